@@ -1,0 +1,2 @@
+// Placeholder translation unit of the game library until the game areas land.
+namespace duolink {}
