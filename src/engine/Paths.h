@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Where the game keeps and finds its files. Folders are returned without a
+// trailing separator.
+class Paths {
+public:
+    // The persistent data folder: the --data-dir override, else
+    // $XDG_DATA_HOME/duolink, else ~/.local/share/duolink. Created on first use.
+    static std::string dataDir();
+    // Empty restores the default.
+    static void setDataDir(const std::string& dir);
+    // The download cache, "Resources" inside the data folder. Created on first use.
+    static std::string cacheDir();
+    // The folder holding the shipped data files (levels.txt ...): <exe dir>/assets
+    // or <exe dir>/../share/duolink/assets when installed, else the source tree's
+    // assets when run from a build folder.
+    static std::string resourceDir();
+    // Folder of the running executable; empty if it cannot be found.
+    static std::string executableDir();
+    // Forgets the override and what was created (tests).
+    static void reset();
+};
+
+}  // namespace engine

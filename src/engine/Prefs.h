@@ -1,0 +1,74 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The key-value preference store: integer and text values by key, kept in
+// "prefs.sqlite3" in the data folder, one row per key. Every write is
+// committed before it returns (WAL journal), so a value survives the process
+// being killed right after; reads come from memory.
+//
+// A key holds one kind at a time; setting the other kind replaces it. Reading
+// a key with the wrong kind (getInt of a text) gives the default and logs a
+// warning once per key.
+//
+// A store that is corrupt or cannot be opened is moved aside as
+// "prefs.sqlite3.corrupt-YYYYmmdd-HHMMSS" and a fresh one is used. If no
+// store can be used at all, values are kept in memory only. A failed write is
+// logged and the value is still kept in memory.
+class Prefs {
+public:
+    using Stored = std::variant<int, std::string>;
+    static constexpr const char* fileName = "prefs.sqlite3";
+
+    Prefs() = default;
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+    ~Prefs();
+
+    // The store used by the game, opened in Paths::dataDir() on first use.
+    static Prefs& instance();
+    // Closes the process-wide store; the next instance() opens it afresh (tests).
+    static void reset();
+
+    // Loads the store of `dataDir` (closing any previous one). False when no
+    // file could be used and values live in memory only.
+    bool open(const std::string& dataDir);
+    void close();
+    // True while values are written to a file.
+    bool persistent() const { return db_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+    int getInt(const std::string& key, int fallback = 0) const;
+    std::string getString(const std::string& key, const std::string& fallback = {}) const;
+    void setInt(const std::string& key, int value);
+    void setString(const std::string& key, const std::string& value);
+    bool has(const std::string& key) const { return values_.count(key) != 0; }
+    void deleteKey(const std::string& key);
+    void deleteAll();
+    const std::map<std::string, Stored>& all() const { return values_; }
+
+private:
+    enum class OpenResult { Ok, Corrupt, Unavailable };
+    OpenResult tryOpen();
+    bool load();
+    void moveAside();
+    void write(const std::string& key, const Stored& value);
+    void closeDb();
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    std::map<std::string, Stored> values_;
+    mutable std::set<std::string> warnedKeys_;
+};
+
+}  // namespace engine
