@@ -1,2 +1,12 @@
-// Placeholder translation unit of the game library until the game areas land.
-namespace duolink {}
+#include "Game.h"
+
+#include "engine/Camera.h"
+
+namespace duolink {
+
+void buildScene(const engine::Options&) {
+    // An empty stage until the content builds the game here.
+    engine::Camera::main().backgroundColor = engine::Color::rgba8(94, 178, 160);
+}
+
+}  // namespace duolink

@@ -1,1 +1,24 @@
-int main() { return 0; }
+#include <cstdio>
+
+#include "Game.h"
+#include "engine/App.h"
+#include "engine/Options.h"
+
+int main(int argc, char** argv) {
+    engine::Options opts;
+    std::string message;
+    switch (engine::Options::parse(argc, argv, opts, message)) {
+        case engine::Options::Outcome::Exit:
+            std::printf("%s\n", message.c_str());
+            return 0;
+        case engine::Options::Outcome::Error:
+            std::fprintf(stderr, "%s\n", message.c_str());
+            return 2;
+        case engine::Options::Outcome::Run:
+            break;
+    }
+    engine::App app(opts);
+    if (!app.init()) return 1;
+    duolink::buildScene(opts);
+    return app.run();
+}

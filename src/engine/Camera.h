@@ -13,6 +13,9 @@ public:
     float orthographicSize = 2.4f;  // half the view height, scene units
     float aspect = 800.f / 480.f;
     Vec3 position{0, 0, -10};
+    // Fills the viewport before anything is drawn; the bars around it stay
+    // black.
+    Color backgroundColor = Color::rgba8(49, 77, 121);
 
     // Window size in pixels; set by the window.
     int screenWidth() const { return screenW_; }
@@ -29,6 +32,8 @@ public:
         float x, y, w, h;
     };
     Viewport viewport() const;
+    // World point to window pixels (origin top-left, y down), as drawn.
+    Vec2 worldToWindow(Vec3 world) const;
 
     void reset();
 

@@ -43,10 +43,29 @@ public:
 
 class RenderContext;
 
+// Where a renderer falls in drawing order: sorting layer, sorting order,
+// then farther z first (higher world z is drawn earlier), then creation
+// order.
+struct DrawKey {
+    int layer = 0;
+    int order = 0;
+    float z = 0;
+    unsigned long long index = 0;
+    // True when `a` is drawn before (under) `b`.
+    friend bool drawnBefore(const DrawKey& a, const DrawKey& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.index < b.index;
+    }
+};
+
 // Base of everything drawn. Draw order: sorting layer, sorting order, then
 // farther z first, then creation order.
 class Renderer : public Component {
 public:
+    DrawKey drawKey() const;
+
     Renderer() : materials_{std::make_shared<Material>()} {}
     Material& material() { return *materials_.front(); }
     const Material& material() const { return *materials_.front(); }
