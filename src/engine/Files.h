@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// File access for the game. Failures return false or nothing, with a log line.
+class Files {
+public:
+    static bool dirExists(const std::string& path);
+    static bool fileExists(const std::string& path);
+    // Creates the folder and its parents; true when it exists afterwards.
+    static bool createDir(const std::string& path);
+
+    // Writes go to a temporary file beside the target, then replace it in one
+    // rename, so a reader never sees a half-written file. The folder must exist.
+    static bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+    static bool writeText(const std::string& path, std::string_view text);
+    static std::optional<std::string> readText(const std::string& path);
+    static std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path);
+
+    // A name that comes from outside (a server, the host) must be a plain file
+    // name: not empty, no '/' or '\\', no "..", no NUL, no leading dot.
+    // Refusals are logged.
+    static bool isSafeName(std::string_view name);
+    // `dir` + "/" + `name` into `out` when the name is safe; false otherwise.
+    static bool joinSafe(const std::string& dir, std::string_view name, std::string& out);
+};
+
+}  // namespace engine
