@@ -1,6 +1,8 @@
 #include <cstdio>
 
 #include "Game.h"
+#include "board/LevelConfig.h"
+#include "data/Constant.h"
 #include "engine/App.h"
 #include "engine/Options.h"
 
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     }
     engine::App app(opts);
     if (!app.init()) return 1;
+    duolink::LevelConfig::SetLevelFileOverride(opts.levels);
+    duolink::Constant::SetContentServer(opts.contentServer);
     duolink::buildScene(opts);
     return app.run();
 }
