@@ -1,0 +1,36 @@
+#include "core/utils/ReflectionController.h"
+
+#include "core/utils/FrameworkFlags.h"
+#include "engine/CallTable.h"
+
+namespace Corvane::Core::Utils {
+
+bool ReflectionController::Execute(const std::string& nameSpace, engine::Object* classObject,
+                                   const std::string& className, const std::string& functionName,
+                                   const std::vector<engine::Value>& parameters, std::string* error) {
+    eventHandler = [this](const std::string& ns, engine::Object* obj, const std::string& cls,
+                          const std::string& fn, const std::vector<engine::Value>& params) {
+        return ExecuteMethod(ns, obj, cls, fn, params, &lastError);
+    };
+    lastError.clear();
+    bool ok = eventHandler(nameSpace, classObject, className, functionName, parameters);
+    if (!ok && error) *error = lastError;
+    return ok;
+}
+
+bool ReflectionController::ExecuteMethod(const std::string&, engine::Object* classObject, const std::string&,
+                                         const std::string& MethodName,
+                                         const std::vector<engine::Value>& parameters, std::string* error) {
+    engine::Value arg;
+    if (parameters.size() == 1)
+        arg = parameters.front();
+    else if (parameters.size() > 1)
+        arg = engine::Value(parameters);
+    std::string why;
+    if (engine::callByName(classObject, MethodName, arg, &why)) return true;
+    Trace("Reflection: ", why);
+    if (error) *error = why;
+    return false;
+}
+
+}  // namespace Corvane::Core::Utils

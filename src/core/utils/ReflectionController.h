@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Value.h"
+
+namespace Corvane::Core::Utils {
+
+// Calls an operation of an object by its name through the object's call
+// table. A missing operation is a failure the caller sees: false, with the
+// reason in `error` and in the debug trace.
+class ReflectionController {
+public:
+    using EventHandler = std::function<bool(const std::string& nameSpace, engine::Object* classObject,
+                                            const std::string& className, const std::string& functionName,
+                                            const std::vector<engine::Value>& parameters)>;
+
+    bool Execute(const std::string& nameSpace, engine::Object* classObject, const std::string& className,
+                 const std::string& functionName, const std::vector<engine::Value>& parameters = {},
+                 std::string* error = nullptr);
+    // The namespace and class name are not used: the object's run-time
+    // class decides. No parameters call with nothing, one with that value,
+    // several with the list.
+    static bool ExecuteMethod(const std::string& Namespace, engine::Object* classObject,
+                              const std::string& className, const std::string& MethodName,
+                              const std::vector<engine::Value>& parameters, std::string* error = nullptr);
+
+    EventHandler eventHandler;
+    // Why the last call through Execute failed.
+    std::string lastError;
+};
+
+}  // namespace Corvane::Core::Utils
