@@ -6,10 +6,12 @@
 #include <csignal>
 #include <cstdio>
 
+#include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Random.h"
 #include "engine/ScriptRunner.h"
 #include "engine/Time.h"
@@ -47,11 +49,13 @@ App::App(const Options& opts) : opts_(opts), previous_(g_app) {
     Time::reset();
     Input::reset();
     Debug::clear();
+    if (!opts_.dataDir.empty()) Paths::setDataDir(opts_.dataDir);
     scene_ = std::make_unique<Scene>();
 }
 
 App::~App() {
     scene_.reset();
+    if (audio_) Audio::shutdown();
     render_.reset();
     window_.reset();
     if (g_app == this) g_app = previous_;
@@ -69,6 +73,9 @@ bool App::init() {
     if (!window_->ok()) return false;
     render_ = std::make_unique<RenderSystem>(window_->renderer());
     syncScreenSize();
+    // Headless runs play silently; a missing device is not an error.
+    Audio::init(opts_.headless);
+    audio_ = true;
     return true;
 }
 

@@ -58,6 +58,7 @@ private:
     std::unique_ptr<Scene> scene_;
     bool quit_ = false;
     bool quitDelivered_ = false;
+    bool audio_ = false;
     long long finger_ = -1;
     App* previous_ = nullptr;
 };
