@@ -1,0 +1,145 @@
+#include "core/display/Sprite.h"
+
+#include <algorithm>
+
+#include "core/display/Stage.h"
+#include "core/events/MouseEvent.h"
+#include "engine/Node.h"
+
+namespace Corvane::Core::Display {
+
+namespace {
+constexpr float kBack = 1.70158f;
+}
+
+float Sprite::linear(float s, float e, float v) { return s + (e - s) * std::clamp(v, 0.f, 1.f); }
+
+float Sprite::easeInQuad(float s, float e, float v) { return (e - s) * v * v + s; }
+
+float Sprite::easeOutQuad(float s, float e, float v) { return -(e - s) * v * (v - 2) + s; }
+
+float Sprite::easeInBack(float s, float e, float v) {
+    return (e - s) * v * v * ((kBack + 1) * v - kBack) + s;
+}
+
+float Sprite::easeOutBack(float s, float e, float v) {
+    float u = v - 1;
+    return (e - s) * (u * u * ((kBack + 1) * u + kBack) + 1) + s;
+}
+
+float Sprite::easeOutBounce(float s, float e, float v) {
+    float c = e - s;
+    if (v < 1 / 2.75f) return c * (7.5625f * v * v) + s;
+    if (v < 2 / 2.75f) {
+        v -= 1.5f / 2.75f;
+        return c * (7.5625f * v * v + 0.75f) + s;
+    }
+    if (v < 2.5f / 2.75f) {
+        v -= 2.25f / 2.75f;
+        return c * (7.5625f * v * v + 0.9375f) + s;
+    }
+    v -= 2.625f / 2.75f;
+    return c * (7.5625f * v * v + 0.984375f) + s;
+}
+
+float Sprite::easeInBounce(float s, float e, float v) {
+    float c = e - s;
+    return c - easeOutBounce(0, c, 1 - v) + s;
+}
+
+Sprite::EaseFunction Sprite::easingFor(EaseType t) {
+    switch (t) {
+        case EaseType::easeInBack:
+            return &Sprite::easeInBack;
+        case EaseType::easeOutBack:
+            return &Sprite::easeOutBack;
+        case EaseType::easeInQuad:
+            return &Sprite::easeInQuad;
+        case EaseType::easeOutQuad:
+            return &Sprite::easeOutQuad;
+        case EaseType::easeInBounce:
+            return &Sprite::easeInBounce;
+        case EaseType::easeOutBounce:
+            return &Sprite::easeOutBounce;
+        default:
+            return &Sprite::linear;
+    }
+}
+
+void Sprite::easetype(EaseType t) {
+    _easetype = t;
+    GetEasingFunction();
+}
+
+void Sprite::GetEasingFunction() { _ease = easingFor(_easetype); }
+
+float Sprite::ApplyEasing(float start, float end, float value) {
+    if (!_ease) GetEasingFunction();
+    return _ease(start, end, value);
+}
+
+Graphics* Sprite::graphics() {
+    if (_spritegraphics && !graphicsLife_) _spritegraphics = nullptr;
+    if (!_spritegraphics && graphicsHooks.create) {
+        _spritegraphics = graphicsHooks.create(*this);
+        graphicsLife_ =
+            (_spritegraphics && graphicsHooks.object) ? graphicsHooks.object(*_spritegraphics) : nullptr;
+    }
+    return _spritegraphics;
+}
+
+Events::EventHandlerFunction Sprite::dragHandler() { return {this, &Sprite::dragMove}; }
+
+void Sprite::startDrag(bool lockCenter, const std::optional<Utils::Geom::Rectangle>& bounds) {
+    _dragLockCenter = lockCenter;
+    if (bounds && !bounds->isZero()) _dragBounds = bounds;
+    _dragFirst_x = worldMouseX() - worldX();
+    _dragFirst_y = worldMouseY() - worldY();
+    addEventListener(Events::MouseEvent::MOUSE_MOVE, dragHandler());
+}
+
+void Sprite::startDrag(bool lockCenter, float left, float top, float right, float bottom) {
+    startDrag(lockCenter, Utils::Geom::Rectangle(left, top, right - left, bottom - top));
+}
+
+void Sprite::stopDrag() { removeEventListener(Events::MouseEvent::MOUSE_MOVE, dragHandler()); }
+
+void Sprite::dragMove() {
+    Utils::Geom::Point t = pointerInParent();
+    if (!_dragLockCenter) {
+        t.x -= _dragFirst_x;
+        t.y -= _dragFirst_y;
+    }
+    if (_dragBounds) {
+        const Utils::Geom::Rectangle& b = *_dragBounds;
+        float w = width(), h = height();
+        if (w == 0 || h == 0) Stage::Trace("error:this Method must first set source width and height", true);
+        engine::Vec2 pv = pivot();
+        if (b.height <= 0) {
+            t.y = b.y;
+        } else if (t.y < b.y + pv.y * h) {
+            t.y = b.y + pv.y * h;
+        } else if (t.y > b.bottom() - (1 - pv.y) * h) {
+            t.y = b.bottom() - (1 - pv.y) * h;
+        }
+        if (b.width <= 0) {
+            t.x = b.x;
+        } else if (t.x < b.x + pv.x * w) {
+            t.x = b.x + pv.x * w;
+        } else if (t.x > b.right() - (1 - pv.x) * w) {
+            t.x = b.right() - (1 - pv.x) * w;
+        }
+    }
+    SetFlashPostion(t.x, t.y);
+}
+
+void Sprite::Dispose() {
+    if (deleted()) return;
+    if (_spritegraphics && graphicsLife_ && graphicsHooks.dispose) graphicsHooks.dispose(*_spritegraphics);
+    _spritegraphics = nullptr;
+    graphicsLife_.reset();
+    DisplayObjectContainer::Dispose();
+    if (node()) node()->destroy();
+}
+
+}  // namespace Corvane::Core::Display

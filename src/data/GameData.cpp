@@ -1,0 +1,451 @@
+#include "data/GameData.h"
+
+#include <charconv>
+#include <new>
+#include <nlohmann/json.hpp>
+#include <variant>
+
+#include "board/LevelConfig.h"
+#include "core/display/ScreenAdaptation.h"
+#include "core/utils/CoordinateSystem.h"
+#include "data/GameConfig.h"
+#include "data/Util.h"
+#include "engine/Automation.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Options.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "platform/PhoneInterface.h"
+
+namespace duolink {
+namespace {
+
+using Corvane::Core::Display::ScreenAdaptation;
+using Corvane::Core::Utils::FrameworkFlags;
+using Corvane::Core::Utils::Geom::CoordinateSystem;
+
+std::string& serverOverride() {
+    static std::string url;
+    return url;
+}
+
+std::string highScoreKey(int slot) { return "HIGHSCORES_" + std::to_string(slot); }
+
+int entryCount(const std::string& text) {
+    int n = 1;
+    for (char c : text)
+        if (c == '|') ++n;
+    return n;
+}
+
+}  // namespace
+
+GameData& GameData::getInstance() {
+    static GameData single;
+    return single;
+}
+
+void GameData::ApplyOptions(const engine::Options& opts) {
+    IsDebug = opts.debug;
+    serverOverride() = opts.server;
+}
+
+std::string GameData::ConfiguredServerHost() {
+    std::string host = serverOverride().empty() ? std::string(defaultServerHost) : serverOverride();
+    if (host.back() != '/') host += '/';
+    return host;
+}
+
+void GameData::RegisterAutomationState() {
+    engine::Automation::addStateKey("prefs", [] {
+        nlohmann::json out = nlohmann::json::object();
+        for (auto& [key, value] : engine::Prefs::instance().all())
+            std::visit([&](const auto& v) { out[key] = v; }, value);
+        return out;
+    });
+    engine::Automation::addStateKey("unlockLevel", [] { return nlohmann::json(LevelConfig::unlock_level); });
+    engine::Automation::addStateKey("currentLevelMarker",
+                                    [] { return nlohmann::json(LevelConfig::current_level); });
+    engine::Automation::addStateKey("beforeLevel", [] { return nlohmann::json(LevelConfig::before_level); });
+    engine::Automation::addStateKey("totalLevel", [] { return nlohmann::json(LevelConfig::total_level); });
+    engine::Automation::addStateKey("netAvailable",
+                                    [] { return nlohmann::json(getInstance().NetAvailable); });
+}
+
+void GameData::InitAry() {
+    LeaderNum = 2;
+    if (LeaderNum < 2) {
+        HighscoreType = {0};
+        levelMode_Index = 0;
+        scoreMode_Index = 0;
+    } else {
+        HighscoreType = {0, 1};
+        levelMode_Index = 0;
+        scoreMode_Index = 1;
+    }
+    size_t slots = LeaderNum > 0 ? static_cast<size_t>(LeaderNum) : 1;
+    HIGHSCORE.assign(slots, 0);
+    SubmitHighScore.assign(slots, 0);
+    CanSubmitToServer.assign(slots, false);
+    leaderboardID = {"com.velmar.pairgrove.Classic", "com.velmar.pairgrove.Infinite"};
+
+    ScreenMode = Constant::LANDSCAPE;
+    GameConfig::Platform = Constant::ANDROID;
+    GameConfig::SaveServiceType = Constant::SAVE_LEVELMODE;
+
+    bool landscape = ScreenMode == Constant::LANDSCAPE;
+    FrameworkFlags::IsPortrait = !landscape;
+    if (landscape) {
+        ScreenAdaptation::min_width = 800;
+        ScreenAdaptation::min_height = 480;
+        ScreenAdaptation::min_main_ad_width = 800;
+        ScreenAdaptation::min_main_ad_height = 4800;
+        ScreenAdaptation::maxRatio = ScreenAdaptation::min_height / ScreenAdaptation::min_width;
+        ScreenAdaptation::MainAdShowRatio =
+            ScreenAdaptation::min_main_ad_height / ScreenAdaptation::min_main_ad_width;
+    } else {
+        ScreenAdaptation::min_width = 480;
+        ScreenAdaptation::min_height = 800;
+        ScreenAdaptation::min_main_ad_width = 480;
+        ScreenAdaptation::min_main_ad_height = 8000;
+        ScreenAdaptation::maxRatio = ScreenAdaptation::min_width / ScreenAdaptation::min_height;
+        ScreenAdaptation::MainAdShowRatio =
+            ScreenAdaptation::min_main_ad_width / ScreenAdaptation::min_main_ad_height;
+    }
+
+    needloadWeb_Config = false;
+    needShowLevelScore = true;
+    LeaderBoardType = "google";
+    ServerHost = ConfiguredServerHost();
+    ConfigFilePath = "GameConfig/Hollowmere/";
+    ImagesFilePath = "GameConfig/Hollowmere/";
+    config_json_name = "levels.txt";
+    appId = 75;
+
+    GameConfig::init();
+    LevelConfig::init();
+    ScreenWidth = engine::Camera::main().screenWidth();
+    ScreeHeight = engine::Camera::main().screenHeight();
+    PhoneRatio = std::to_string(ScreenWidth) + "x" + std::to_string(ScreeHeight);
+    CoordinateSystem::Flash_DesignWidth = landscape ? 800.f : 480.f;
+    CoordinateSystem::Flash_DesignHeight = landscape ? 480.f : 800.f;
+    CoordinateSystem::Scene_DesignWidth = landscape ? 8.f : 4.8f;
+    CoordinateSystem::Scene_DesignHeight = landscape ? 4.8f : 8.f;
+    ScreenAdaptation::width = CoordinateSystem::Flash_DesignWidth;
+    ScreenAdaptation::height = CoordinateSystem::Flash_DesignHeight;
+}
+
+void GameData::InitGameData() {
+    if (IsDebug) {
+        engine::Log::info("debug mode: clearing every saved preference");
+        engine::Prefs::instance().deleteAll();
+    }
+    local_config_version = Util::ReadIntPrefs("local_config_version", 0);
+    web_config_version = Util::ReadIntPrefs("web_config_version", 1);
+    activate_bool = Util::ReadIntPrefs("activate", 0);
+
+    GameConfig::SIGNINGEMNUM = engine::Random::range(0, 9) > 4 ? 3 : 2;
+
+    earn_gem = Util::ReadIntPrefs("earn_gem", 0);
+    InterAd_rate = Util::ReadIntPrefs("InterAd_rate", 5);
+    GameConfig::GEMNUM = Util::ReadIntPrefs("GemNum", 0);
+
+    if (Phone_Name.empty()) Phone_Name = Util::ReadStringPrefs("PhoneName", "");
+    if (UserEmails.empty()) UserEmails = Util::ReadStringPrefs("UserEmails", "");
+
+    updateVersion = Util::ReadIntPrefs("updateVersion", 0);
+    update_time_cha = Util::ReadIntPrefs("updateTimeCha", 1);
+    Rated = Util::ReadIntPrefs("Rated", 0);
+    InAdShow = Util::ReadIntPrefs("InAdShow", 0);
+    IAd_Show = Util::ReadIntPrefs("IAdShow", 1);
+    IAd_Unit = Util::ReadStringPrefs("IAdUnit", "");
+    RateAppId = Util::ReadStringPrefs("RateAppId", "");
+    tujian_icon = Util::ReadStringPrefs("tujian_icon", "");
+    tujian_appId = Util::ReadStringPrefs("tujian_appId", "");
+    flowtujian_icon = Util::ReadStringPrefs("flowtujian_icon", "");
+    flowtui_appleId = Util::ReadStringPrefs("flowtui_appleId", "");
+    flowAppInfo = Util::ReadStringPrefs("flowAppInfo", "");
+    tuijian_Rate = Util::ReadIntPrefs("tuijian_Rate", 0);
+    ServerHost = Util::ReadStringPrefs("ServerHost", ConfiguredServerHost());
+    // An explicit --server wins over a base the native host handed down.
+    if (!serverOverride().empty()) ServerHost = ConfiguredServerHost();
+
+    levelStarAry.assign(static_cast<size_t>(LevelConfig::min_level), 0);
+    ReadLevelTable(Util::ReadStringPrefs("levelStarString", ""), levelStarAry);
+    levelScoreAry.assign(static_cast<size_t>(LevelConfig::min_level), 0);
+    ReadLevelTable(Util::ReadStringPrefs("levelScoreString", ""), levelScoreAry);
+
+    if (LevelConfig::unlock_level == -1) {
+        LevelConfig::unlock_level = 1;
+        LevelConfig::current_level = 1;
+        LevelConfig::before_level = -1;
+    } else {
+        LevelConfig::current_level = LevelConfig::unlock_level;
+    }
+
+    if (IsDebug) {
+        NetAvailable = true;
+        earn_gem = 1;
+        GameConfig::GEMNUM = 10;
+    }
+    if (check_sign) CheckSignIn();
+}
+
+void GameData::CheckSignIn() {
+    int now = Util::GetTimes();
+    if (now - Util::ReadIntPrefs("LastTimes", 0) >= Constant::DayTimes) {
+        Util::SaveIntPrefs("LastTimes", now);
+        LogSign = false;
+    }
+}
+
+void GameData::RequestSceneData() {
+    if (activate_bool == 0) {
+        if (auto* gi = GameInterface.get()) gi->RequestGameData();
+        needUpdateOnline = false;
+    }
+    if (android())
+        if (auto* gi = GameInterface.get()) gi->GetNetWorkState();
+}
+
+void GameData::SaveLeveStarAndScore(int level, int stars, int score) {
+    if (level < 1) {
+        engine::Log::warn("game data: no level ", level, " to record");
+        return;
+    }
+    size_t i = static_cast<size_t>(level - 1);
+    if (levelScoreAry.size() <= i) levelScoreAry.resize(i + 1, 0);
+    if (levelStarAry.size() <= i) levelStarAry.resize(i + 1, 0);
+    if (!validSlot(levelMode_Index)) return;
+
+    if (levelScoreAry[i] < score || levelScoreAry[i] == 0) {
+        levelScoreAry[i] = score;
+        Util::SaveStringPrefs("levelScoreString", LevelTableString(levelScoreAry));
+        saveHighSore(levelMode_Index, true);
+        CanSubmitToServer[static_cast<size_t>(levelMode_Index)] = true;
+        if (++SaveTims > 4) SaveDataToServer();
+    }
+    if (levelStarAry[i] >= stars && levelStarAry[i] != 0) return;
+    CanSubmitToServer[static_cast<size_t>(levelMode_Index)] = true;
+    if (level >= LevelConfig::unlock_level) {
+        LevelConfig::unlock_level = level + 1;
+        LevelConfig::current_level = LevelConfig::unlock_level;
+        LevelConfig::before_level = level;
+    }
+    levelStarAry[i] = stars;
+    Util::SaveStringPrefs("levelStarString", LevelTableString(levelStarAry));
+}
+
+void GameData::saveHighSore(int slot, bool submit) {
+    if (!validSlot(slot)) return;
+    engine::Prefs::instance().setInt(highScoreKey(slot), getHighScore(slot));
+    if (submit)
+        if (auto* gi = GameInterface.get()) gi->SubmitScoreAuto(slot);
+}
+
+void GameData::saveHighSore(int slot, int value, bool submit) {
+    if (!validSlot(slot)) return;
+    auto& best = HIGHSCORE[static_cast<size_t>(slot)];
+    if (best < value) best = value;
+    saveHighSore(slot, submit);
+}
+
+int GameData::getHighScore(int slot) {
+    if (!validSlot(slot)) return 0;
+    auto stored = [&] { return engine::Prefs::instance().getInt(highScoreKey(slot), 0); };
+    auto levelTotal = [&] {
+        int sum = 0;
+        size_t n = std::min(levelScoreAry.size(), static_cast<size_t>(std::max(LevelConfig::total_level, 0)));
+        for (size_t k = 0; k < n; ++k) sum += levelScoreAry[k];
+        return sum;
+    };
+    int candidate;
+    if (LeaderNum <= 0)
+        candidate = stored();
+    else if (LeaderNum == 1)
+        candidate = GameConfig::SaveServiceType == Constant::SAVE_HIGHMODE ? stored() : levelTotal();
+    else
+        candidate = static_cast<size_t>(slot) < HighscoreType.size() &&
+                            HighscoreType[static_cast<size_t>(slot)] == levelMode_Index
+                        ? levelTotal()
+                        : stored();
+    auto& best = HIGHSCORE[static_cast<size_t>(slot)];
+    if (best < candidate) {
+        best = candidate;
+        engine::Prefs::instance().setInt(highScoreKey(slot), candidate);
+    }
+    return best;
+}
+
+int GameData::getScoreOflevel(int level) const {
+    if (level < 1 || static_cast<size_t>(level) > levelScoreAry.size()) return 0;
+    return levelScoreAry[static_cast<size_t>(level - 1)];
+}
+
+int GameData::getStarOfLevel(int level) const {
+    if (level < 1 || static_cast<size_t>(level) > levelStarAry.size()) return 0;
+    return levelStarAry[static_cast<size_t>(level - 1)];
+}
+
+void GameData::ReInitLevelStarAry() {
+    while (static_cast<int>(levelStarAry.size()) < LevelConfig::total_level) levelStarAry.push_back(0);
+}
+
+void GameData::ReInitLevelScoreAry() {
+    while (static_cast<int>(levelScoreAry.size()) < LevelConfig::total_level) levelScoreAry.push_back(0);
+}
+
+void GameData::LoadGameData(int /*slot*/, const std::string& kind, const std::string& text) {
+    if (kind == "star" || kind == "score") {
+        bool star = kind == "star";
+        std::vector<int> list(static_cast<size_t>(LevelConfig::min_level), 0);
+        if (ReadLevelTable(text, list)) {
+            (star ? levelStarAry : levelScoreAry) = std::move(list);
+            Util::SaveStringPrefs(star ? "levelStarString" : "levelScoreString", text);
+        }
+    }
+    if (LevelConfig::unlock_level == -1) {
+        LevelConfig::unlock_level = 1;
+        LevelConfig::current_level = 1;
+        LevelConfig::before_level = -1;
+    } else {
+        LevelConfig::current_level = LevelConfig::unlock_level;
+    }
+}
+
+void GameData::SaveDataToServer() {
+    auto* gi = GameInterface.get();
+    if (GameConfig::SaveServiceType == Constant::SAVE_HIGHMODE) {
+        if (!validSlot(scoreMode_Index)) return;
+        CanSubmitToServer[static_cast<size_t>(scoreMode_Index)] = false;
+        GameConfig::GEMCHANGE = false;
+        int score = getHighScore(scoreMode_Index);
+        if (gi) gi->SaveLeveStarAndScore(score, "1", "1");
+        return;
+    }
+    if (LevelConfig::total_level == 0 || LevelConfig::total_level != LevelConfig::min_level) return;
+    if (!validSlot(levelMode_Index) || !gi) return;
+    // The pending flag and the counter are cleared only when the request
+    // goes out: one dropped by the request spacing is tried again at the
+    // next improvement, quit or focus loss.
+    if (gi->SaveLeveStarAndScore(getHighScore(levelMode_Index), LevelTableString(levelStarAry),
+                                 LevelTableString(levelScoreAry))) {
+        CanSubmitToServer[static_cast<size_t>(levelMode_Index)] = false;
+        SaveTims = 0;
+    }
+}
+
+void GameData::SaveGemNum(bool change) {
+    if (!GameConfig::GEMCHANGE) GameConfig::GEMCHANGE = change;
+    Util::SaveIntPrefs("GemNum", GameConfig::GEMNUM);
+}
+
+void GameData::ShowLeaderBoard() {
+    if (auto* gi = GameInterface.get()) gi->ShowLeaderBoard();
+}
+
+void GameData::ShowMoreGame() {
+    if (!android()) return;
+    if (auto* gi = GameInterface.get()) gi->ShowMoreGame();
+}
+
+void GameData::HideAd() {
+    if (auto* gi = GameInterface.get()) gi->HideAd();
+}
+
+void GameData::ShowAd() {
+    if (auto* gi = GameInterface.get()) gi->ShowAd();
+}
+
+void GameData::ShowInterstitial() {
+    auto* gi = GameInterface.get();
+    if (!gi) return;
+    if (android() || engine::Random::range(0, 9) < InterAd_rate) gi->ShowInterstitial();
+}
+
+void GameData::TostMessage(const std::string& text) {
+    if (!android()) return;
+    if (auto* gi = GameInterface.get()) gi->TostMessage(text);
+}
+
+void GameData::ShowWindows(const std::string& title, const std::string& content) {
+    if (!android()) return;
+    if (auto* gi = GameInterface.get()) gi->ShowWindows(title, content);
+}
+
+void GameData::OpenWebUrl(const std::string& url) {
+    if (!android()) return;
+    if (auto* gi = GameInterface.get()) gi->OpenStoreApp(url);
+}
+
+void GameData::RegisterSensor() {
+    if (!android()) return;
+    if (auto* gi = GameInterface.get()) gi->RegisterSensor();
+}
+
+void GameData::UnregisterSensor() {
+    if (!android()) return;
+    if (auto* gi = GameInterface.get()) gi->UnregisterSensor();
+}
+
+std::string GameData::LevelTableString(const std::vector<int>& list) {
+    // Before the level file is read the count is unknown: keep every entry
+    // rather than write an empty table over the saved one.
+    size_t n = LevelConfig::total_level > 0 ? static_cast<size_t>(LevelConfig::total_level) : list.size();
+    std::string out;
+    for (size_t k = 0; k < n; ++k) {
+        if (k) out += '|';
+        out += std::to_string(k < list.size() ? list[k] : 0);
+    }
+    return out;
+}
+
+int GameData::ParseEntry(std::string_view entry, bool log) {
+    int value = 0;
+    auto [p, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
+    if (entry.empty() || ec != std::errc() || p != entry.data() + entry.size()) {
+        if (log) engine::Log::warn("game data: level table entry '", entry, "' is not a number; read as 0");
+        return 0;
+    }
+    return value;
+}
+
+bool GameData::ReadLevelTable(const std::string& text, std::vector<int>& list) {
+    if (text.empty() || entryCount(text) < 6) return false;
+    size_t i = 0;
+    std::string_view rest = text;
+    while (true) {
+        auto bar = rest.find('|');
+        if (i >= list.size()) list.push_back(0);
+        int value = ParseEntry(rest.substr(0, bar));
+        list[i] = value;
+        if (value >= 1) LevelConfig::unlock_level = static_cast<int>(i) + 2;
+        if (bar == std::string_view::npos) break;
+        rest.remove_prefix(bar + 1);
+        ++i;
+    }
+    return true;
+}
+
+bool GameData::validSlot(int slot) const {
+    bool ok = slot >= 0 && static_cast<size_t>(slot) < HIGHSCORE.size() &&
+              static_cast<size_t>(slot) < SubmitHighScore.size() &&
+              static_cast<size_t>(slot) < CanSubmitToServer.size();
+    if (!ok) engine::Log::warn("game data: no leaderboard slot ", slot);
+    return ok;
+}
+
+bool GameData::android() const { return GameConfig::Platform == Constant::ANDROID; }
+
+void GameData::reset() {
+    // Rebuilt in place so references held by callers stay valid.
+    this->~GameData();
+    ::new (this) GameData();
+    IsDebug = false;
+    ShowMainAd = false;
+    AdaptionMain = false;
+    serverOverride().clear();
+}
+
+}  // namespace duolink
