@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "core/display/Sprite.h"
+#include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
 #include "core/utils/FrameworkFlags.h"
 #include "core/utils/Point.h"
 #include "core/utils/Rectangle.h"
+#include "engine/Scene.h"
 
 using namespace Corvane::Core::Utils::Geom;
 using Corvane::Core::Utils::FrameworkFlags;
@@ -159,6 +162,20 @@ TEST_F(GeomTest, NonStageParentIsOffsetOnly) {
     EXPECT_FLOAT_EQ(CoordinateSystem::SceneXToFlashX(nullptr, 10), 10);
     EXPECT_FLOAT_EQ(CoordinateSystem::SceneYToFlashY(nullptr, -20), 20);
     EXPECT_FALSE(CoordinateSystem::isStage(nullptr));
+}
+
+TEST_F(GeomTest, OnlyAStageParentCentresTheMapping) {
+    engine::Scene scene;
+    auto* stage = engine::Node::create("Stage")->addComponent<Corvane::Core::Display::Stage>();
+    auto* sprite = engine::Node::create("s")->addComponent<Corvane::Core::Display::Sprite>();
+    EXPECT_TRUE(CoordinateSystem::isStage(stage));
+    EXPECT_FALSE(CoordinateSystem::isStage(sprite));
+    EXPECT_FLOAT_EQ(CoordinateSystem::FlashXToSceneX(stage, 0), -400);
+    EXPECT_FLOAT_EQ(CoordinateSystem::FlashYToSceneY(stage, 0), 240);
+    EXPECT_FLOAT_EQ(CoordinateSystem::SceneXToFlashX(stage, -400), 0);
+    EXPECT_FLOAT_EQ(CoordinateSystem::SceneYToFlashY(stage, 240), 0);
+    EXPECT_FLOAT_EQ(CoordinateSystem::FlashXToSceneX(sprite, 10), 10);
+    EXPECT_FLOAT_EQ(CoordinateSystem::FlashYToSceneY(sprite, 20), -20);
 }
 
 TEST_F(GeomTest, ClipAndScreenModeChooseTheMappingSize) {

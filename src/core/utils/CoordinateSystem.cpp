@@ -1,11 +1,7 @@
 #include "core/utils/CoordinateSystem.h"
 
-#include "core/utils/FrameworkFlags.h"
-
-#if __has_include("core/display/Stage.h")
 #include "core/display/Stage.h"
-#define CORVANE_HAS_STAGE 1
-#endif
+#include "core/utils/FrameworkFlags.h"
 
 namespace Corvane::Core::Utils::Geom {
 
@@ -17,12 +13,7 @@ float CoordinateSystem::MapHeight() {
 }
 
 bool CoordinateSystem::isStage(const Display::DisplayObject* parent) {
-#ifdef CORVANE_HAS_STAGE
     return dynamic_cast<const Display::Stage*>(parent) != nullptr;
-#else
-    (void)parent;
-    return false;
-#endif
 }
 
 float CoordinateSystem::FlashXToSceneX(const Display::DisplayObject* parent, float x) {
