@@ -38,6 +38,13 @@ CURLM* multi() {
     return m;
 }
 
+// Outside texts may be any bytes; the automation snapshot must stay valid
+// JSON, so invalid UTF-8 becomes U+FFFD.
+std::string validUtf8(const std::string& s) {
+    auto dumped = nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return nlohmann::json::parse(dumped).get<std::string>();
+}
+
 LazyPollHook& pollHook() {
     static LazyPollHook hook([] { WebRequest::pollAll(); });
     return hook;
@@ -253,8 +260,8 @@ void WebRequest::registerAutomation() {
         nlohmann::json out = nlohmann::json::array();
         for (auto& e : journalList()) {
             nlohmann::json form = nlohmann::json::array();
-            for (auto& [k, v] : e.form) form.push_back({k, v});
-            out.push_back({{"method", e.method}, {"url", e.url}, {"form", form}});
+            for (auto& [k, v] : e.form) form.push_back({validUtf8(k), validUtf8(v)});
+            out.push_back({{"method", e.method}, {"url", validUtf8(e.url)}, {"form", form}});
         }
         return out;
     });
