@@ -8,6 +8,7 @@
 
 #include "engine/NativeHost.h"
 #include "engine/Object.h"
+#include "engine/Options.h"
 
 namespace engine {
 
@@ -38,7 +39,7 @@ public:
         double toastSeconds = 2;
         double leaderboardSeconds = 4;
         // No dialogs in headless runs: they are logged.
-        bool headless = false;
+        bool headless = Options::current().headless;
     };
 
     explicit DesktopHost(std::string dataDir);
