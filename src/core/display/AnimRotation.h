@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/display/BaseAnim.h"
+#include "core/events/EventHandlerFunction.h"
+
+namespace Corvane::Core::Display {
+
+// Spins by Add_Rotation_z degrees per frame event (counter-clockwise on
+// screen unless ReverseRotation is false). A turn ends only when the angle
+// hits 360 exactly, so a step that does not divide 360 spins for ever.
+class AnimRotation : public BaseAnim {
+public:
+    // Once only: frame speed 0.008 s, source angle from the node, then
+    // "Add_Rotation_z" (whole degrees) and "ReverseRotation".
+    void Init(const engine::Table& Para);
+    void RunAnim(bool restart);
+    // Back to the source angle.
+    void StopAnim();
+    void UpdateAnim();
+    void PauseAnim() {}
+    void ResumeAnim() {}
+    void Dispose() override;
+
+    float Source_Rotation_z = 0;
+    float Current_Rotation_z = 0;
+    float Add_Rotation_z = 1;
+    bool ReverseRotation = true;
+    int ReverseValue = 1;
+
+private:
+    Events::EventHandlerFunction frameHandler() { return {this, &AnimRotation::UpdateAnim}; }
+    void setAngle(float z);
+};
+
+}  // namespace Corvane::Core::Display

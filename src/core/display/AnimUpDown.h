@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/display/BaseAnim.h"
+#include "core/events/EventHandlerFunction.h"
+
+namespace Corvane::Core::Display {
+
+// Bobs: up by UpDis and back, down by DownDis and back (scene units). With
+// RanPos 1 each later cycle draws its distances around the base ones.
+class AnimUpDown : public BaseAnim {
+public:
+    // Once only: frame speed 0.008 s, source y from the node, then
+    // "CenterPaused", "RanPos", "UpDis", "DownDis", "UpTime", "DownTime".
+    void Init(const engine::Table& Para);
+    void RunAnim(bool restart);
+    // Back to the source y.
+    void StopAnim();
+    void UpdateAnim();
+    void PauseAnim() {}
+    void ResumeAnim() {}
+    void Dispose() override;
+
+    float CenterPaused = 0;
+    int RanPos = 0;
+    float S_UpDis = 0;
+    float S_DownDis = 0;
+    float UpDis = 0.08f;
+    float DownDis = 0.08f;
+    float UpTime = 0.8f;
+    float DownTime = 0.8f;
+    float Source_Loc_Y = 0;
+
+private:
+    Events::EventHandlerFunction frameHandler() { return {this, &AnimUpDown::UpdateAnim}; }
+    void setY(float y);
+};
+
+}  // namespace Corvane::Core::Display
