@@ -319,3 +319,33 @@ TEST_F(DisplayObjectTest, MaskIsAddedOnFirstRead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DisplayObjectTest, KeyedValuesAndDynamicHandles) {
+    auto* obj = make<DisplayObject>();
+    EXPECT_TRUE(obj->get("missing").isNone());
+    EXPECT_EQ(obj->display_has_obejcts, nullptr);  // made on first write
+    obj->set("a", 1);
+    obj->set("b", 2);
+    obj->set("a", 3);
+    ASSERT_NE(obj->display_has_obejcts, nullptr);
+    EXPECT_EQ(obj->display_has_obejcts->getAt(0).number(), 2);  // a replaced moves to the end
+    EXPECT_EQ(obj->get("a").number(), 3);
+    obj->RemoveByKey("b");
+    EXPECT_TRUE(obj->get("b").isNone());
+
+    int calls = 0;
+    obj->addDynamicHandle("Frame5", EventHandlerFunction(&calls, &calls, [&] { ++calls; }));
+    EXPECT_TRUE(obj->hadDynamicHandle("Frame5"));
+    EXPECT_TRUE(obj->hadDynamicHandle(Event::keyOf("Frame5")));
+    obj->doDynamicHandle("Frame5");
+    EXPECT_EQ(calls, 1);
+
+    obj->Dispose();
+    EXPECT_EQ(obj->display_has_obejcts, nullptr);
+    obj->doDynamicHandle("Frame5");
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace

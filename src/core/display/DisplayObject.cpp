@@ -314,6 +314,60 @@ void DisplayObject::SetRoot(DisplayObjectContainer* r) {
         if (Stage* s = r->stage()) display_mc_stage = s;
 }
 
+Utils::DynamicObject& DisplayObject::store() {
+    if (!display_has_obejcts) display_has_obejcts = std::make_unique<Utils::DynamicObject>();
+    return *display_has_obejcts;
+}
+
+engine::Value DisplayObject::get(const std::string& key) const {
+    return display_has_obejcts ? display_has_obejcts->get(key) : engine::Value{};
+}
+
+void DisplayObject::set(const std::string& key, engine::Value value) { store().set(key, std::move(value)); }
+
+void DisplayObject::RemoveByKey(const std::string& key) {
+    if (display_has_obejcts) display_has_obejcts->RemoveByKey(key);
+}
+
+void DisplayObject::clearKeyValue() {
+    if (display_has_obejcts) display_has_obejcts->clearKeyValue();
+}
+
+void DisplayObject::addDynamicHandle(const std::string& name,
+                                     const Utils::DynamicObjectHandlerFunction& handler) {
+    addDynamicHandle(Events::Event::keyOf(name), handler);
+}
+
+void DisplayObject::addDynamicHandle(std::int32_t doId, const Utils::DynamicObjectHandlerFunction& handler) {
+    store().addDynamicHandle(doId, handler);
+}
+
+void DisplayObject::doDynamicHandle(const std::string& name) { doDynamicHandle(Events::Event::keyOf(name)); }
+
+void DisplayObject::doDynamicHandle(std::int32_t doId) {
+    if (display_has_obejcts) display_has_obejcts->doDynamicHandle(doId);
+}
+
+void DisplayObject::removeDynamicHandle(const std::string& name) {
+    removeDynamicHandle(Events::Event::keyOf(name));
+}
+
+void DisplayObject::removeDynamicHandle(std::int32_t doId) {
+    if (display_has_obejcts) display_has_obejcts->removeDynamicHandle(doId);
+}
+
+bool DisplayObject::hadDynamicHandle(const std::string& name) const {
+    return hadDynamicHandle(Events::Event::keyOf(name));
+}
+
+bool DisplayObject::hadDynamicHandle(std::int32_t doId) const {
+    return display_has_obejcts && display_has_obejcts->hadDynamicHandle(doId);
+}
+
+void DisplayObject::clearDynamicHandle() {
+    if (display_has_obejcts) display_has_obejcts->clearDynamicHandle();
+}
+
 void DisplayObject::framerate(std::int32_t v) {
     if (v == display_mc_framerate) return;
     display_mc_framerate = v;
@@ -394,6 +448,7 @@ void DisplayObject::Dispose() {
     display_mc_parent.reset();
     display_mc_root.reset();
     display_mc_deleted = true;
+    clearHasObejcts();
     display_mc_runing = false;
     EventDispatcher::Dispose();
 }

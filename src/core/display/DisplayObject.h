@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/display/IAdapte.h"
 #include "core/events/EventDispatcher.h"
+#include "core/utils/DynamicObject.h"
 #include "core/utils/Point.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -127,6 +129,24 @@ public:
     float framespeed() const { return display_mc_speed; }
     void framespeed(float v) { display_mc_speed = v; }
 
+    // Keyed values and dynamic handles, kept in a store made on first use.
+    // Names are keyed by their hash, like event names.
+    engine::Value get(const std::string& key) const;
+    void set(const std::string& key, engine::Value value);
+    void RemoveByKey(const std::string& key);
+    void clearKeyValue();
+    void addDynamicHandle(const std::string& name, const Utils::DynamicObjectHandlerFunction& handler);
+    void addDynamicHandle(std::int32_t doId, const Utils::DynamicObjectHandlerFunction& handler);
+    void doDynamicHandle(const std::string& name);
+    void doDynamicHandle(std::int32_t doId);
+    void removeDynamicHandle(const std::string& name);
+    void removeDynamicHandle(std::int32_t doId);
+    bool hadDynamicHandle(const std::string& name) const;
+    bool hadDynamicHandle(std::int32_t doId) const;
+    void clearDynamicHandle();
+    // Clears handles and pairs and drops the store.
+    void clearHasObejcts() { display_has_obejcts.reset(); }
+
     // ENTER_FRAME takes one subscription: a second add is ignored while
     // running, and any remove stops the frame events.
     using EventDispatcher::addEventListener;
@@ -169,9 +189,11 @@ public:
     engine::Ref<Stage> display_mc_stage;
     engine::Ref<DisplayObjectContainer> display_mc_parent;
     engine::Ref<engine::RectMask> display_mc_mask;
+    std::unique_ptr<Utils::DynamicObject> display_has_obejcts;
     engine::Vec2 display_mc_pivot{0.5f, 0.5f};
 
 private:
+    Utils::DynamicObject& store();
     void paintSubtree(engine::Color c);
     bool disposing_ = false;
 };

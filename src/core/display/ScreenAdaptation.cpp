@@ -1,5 +1,7 @@
 #include "core/display/ScreenAdaptation.h"
 
+#include <cmath>
+
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
 #include "core/utils/FrameworkFlags.h"
@@ -10,6 +12,17 @@ namespace Corvane::Core::Display {
 
 using Utils::FrameworkFlags;
 using Utils::Geom::CoordinateSystem;
+
+namespace {
+
+// 480 / 0.6f comes out a hair below 800; without snapping, the clip would
+// be truncated to 799 px and leave a sliver of offset.
+float snap(float v) {
+    float r = std::round(v);
+    return std::abs(v - r) < 1e-3f ? r : v;
+}
+
+}  // namespace
 
 void ScreenAdaptation::Adaptation() {
     engine::Camera& cam = engine::Camera::main();
@@ -29,7 +42,7 @@ void ScreenAdaptation::Adaptation() {
         return;
     }
     if (!portrait) {
-        float clipW = c > maxRatio ? height / maxRatio : height * sw / sh;
+        float clipW = snap(c > maxRatio ? height / maxRatio : height * sw / sh);
         cam.orthographicSize = height / 100 / 2;
         cam.aspect = clipW / height;
         clip_scene_width = (width - clipW) / 2 / 100;
@@ -37,7 +50,7 @@ void ScreenAdaptation::Adaptation() {
         CoordinateSystem::Reinit(static_cast<float>(static_cast<int>(clipW)), height);
         return;
     }
-    float clipH = c > maxRatio ? width / maxRatio : width * sh / sw;
+    float clipH = snap(c > maxRatio ? width / maxRatio : width * sh / sw);
     cam.orthographicSize = clipH / 100 / 2;
     cam.aspect = width / clipH;
     clip_scene_height = (height - clipH) / 2 / 100;
