@@ -1,51 +1,22 @@
 #include "core/display/Sprite.h"
 
-#include <algorithm>
-
 #include "core/display/Stage.h"
 #include "core/events/MouseEvent.h"
+#include "core/utils/EaseCurves.h"
 #include "engine/Node.h"
 
 namespace Corvane::Core::Display {
 
-namespace {
-constexpr float kBack = 1.70158f;
-}
+// The curves shared with timers, windows and tweens.
+using Utils::EaseCurves;
 
-float Sprite::linear(float s, float e, float v) { return s + (e - s) * std::clamp(v, 0.f, 1.f); }
-
-float Sprite::easeInQuad(float s, float e, float v) { return (e - s) * v * v + s; }
-
-float Sprite::easeOutQuad(float s, float e, float v) { return -(e - s) * v * (v - 2) + s; }
-
-float Sprite::easeInBack(float s, float e, float v) {
-    return (e - s) * v * v * ((kBack + 1) * v - kBack) + s;
-}
-
-float Sprite::easeOutBack(float s, float e, float v) {
-    float u = v - 1;
-    return (e - s) * (u * u * ((kBack + 1) * u + kBack) + 1) + s;
-}
-
-float Sprite::easeOutBounce(float s, float e, float v) {
-    float c = e - s;
-    if (v < 1 / 2.75f) return c * (7.5625f * v * v) + s;
-    if (v < 2 / 2.75f) {
-        v -= 1.5f / 2.75f;
-        return c * (7.5625f * v * v + 0.75f) + s;
-    }
-    if (v < 2.5f / 2.75f) {
-        v -= 2.25f / 2.75f;
-        return c * (7.5625f * v * v + 0.9375f) + s;
-    }
-    v -= 2.625f / 2.75f;
-    return c * (7.5625f * v * v + 0.984375f) + s;
-}
-
-float Sprite::easeInBounce(float s, float e, float v) {
-    float c = e - s;
-    return c - easeOutBounce(0, c, 1 - v) + s;
-}
+float Sprite::linear(float s, float e, float v) { return EaseCurves::linear(s, e, v); }
+float Sprite::easeInQuad(float s, float e, float v) { return EaseCurves::easeInQuad(s, e, v); }
+float Sprite::easeOutQuad(float s, float e, float v) { return EaseCurves::easeOutQuad(s, e, v); }
+float Sprite::easeInBack(float s, float e, float v) { return EaseCurves::easeInBack(s, e, v); }
+float Sprite::easeOutBack(float s, float e, float v) { return EaseCurves::easeOutBack(s, e, v); }
+float Sprite::easeInBounce(float s, float e, float v) { return EaseCurves::easeInBounce(s, e, v); }
+float Sprite::easeOutBounce(float s, float e, float v) { return EaseCurves::easeOutBounce(s, e, v); }
 
 Sprite::EaseFunction Sprite::easingFor(EaseType t) {
     switch (t) {
