@@ -3,6 +3,7 @@
 #include "Game.h"
 #include "board/LevelConfig.h"
 #include "data/Constant.h"
+#include "data/GameData.h"
 #include "engine/App.h"
 #include "engine/Options.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     if (!app.init()) return 1;
     duolink::LevelConfig::SetLevelFileOverride(opts.levels);
     duolink::Constant::SetContentServer(opts.contentServer);
+    duolink::GameData::ApplyOptions(opts);
+    duolink::GameData::RegisterAutomationState();
     duolink::buildScene(opts);
     return app.run();
 }

@@ -14,9 +14,6 @@ class PhoneInterface;
 // The fields of the game data store, with their start values.
 class GameBaseData {
 public:
-    // Sync-server base used unless the native host or --server names another.
-    static constexpr const char* defaultServerHost = "http://localhost/";
-
     GameBaseData() = default;
     GameBaseData(const GameBaseData&) = delete;
     GameBaseData& operator=(const GameBaseData&) = delete;
@@ -41,7 +38,8 @@ public:
     std::vector<int> levelStarAry;
     std::vector<int> levelScoreAry;
     std::string LeaderBoardType = "Corv";
-    std::string ServerHost = defaultServerHost;
+    // Set by InitAry to the configured sync-server base.
+    std::string ServerHost;
     std::string ConfigFilePath = "GameConfig/Hollowmere/";
     std::string ImagesFilePath = "GameImages/Hollowmere/";
     std::string RateAppId;

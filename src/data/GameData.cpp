@@ -16,6 +16,7 @@
 #include "engine/Options.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/WebRequest.h"
 #include "platform/PhoneInterface.h"
 
 namespace duolink {
@@ -52,8 +53,8 @@ void GameData::ApplyOptions(const engine::Options& opts) {
 }
 
 std::string GameData::ConfiguredServerHost() {
-    std::string host = serverOverride().empty() ? std::string(defaultServerHost) : serverOverride();
-    if (host.back() != '/') host += '/';
+    std::string host = serverOverride().empty() ? engine::WebRequest::defaultServer() : serverOverride();
+    if (host.empty() || host.back() != '/') host += '/';
     return host;
 }
 

@@ -27,7 +27,8 @@ public:
 
     // Takes --debug and --server from the command line.
     static void ApplyOptions(const engine::Options& opts);
-    // The sync-server base that start-up and a missing "ServerHost" use.
+    // The sync-server base that start-up and a missing "ServerHost" use:
+    // --server, else the platform's default server.
     static std::string ConfiguredServerHost();
     // Adds the game data keys to the automation `state` snapshot.
     static void RegisterAutomationState();

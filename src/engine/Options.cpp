@@ -65,7 +65,7 @@ const std::vector<Spec>& table() {
         {"--server", "URL", "base URL of the sync server", text(&Options::server)},
         {"--content-server", "URL", "base URL of the level-file and icon server",
          text(&Options::contentServer)},
-        {"--debug", nullptr, "turn on the game's debug log lines",
+        {"--debug", nullptr, "debug log lines and a cleared store (needs --data-dir)",
          [](Options& o, const std::string&) { return o.debug = true; }},
         {"--version", nullptr, "print the version and exit", nullptr},
         {"--help", nullptr, "print this help and exit", nullptr},
@@ -127,6 +127,11 @@ Options::Outcome Options::parse(int argc, const char* const* argv, Options& out,
             message = "duolink: bad value '" + value + "' for " + a + " (expected " + spec->arg + ")";
             return Outcome::Error;
         }
+    }
+    // Debug runs start from empty preferences; never on the player's own.
+    if (out.debug && out.dataDir.empty()) {
+        message = "duolink: --debug clears all saved progress at start-up; give it a --data-dir of its own";
+        return Outcome::Error;
     }
     return Outcome::Run;
 }
