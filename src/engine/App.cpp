@@ -9,12 +9,15 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
+#include "engine/DesktopHost.h"
 #include "engine/Input.h"
+#include "engine/NativeHost.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Random.h"
 #include "engine/ScriptRunner.h"
 #include "engine/Time.h"
+#include "engine/WebRequest.h"
 
 namespace engine {
 namespace {
@@ -76,6 +79,9 @@ bool App::init() {
     // Headless runs play silently; a missing device is not an error.
     Audio::init(opts_.headless);
     audio_ = true;
+    WebRequest::configure(opts_);
+    NativeHost::setCurrent(std::make_shared<DesktopHost>(Paths::dataDir()));
+    NativeHost::registerAutomation();
     return true;
 }
 
