@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/AudioClip.h"
+#include "engine/Template.h"
+
+namespace Corvane::Core::Display {
+class Stage;
+}
+
+namespace duolink::content {
+
+// The synthesized clips, made on first use and shared: the fourteen sound
+// effects by sound id + 2, and the music loop.
+struct GameSounds {
+    std::array<std::shared_ptr<engine::AudioClip>, 14> effects;
+    std::shared_ptr<engine::AudioClip> music;
+};
+const GameSounds& gameSounds();
+
+// A node "Sound" with an audio source and a SoundManage holding every clip.
+engine::Template soundPlayerTemplate();
+// A node "Music" with a looping audio source on the music clip and a
+// MusicManage, which starts it when the scene starts.
+engine::Template musicPlayerTemplate();
+
+// Builds both players under the stage's node and hands them to the stage.
+void attachSoundPlayers(Corvane::Core::Display::Stage& stage);
+
+}  // namespace duolink::content

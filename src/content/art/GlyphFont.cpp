@@ -1,0 +1,161 @@
+#include "content/art/GlyphFont.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "content/art/Canvas.h"
+#include "content/art/FontLookup.h"
+#include "content/art/TtfFont.h"
+#include "engine/Log.h"
+
+namespace duolink::content {
+namespace {
+
+constexpr int kPixelSize = 44;
+constexpr int kOutline = 3;
+constexpr int kShadow = 3;
+
+struct Scheme {
+    double top[3], bottom[3], outline[3], shadowAlpha;
+};
+
+constexpr Scheme kFont1{{1, 1, 1}, {0.86, 0.92, 1.0}, {0.16, 0.14, 0.30}, 0.45};
+constexpr Scheme kFont2{{1, 0.94, 0.42}, {1.0, 0.55, 0.10}, {0.40, 0.18, 0.04}, 0.40};
+
+// A glyph as a cairo mask (only its alpha counts). Null when nothing renders.
+cairo_surface_t* glyphMask(TTF_Font* font, char c) {
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
+    if (!s) return nullptr;
+    engine::Image img = imageFromSurface(s);
+    SDL_FreeSurface(s);
+    if (img.empty()) return nullptr;
+    return cairoFromImage(img);
+}
+
+}  // namespace
+
+std::string glyphFontFile() {
+    bool exact = false;
+    std::string path = findFontFile("Comfortaa", FC_WEIGHT_BOLD, &exact);
+    if (exact) return path;
+    engine::Log::info("fonts: Comfortaa is not installed; the bitmap fonts use another bold sans");
+    return findFontFile("sans-serif", FC_WEIGHT_BOLD);
+}
+
+namespace {
+
+// The white shapes of every glyph, once, for colouring in any scheme.
+struct GlyphMasks {
+    struct Entry {
+        cairo_surface_t* body = nullptr;
+        cairo_surface_t* edge = nullptr;
+        int advance = 0;
+    };
+    std::vector<Entry> entries;
+    int cellHeight = 0;
+    int ascent = 0;
+    float rowHeight = 0;
+    float fontWidth = 0;
+
+    GlyphMasks() = default;
+    GlyphMasks(const GlyphMasks&) = delete;
+    GlyphMasks& operator=(const GlyphMasks&) = delete;
+    ~GlyphMasks() {
+        for (Entry& e : entries) {
+            if (e.body) cairo_surface_destroy(e.body);
+            if (e.edge) cairo_surface_destroy(e.edge);
+        }
+    }
+};
+
+bool renderMasks(GlyphMasks& masks) {
+    const std::string path = glyphFontFile();
+    TtfFont fill(path, kPixelSize);
+    TtfFont outline(path, kPixelSize);
+    if (!fill || !outline) {
+        engine::Log::warn("fonts: no font for the bitmap fonts; text will not show");
+        return false;
+    }
+    // Hinting buys nothing at this size and costs most of the time.
+    TTF_SetFontHinting(fill.get(), TTF_HINTING_NONE);
+    TTF_SetFontHinting(outline.get(), TTF_HINTING_NONE);
+    TTF_SetFontOutline(outline.get(), kOutline);
+    masks.cellHeight = TTF_FontHeight(fill.get()) + 2 * kOutline + kShadow;
+    masks.ascent = TTF_FontAscent(fill.get());
+    masks.rowHeight = static_cast<float>(TTF_FontLineSkip(fill.get())) / kArtScale;
+    masks.entries.resize(kGlyphCount);
+    double capitals = 0;
+    int capitalCount = 0;
+    for (int i = 0; i < kGlyphCount; ++i) {
+        const char c = kFontChars[static_cast<size_t>(i)];
+        GlyphMasks::Entry& e = masks.entries[static_cast<size_t>(i)];
+        if (TTF_GlyphMetrics32(fill.get(), static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr,
+                               &e.advance) != 0)
+            engine::Log::warn("fonts: no metrics for '", c, "'");
+        if (c >= 'A' && c <= 'Z' && std::string_view("IJMW").find(c) == std::string_view::npos) {
+            capitals += e.advance;
+            ++capitalCount;
+        }
+        if (c == ' ') continue;
+        e.body = glyphMask(fill.get(), c);
+        e.edge = glyphMask(outline.get(), c);
+        if (!e.body || !e.edge) engine::Log::warn("fonts: cannot render '", c, "': ", TTF_GetError());
+    }
+    masks.fontWidth = capitalCount ? std::round(static_cast<float>(capitals / capitalCount) / kArtScale) : 0;
+    return true;
+}
+
+GlyphSet colour(const GlyphMasks& masks, FontStyle style) {
+    GlyphSet set;
+    set.name = style == FontStyle::Font2 ? "font2" : "font1";
+    set.glyphs.resize(kGlyphCount);
+    set.fontWidth = masks.fontWidth;
+    set.rowHeight = masks.rowHeight;
+    const Scheme& sc = style == FontStyle::Font2 ? kFont2 : kFont1;
+    for (int i = 0; i < kGlyphCount; ++i) {
+        Glyph& g = set.glyphs[static_cast<size_t>(i)];
+        g.character = kFontChars[static_cast<size_t>(i)];
+        if (masks.entries.empty()) continue;
+        const GlyphMasks::Entry& e = masks.entries[static_cast<size_t>(i)];
+        g.advance = static_cast<float>(e.advance) / kArtScale;
+        const int w = e.edge ? cairo_image_surface_get_width(e.edge) : e.advance + 2 * kOutline;
+        Canvas canvas(std::max(1, w), masks.cellHeight);
+        cairo_t* cr = canvas.cr();
+        if (e.edge && e.body) {
+            cairo_set_source_rgba(cr, sc.outline[0] * 0.6, sc.outline[1] * 0.6, sc.outline[2] * 0.6,
+                                  sc.shadowAlpha);
+            cairo_mask_surface(cr, e.edge, 0, kShadow);
+            cairo_set_source_rgb(cr, sc.outline[0], sc.outline[1], sc.outline[2]);
+            cairo_mask_surface(cr, e.edge, 0, 0);
+            // Fill graded from the upper part of the capitals to the baseline.
+            const double top = kOutline + masks.ascent * 0.25, bottom = kOutline + masks.ascent;
+            cairo_pattern_t* grad = cairo_pattern_create_linear(0, top, 0, bottom);
+            cairo_pattern_add_color_stop_rgb(grad, 0, sc.top[0], sc.top[1], sc.top[2]);
+            cairo_pattern_add_color_stop_rgb(grad, 1, sc.bottom[0], sc.bottom[1], sc.bottom[2]);
+            cairo_set_source(cr, grad);
+            cairo_mask_surface(cr, e.body, kOutline, kOutline);
+            cairo_pattern_destroy(grad);
+        }
+        g.image = canvas.image();
+    }
+    return set;
+}
+
+}  // namespace
+
+GlyphSet makeGlyphSet(FontStyle style) {
+    GlyphMasks masks;
+    renderMasks(masks);
+    return colour(masks, style);
+}
+
+std::array<GlyphSet, 2> makeGlyphSets() {
+    GlyphMasks masks;
+    renderMasks(masks);
+    return {colour(masks, FontStyle::Font1), colour(masks, FontStyle::Font2)};
+}
+
+}  // namespace duolink::content

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Image.h"
+
+namespace duolink::content {
+
+// Tile types 1..37 are fruits and vegetables, 38 bomb, 39 hint, 40 shuffle.
+inline constexpr int kTileTypeCount = 40;
+inline constexpr int kBombType = 38;
+inline constexpr int kHintType = 39;
+inline constexpr int kShuffleType = 40;
+// Design size of a tile (its cell pitch on the board) and of the face on it.
+inline constexpr int kTileDesignSize = 53;
+inline constexpr int kFaceDesignSize = 44;
+
+enum class TileKind { Fruit, Bomb, Hint, Shuffle };
+
+TileKind tileKindOf(int type);
+
+// The emoji shown on a tile type; 0 for a type out of range.
+char32_t tileFaceCodepoint(int type);
+
+// Rounded, lightly bevelled tile bodies, kTileDesignSize at twice the scale.
+engine::Image makeTileBackground(TileKind kind);
+engine::Image makeTileBack();
+
+// The faces of types 1..40 (element type - 1), each kFaceDesignSize square at
+// twice the scale. A glyph the emoji font lacks is drawn as a numbered disc.
+std::vector<engine::Image> makeTileFaces();
+
+// A background with a face drawn centred on it (where the face sits on a tile).
+engine::Image composeTile(const engine::Image& background, const engine::Image& face);
+
+}  // namespace duolink::content

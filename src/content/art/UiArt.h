@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/Image.h"
+
+namespace duolink::content {
+
+// The tile-vanish burst: one row of kBurstFrames cells, each
+// kBurstDesignSize square at twice the scale; a ring of sparkles expands and
+// fades.
+inline constexpr int kBurstFrames = 12;
+inline constexpr int kBurstDesignSize = 80;
+engine::Image makeBurstSheet();
+
+// Button faces, one row of three cells in the button's frame order: released,
+// pressed, dragged. Sizes in design units; pixels are twice that.
+inline constexpr int kButtonFrames = 3;
+enum class ButtonColor { Green, Orange, Blue, Red };
+enum class ButtonState { Up, Down, Over, Disabled };
+engine::Image makeButtonFace(int designWidth, int designHeight, ButtonColor color, ButtonState state);
+engine::Image makeButtonSheet(int designWidth = 120, int designHeight = 48,
+                              ButtonColor color = ButtonColor::Green);
+
+// A rounded cream panel with a warm border, for windows and pop-ups.
+engine::Image makePanel(int designWidth, int designHeight);
+
+// The link line's stroke: white, opaque along the middle and soft towards the
+// edges, uniform along x so it repeats along the line. Tinted by the renderer.
+inline constexpr int kLineTextureWidth = 64;
+inline constexpr int kLineTextureHeight = 16;
+engine::Image makeLineTexture();
+
+}  // namespace duolink::content

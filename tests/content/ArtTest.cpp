@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "content/art/Canvas.h"
+#include "content/art/GlyphFont.h"
+#include "content/art/TileArt.h"
+#include "content/art/UiArt.h"
+
+using namespace duolink::content;
+
+namespace {
+
+double meanAlpha(const engine::Image& img, int x0, int y0, int w, int h) {
+    double sum = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) sum += img.pixel(x, y)[3];
+    return sum / (static_cast<double>(w) * h);
+}
+
+size_t visiblePixels(const engine::Image& img) {
+    size_t n = 0;
+    for (size_t i = 3; i < img.rgba.size(); i += 4) n += img.rgba[i] > 16;
+    return n;
+}
+
+size_t pixelHash(const engine::Image& img) {
+    return std::hash<std::string>{}(std::string(img.rgba.begin(), img.rgba.end()));
+}
+
+}  // namespace
+
+TEST(CanvasTest, ConvertsPremultipliedPixelsToStraightAlpha) {
+    Canvas canvas(4, 2);
+    cairo_t* cr = canvas.cr();
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 1.0, 0.5, 0.0, 0.5);
+    cairo_rectangle(cr, 0, 0, 2, 2);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 0.2, 0.4, 0.8, 1.0);
+    cairo_rectangle(cr, 2, 0, 1, 2);
+    cairo_fill(cr);
+    const engine::Image img = canvas.image();
+    ASSERT_EQ(img.width, 4);
+    ASSERT_EQ(img.height, 2);
+    // Half-transparent orange keeps its full colour; alpha 128 (or 127).
+    const std::uint8_t* p = img.pixel(1, 1);
+    EXPECT_EQ(p[0], 255);
+    EXPECT_NEAR(p[1], 128, 1);
+    EXPECT_EQ(p[2], 0);
+    EXPECT_NEAR(p[3], 128, 1);
+    const std::uint8_t* q = img.pixel(2, 0);
+    EXPECT_NEAR(q[0], 51, 1);
+    EXPECT_NEAR(q[1], 102, 1);
+    EXPECT_NEAR(q[2], 204, 1);
+    EXPECT_EQ(q[3], 255);
+    EXPECT_EQ(img.pixel(3, 0)[3], 0);
+
+    // And back: the straight image premultiplies again to the same surface.
+    cairo_surface_t* again = cairoFromImage(img);
+    const engine::Image round = imageFromCairo(again);
+    cairo_surface_destroy(again);
+    EXPECT_EQ(round.rgba, img.rgba);
+}
+
+TEST(UiArtTest, BurstSheetHasTwelveFramesThatFade) {
+    const engine::Image sheet = makeBurstSheet();
+    const int cell = kBurstDesignSize * kArtScale;
+    ASSERT_EQ(kBurstFrames, 12);
+    ASSERT_EQ(sheet.width, cell * 12);
+    ASSERT_EQ(sheet.height, cell);
+    double alpha[12];
+    for (int f = 0; f < 12; ++f) alpha[f] = meanAlpha(sheet, f * cell, 0, cell, cell);
+    for (int f = 0; f < 12; ++f) EXPECT_GT(alpha[f], 0.0) << "frame " << f << " is empty";
+    EXPECT_LT(alpha[11], alpha[2]);
+    EXPECT_LT(alpha[11], alpha[6]);
+    // The ring expands: early frames keep their edge clear, the middle ones reach it.
+    EXPECT_EQ(meanAlpha(sheet, 0, 0, 20, cell), 0.0);
+    EXPECT_GT(meanAlpha(sheet, 7 * cell, 0, 30, cell), 0.0);
+}
+
+TEST(UiArtTest, ButtonSheetLineTextureAndPanel) {
+    const engine::Image sheet = makeButtonSheet(120, 48);
+    ASSERT_EQ(sheet.width, 3 * 240);
+    ASSERT_EQ(sheet.height, 96);
+    // The three faces differ and each is opaque in its middle.
+    std::set<size_t> hashes;
+    for (int f = 0; f < 3; ++f) {
+        engine::Image cell(240, 96);
+        for (int y = 0; y < 96; ++y) std::copy_n(sheet.pixel(f * 240, y), 240 * 4, cell.pixel(0, y));
+        hashes.insert(pixelHash(cell));
+        EXPECT_EQ(cell.pixel(120, 48)[3], 255);
+        EXPECT_EQ(cell.pixel(0, 0)[3], 0) << "rounded corner";
+    }
+    EXPECT_EQ(hashes.size(), 3u);
+    EXPECT_NE(pixelHash(makeButtonFace(120, 48, ButtonColor::Green, ButtonState::Disabled)),
+              pixelHash(makeButtonFace(120, 48, ButtonColor::Green, ButtonState::Up)));
+
+    const engine::Image line = makeLineTexture();
+    ASSERT_EQ(line.width, kLineTextureWidth);
+    ASSERT_EQ(line.height, kLineTextureHeight);
+    const int mid = kLineTextureHeight / 2;
+    EXPECT_EQ(line.pixel(10, mid)[3], 255);
+    EXPECT_EQ(line.pixel(10, mid)[0], 255);
+    EXPECT_LT(line.pixel(10, 0)[3], 40);
+    EXPECT_LT(line.pixel(10, kLineTextureHeight - 1)[3], 40);
+    for (int y = 0; y < kLineTextureHeight; ++y)
+        EXPECT_EQ(line.pixel(0, y)[3], line.pixel(kLineTextureWidth - 1, y)[3]) << "repeats along x";
+
+    const engine::Image panel = makePanel(200, 100);
+    EXPECT_EQ(panel.width, 400);
+    EXPECT_EQ(panel.height, 200);
+    EXPECT_EQ(panel.pixel(200, 100)[3], 255);
+}
+
+TEST(TileArtTest, FortyDistinctFacesAndFiveBodies) {
+    const auto faces = makeTileFaces();
+    ASSERT_EQ(faces.size(), static_cast<size_t>(kTileTypeCount));
+    std::set<size_t> hashes;
+    for (int t = 1; t <= kTileTypeCount; ++t) {
+        const engine::Image& f = faces[static_cast<size_t>(t - 1)];
+        SCOPED_TRACE("type " + std::to_string(t));
+        EXPECT_EQ(f.width, kFaceDesignSize * kArtScale);
+        EXPECT_EQ(f.height, kFaceDesignSize * kArtScale);
+        // A real picture fills a good part of its square.
+        EXPECT_GT(visiblePixels(f), static_cast<size_t>(f.width * f.height / 5));
+        hashes.insert(pixelHash(f));
+    }
+    EXPECT_EQ(hashes.size(), static_cast<size_t>(kTileTypeCount));
+    EXPECT_EQ(tileFaceCodepoint(kBombType), U'\U0001F4A3');
+    EXPECT_EQ(tileFaceCodepoint(kHintType), U'\U0001F4A1');
+    EXPECT_EQ(tileFaceCodepoint(kShuffleType), U'\U0001F500');
+    EXPECT_EQ(tileFaceCodepoint(0), 0u);
+    EXPECT_EQ(tileFaceCodepoint(41), 0u);
+    EXPECT_EQ(tileKindOf(1), TileKind::Fruit);
+    EXPECT_EQ(tileKindOf(37), TileKind::Fruit);
+    EXPECT_EQ(tileKindOf(38), TileKind::Bomb);
+    EXPECT_EQ(tileKindOf(39), TileKind::Hint);
+    EXPECT_EQ(tileKindOf(40), TileKind::Shuffle);
+
+    std::set<size_t> bodies;
+    const int s = kTileDesignSize * kArtScale;
+    for (auto k : {TileKind::Fruit, TileKind::Bomb, TileKind::Hint, TileKind::Shuffle}) {
+        const engine::Image bg = makeTileBackground(k);
+        ASSERT_EQ(bg.width, s);
+        ASSERT_EQ(bg.height, s);
+        EXPECT_EQ(bg.pixel(s / 2, s / 2)[3], 255);
+        EXPECT_EQ(bg.pixel(0, 0)[3], 0) << "rounded corner";
+        bodies.insert(pixelHash(bg));
+    }
+    bodies.insert(pixelHash(makeTileBack()));
+    EXPECT_EQ(bodies.size(), 5u);
+
+    // A composed tile shows the face over the body.
+    const engine::Image body = makeTileBackground(TileKind::Fruit);
+    EXPECT_NE(pixelHash(composeTile(body, faces[0])), pixelHash(body));
+}
+
+TEST(GlyphFontTest, BothSetsHoldTheSixtyEightGlyphs) {
+    EXPECT_FALSE(glyphFontFile().empty());
+    const auto sets = makeGlyphSets();
+    EXPECT_EQ(sets[0].name, "font1");
+    EXPECT_EQ(sets[1].name, "font2");
+    for (const GlyphSet& set : sets) {
+        SCOPED_TRACE(set.name);
+        ASSERT_EQ(set.glyphs.size(), static_cast<size_t>(kGlyphCount));
+        EXPECT_GT(set.fontWidth, 8.0f);
+        EXPECT_LT(set.fontWidth, 30.0f);
+        EXPECT_GT(set.rowHeight, 10.0f);
+        const int height = set.glyphs[0].image.height;
+        for (int i = 0; i < kGlyphCount; ++i) {
+            const Glyph& g = set.glyphs[static_cast<size_t>(i)];
+            EXPECT_EQ(g.character, kFontChars[static_cast<size_t>(i)]);
+            EXPECT_EQ(g.image.height, height) << "one baseline for all glyphs";
+            EXPECT_GT(g.advance, 0.0f) << g.character;
+            if (i == kBlankGlyph)
+                EXPECT_EQ(visiblePixels(g.image), 0u);
+            else
+                EXPECT_GT(visiblePixels(g.image), 20u) << g.character;
+        }
+        // The width rule's narrow and wide letters are narrow and wide in the font too.
+        EXPECT_LT(set.glyphs[34].image.width, set.glyphs[38].image.width);  // i < m
+        EXPECT_LT(set.glyphs[8].image.width, set.glyphs[12].image.width);   // I < M
+    }
+    // The two schemes colour the same shapes differently.
+    EXPECT_EQ(sets[0].glyphs[0].image.width, sets[1].glyphs[0].image.width);
+    EXPECT_NE(sets[0].glyphs[0].image.rgba, sets[1].glyphs[0].image.rgba);
+}
