@@ -5,10 +5,10 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/EaseCurves.h"
+
 namespace engine {
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 struct Named {
     Ease ease;
@@ -57,22 +57,6 @@ bool equalNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-float bounceOut(float s, float c, float t) {
-    if (t < 1 / 2.75f) return c * (7.5625f * t * t) + s;
-    if (t < 2 / 2.75f) {
-        t -= 1.5f / 2.75f;
-        return c * (7.5625f * t * t + 0.75f) + s;
-    }
-    if (t < 2.5f / 2.75f) {
-        t -= 2.25f / 2.75f;
-        return c * (7.5625f * t * t + 0.9375f) + s;
-    }
-    t -= 2.625f / 2.75f;
-    return c * (7.5625f * t * t + 0.984375f) + s;
-}
-
-float bounceIn(float s, float c, float t) { return c - bounceOut(0, c, 1 - t) + s; }
-
 }  // namespace
 
 bool easeFromName(std::string_view name, Ease& out) {
@@ -91,123 +75,22 @@ std::string_view easeName(Ease e) {
 }
 
 float ease(Ease e, float s, float end, float t) {
-    const float c = end - s;
-    constexpr float back = 1.70158f;
-    switch (e) {
-        case Ease::Linear:
-            return s + c * t;
-        case Ease::Spring: {
-            float v = std::clamp(t, 0.f, 1.f);
-            v = (std::sin(v * kPi * (0.2f + 2.5f * v * v * v)) * std::pow(1 - v, 2.2f) + v) *
-                (1 + 1.2f * (1 - v));
-            return s + c * v;
-        }
-        case Ease::EaseInQuad:
-            return c * t * t + s;
-        case Ease::EaseOutQuad:
-            return -c * t * (t - 2) + s;
-        case Ease::EaseInOutQuad:
-            t *= 2;
-            if (t < 1) return c / 2 * t * t + s;
-            t -= 1;
-            return -c / 2 * (t * (t - 2) - 1) + s;
-        case Ease::EaseInCubic:
-            return c * t * t * t + s;
-        case Ease::EaseOutCubic:
-            t -= 1;
-            return c * (t * t * t + 1) + s;
-        case Ease::EaseInOutCubic:
-            t *= 2;
-            if (t < 1) return c / 2 * t * t * t + s;
-            t -= 2;
-            return c / 2 * (t * t * t + 2) + s;
-        case Ease::EaseInQuart:
-            return c * t * t * t * t + s;
-        case Ease::EaseOutQuart:
-            t -= 1;
-            return -c * (t * t * t * t - 1) + s;
-        case Ease::EaseInOutQuart:
-            t *= 2;
-            if (t < 1) return c / 2 * t * t * t * t + s;
-            t -= 2;
-            return -c / 2 * (t * t * t * t - 2) + s;
-        case Ease::EaseInQuint:
-            return c * t * t * t * t * t + s;
-        case Ease::EaseOutQuint:
-            t -= 1;
-            return c * (t * t * t * t * t + 1) + s;
-        case Ease::EaseInOutQuint:
-            t *= 2;
-            if (t < 1) return c / 2 * t * t * t * t * t + s;
-            t -= 2;
-            return c / 2 * (t * t * t * t * t + 2) + s;
-        case Ease::EaseInSine:
-            return -c * std::cos(t * kPi / 2) + c + s;
-        case Ease::EaseOutSine:
-            return c * std::sin(t * kPi / 2) + s;
-        case Ease::EaseInOutSine:
-            return -c / 2 * (std::cos(kPi * t) - 1) + s;
-        case Ease::EaseInExpo:
-            return c * std::pow(2.f, 10 * (t - 1)) + s;
-        case Ease::EaseOutExpo:
-            return c * (-std::pow(2.f, -10 * t) + 1) + s;
-        case Ease::EaseInOutExpo:
-            t *= 2;
-            if (t < 1) return c / 2 * std::pow(2.f, 10 * (t - 1)) + s;
-            t -= 1;
-            return c / 2 * (-std::pow(2.f, -10 * t) + 2) + s;
-        case Ease::EaseInCirc:
-            return -c * (std::sqrt(std::max(0.f, 1 - t * t)) - 1) + s;
-        case Ease::EaseOutCirc:
-            t -= 1;
-            return c * std::sqrt(std::max(0.f, 1 - t * t)) + s;
-        case Ease::EaseInOutCirc:
-            t *= 2;
-            if (t < 1) return -c / 2 * (std::sqrt(std::max(0.f, 1 - t * t)) - 1) + s;
-            t -= 2;
-            return c / 2 * (std::sqrt(std::max(0.f, 1 - t * t)) + 1) + s;
-        case Ease::EaseInBounce:
-            return bounceIn(s, c, t);
-        case Ease::EaseOutBounce:
-            return bounceOut(s, c, t);
-        case Ease::EaseInOutBounce:
-            if (t < 0.5f) return bounceIn(0, c, t * 2) * 0.5f + s;
-            return bounceOut(0, c, t * 2 - 1) * 0.5f + c * 0.5f + s;
-        case Ease::EaseInBack:
-            return c * t * t * ((back + 1) * t - back) + s;
-        case Ease::EaseOutBack:
-            t -= 1;
-            return c * (t * t * ((back + 1) * t + back) + 1) + s;
-        case Ease::EaseInOutBack: {
-            float b = back * 1.525f;
-            t *= 2;
-            if (t < 1) return c / 2 * (t * t * ((b + 1) * t - b)) + s;
-            t -= 2;
-            return c / 2 * (t * t * ((b + 1) * t + b) + 2) + s;
-        }
-        case Ease::EaseInElastic: {
-            if (t <= 0) return s;
-            if (t >= 1) return end;
-            const float p = 0.3f, q = p / 4;
-            t -= 1;
-            return -(c * std::pow(2.f, 10 * t) * std::sin((t - q) * 2 * kPi / p)) + s;
-        }
-        case Ease::EaseOutElastic: {
-            if (t <= 0) return s;
-            if (t >= 1) return end;
-            const float p = 0.3f, q = p / 4;
-            return c * std::pow(2.f, -10 * t) * std::sin((t - q) * 2 * kPi / p) + c + s;
-        }
-        case Ease::EaseInOutElastic: {
-            if (t <= 0) return s;
-            if (t >= 1) return end;
-            const float p = 0.45f, q = p / 4;
-            t = t * 2 - 1;
-            if (t < 0) return -0.5f * (c * std::pow(2.f, 10 * t) * std::sin((t - q) * 2 * kPi / p)) + s;
-            return c * std::pow(2.f, -10 * t) * std::sin((t - q) * 2 * kPi / p) * 0.5f + c + s;
-        }
-    }
-    return s + c * t;
+    // In the order of the enumeration.
+    static constexpr EaseCurves::EasingFunction curves[] = {
+        &EaseCurves::linear,         &EaseCurves::spring,           &EaseCurves::easeInQuad,
+        &EaseCurves::easeOutQuad,    &EaseCurves::easeInOutQuad,    &EaseCurves::easeInCubic,
+        &EaseCurves::easeOutCubic,   &EaseCurves::easeInOutCubic,   &EaseCurves::easeInQuart,
+        &EaseCurves::easeOutQuart,   &EaseCurves::easeInOutQuart,   &EaseCurves::easeInQuint,
+        &EaseCurves::easeOutQuint,   &EaseCurves::easeInOutQuint,   &EaseCurves::easeInSine,
+        &EaseCurves::easeOutSine,    &EaseCurves::easeInOutSine,    &EaseCurves::easeInExpo,
+        &EaseCurves::easeOutExpo,    &EaseCurves::easeInOutExpo,    &EaseCurves::easeInCirc,
+        &EaseCurves::easeOutCirc,    &EaseCurves::easeInOutCirc,    &EaseCurves::easeInBounce,
+        &EaseCurves::easeOutBounce,  &EaseCurves::easeInOutBounce,  &EaseCurves::easeInBack,
+        &EaseCurves::easeOutBack,    &EaseCurves::easeInOutBack,    &EaseCurves::easeInElastic,
+        &EaseCurves::easeOutElastic, &EaseCurves::easeInOutElastic,
+    };
+    auto i = static_cast<size_t>(e);
+    return i < std::size(curves) ? curves[i](s, end, t) : EaseCurves::linear(s, end, t);
 }
 
 }  // namespace engine

@@ -1,10 +1,10 @@
-#include "core/utils/EaseCurves.h"
+#include "engine/EaseCurves.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace Corvane::Core::Utils {
+namespace engine {
 
 namespace {
 
@@ -232,4 +232,4 @@ float EaseCurves::easeInOutElastic(float start, float end, float value) {
            start;
 }
 
-}  // namespace Corvane::Core::Utils
+}  // namespace engine
