@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/display/DisplayObject.h"
+#include "core/fonts/FontUO.h"
+#include "engine/Template.h"
+#include "engine/Value.h"
+
+namespace Corvane::Core::Fonts {
+
+// Text made of glyph objects, one per character, laid out in rows that
+// close at `rowWidth` or at an at sign and are aligned around `offX`.
+class ImageText : public Display::DisplayObject {
+public:
+    static constexpr std::int32_t alignLeft = 1;
+    static constexpr std::int32_t alignCenter = 2;
+    static constexpr std::int32_t alignRight = 3;
+
+    static inline const std::string Fonts_OffX = "offX";
+    static inline const std::string Fonts_OffY = "offY";
+    static inline const std::string Fonts_RowWidth = "rowWidth";
+    static inline const std::string Fonts_RowHeight = "rowHeight";
+    static inline const std::string Fonts_FontWidth = "fontWidth";
+    static inline const std::string Fonts_Align = "align";
+    static inline const std::string Fonts_SortLayer = "sortLayer";
+    static inline const std::string Fonts_SortId = "sortId";
+    static inline const std::string Fonts_Scale = "scale";
+    static inline const std::string Fonts_FontMode = "fontMode";
+    static inline const std::string Fonts_BlankIndex = "blankIndex";
+    static inline const std::string Fonts_BlankWidth = "blankWidth";
+    static inline const std::string Fonts_UpToLowDiff = "upToLowdifference";
+
+    static inline const std::string kDefaultFontMode =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: ";
+    static inline const std::string kCharNotFound = "ERROR========== CHAR NO FIND!!!";
+
+    // Reads the table and lays the text out under this object.
+    void Init(const std::string& fontName, const std::string& content, const engine::Table& Para);
+    // Each key present sets its field; the others keep theirs.
+    void ReadPara(const engine::Table& Para);
+    // Width of a glyph index, times `text_scale`.
+    float GetFontWidth(std::int32_t index) const;
+    // The glyph template of the current font; empty when out of range.
+    engine::Template GetFontType(std::int32_t index) const;
+
+    // Widest row so far.
+    float FontWidth() const { return maxWidth; }
+    void FontWidth(float v) { maxWidth = v; }
+    float FontHeight() const { return fontRows * rowHeight; }
+
+    std::vector<engine::Template> fontList;
+    std::vector<float> widthList;
+    std::vector<engine::Template> font2List;
+    std::vector<float> width2List;
+    std::string fontName;
+    float initX = 0;
+    float initY = 0;
+    std::string fontMode = kDefaultFontMode;
+    std::int32_t blankIndex = 67;
+    float rowWidth = 500;
+    float offX = 0;
+    float offY = 0;
+    std::string sortLayer;
+    std::int32_t sortId = 0;
+    std::int32_t align = alignCenter;
+    float text_scale = 1;
+    float fontWidth = 0;
+    float blankWidth = 8;
+    float rowHeight = 25;
+    float upToLowDiff = 4;
+    float maxWidth = 0;
+    float fontRows = 0;
+
+protected:
+    // The glyph index of a character, the blank when it is not in the set.
+    std::int32_t indexOf(char c, bool alwaysReport) const;
+    // Places one row; `centreRow` puts it at its row pitch with half a pitch
+    // added (the ticker's single row sits at offY) and `aligned` applies
+    // `align`.
+    void SetRowFont(int row, const std::vector<FontUO>& Arrs) { placeRow(row, Arrs, true, true); }
+    void placeRow(int row, const std::vector<FontUO>& Arrs, bool centreRow, bool aligned);
+};
+
+}  // namespace Corvane::Core::Fonts
