@@ -1,0 +1,103 @@
+#include "windows/PopMsgView.h"
+
+#include "core/events/Event.h"
+#include "core/events/EventData.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/NodeTween.h"
+#include "engine/Random.h"
+
+namespace duolink {
+
+using Corvane::Core::Display::DisplayObject;
+using Corvane::Core::Display::DisplayObjectContainer;
+using Corvane::Core::Events::Event;
+
+const engine::CallTable& PopMsgView::calls() {
+    static const engine::CallTable t(
+        &DisplayObjectContainer::calls(),
+        {{"MessageShow", engine::CallTable::method(&PopMsgView::MessageShow)},
+         {"PopMessageCompleted", engine::CallTable::method(&PopMsgView::PopMessageCompleted)}});
+    return t;
+}
+
+void PopMsgView::init(int index, float initx, float inity, const engine::Table* Para) {
+    if (initx != 0) x(initx);
+    if (inity != 0) y(inity);
+    if (Para)
+        if (auto v = Para->find("endEvent")) endEvent = v->boolean();
+    if (index >= 0 && index < static_cast<int>(msgs_link.size()) && msgs_link[size_t(index)] && node()) {
+        engine::Node* n = msgs_link[size_t(index)].instantiate(node());
+        if (auto* msg = n ? n->getComponent<DisplayObject>() : nullptr) {
+            addChild(msg);
+            msg->SetFlashPostion(0, 0);
+            msgObject = msg;
+        } else if (n) {
+            n->destroy();
+        }
+    } else {
+        engine::Log::warn("PopMsgView: no message template ", index);
+    }
+    if (node()) y1 = node()->worldPosition().y;
+    framespeed(0.05f);
+    if (!node()) return;
+    engine::NodeTween::ScaleFrom(node(),
+                                 engine::Table{{"scale", engine::Vec3{0, 0, 0}},
+                                               {"time", 0.3f},
+                                               {"easetype", "easeOutBack"},
+                                               {"oncomplete", "MessageShow"},
+                                               {"oncompletetarget", static_cast<engine::Object*>(this)}});
+}
+
+void PopMsgView::MessageShow() { play(); }
+
+void PopMsgView::stop() { removeEventListener(Event::ENTER_FRAME, stepHandler()); }
+
+void PopMsgView::play() { addEventListener(Event::ENTER_FRAME, stepHandler()); }
+
+void PopMsgView::SetFlashPostion(float px, float py) {
+    DisplayObject::SetFlashPostion(px, py);
+    if (node()) y1 = node()->worldPosition().y;
+}
+
+void PopMsgView::step() {
+    engine::Node* n = node();
+    if (!n) return;
+    yJian -= Jian_add;
+    y1 += yJian;
+    engine::Vec3 w = n->worldPosition();
+    w.y = y1;
+    n->setWorldPosition(w);
+    ++frame;
+    if (frame >= 9 && frame <= 11) {
+        alpha(engine::Random::range(0.9f, 1.0f));
+        float s = engine::Random::range(0.9f, 1.05f);
+        n->setLocalScale({s, s, s});
+    } else if (frame == 12) {
+        stop();
+        engine::NodeTween::ScaleTo(n,
+                                   engine::Table{{"scale", engine::Vec3{0, 0, 0}},
+                                                 {"time", 0.3f},
+                                                 {"easetype", "easeInBack"},
+                                                 {"oncomplete", "PopMessageCompleted"},
+                                                 {"oncompletetarget", static_cast<engine::Object*>(this)}});
+    }
+}
+
+void PopMsgView::PopMessageCompleted() {
+    if (endEvent) {
+        Corvane::Core::Events::EventData data{engine::Value(static_cast<engine::Object*>(this))};
+        dispatchEvent(POP_MESSAGE_END, engine::Value(static_cast<engine::Object*>(&data)));
+        return;
+    }
+    Dispose();
+}
+
+void PopMsgView::Dispose() {
+    if (deleted()) return;
+    stop();
+    clearEvents();
+    DisplayObjectContainer::Dispose();
+}
+
+}  // namespace duolink
