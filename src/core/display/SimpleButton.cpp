@@ -1,0 +1,64 @@
+#include "core/display/SimpleButton.h"
+
+#include "core/display/MovieClip.h"
+#include "core/events/Event.h"
+#include "engine/Node.h"
+
+namespace Corvane::Core::Display {
+
+using Events::Event;
+
+void SimpleButton::start() {
+    _button_waittotalframes = static_cast<int>(_button_waittime * static_cast<float>(framerate()));
+    if (auto face = dynamic_cast<MovieClip*>(_button_display.get())) {
+        _buttontype = ButtonType::simple;
+        face->init(1, _button_movie_col, false, false);
+    }
+}
+
+void SimpleButton::showFace(int frame, int moreThan) {
+    if (_buttontype != ButtonType::simple) return;
+    auto face = dynamic_cast<MovieClip*>(_button_display.get());
+    if (face && face->totalFrames() > moreThan) face->gotoAndStop(frame);
+}
+
+void SimpleButton::onPointerDown() {
+    showFace(_button_downframe, 1);
+    if (_button_downalpha != 1) alpha(_button_downalpha);
+    InteractiveObject::onPointerDown();
+}
+
+void SimpleButton::onPointerUp() {
+    showFace(_button_upframe, 0);
+    if (alpha() != 1) alpha(1);
+    if (_button_needwait) {
+        mouseEnabled(false);
+        _button_waitcurrentframe = 0;
+        locking_ = true;
+        addEventListener(Event::ENTER_FRAME, waitHandler());
+    }
+    InteractiveObject::onPointerUp();
+}
+
+void SimpleButton::onPointerDrag() {
+    showFace(_button_overframe, 2);
+    InteractiveObject::onPointerDrag();
+}
+
+void SimpleButton::ButtonWaitFrameHandle() {
+    ++_button_waitcurrentframe;
+    if (_button_waitcurrentframe < _button_waittotalframes) return;
+    removeEventListener(Event::ENTER_FRAME, waitHandler());
+    locking_ = false;
+    mouseEnabled(true);
+}
+
+void SimpleButton::Dispose() {
+    if (deleted()) return;
+    if (auto face = _button_display.get()) face->Dispose();
+    _button_display.reset();
+    removeEventListener(Event::ENTER_FRAME, waitHandler());
+    InteractiveObject::Dispose();
+}
+
+}  // namespace Corvane::Core::Display
