@@ -1,0 +1,94 @@
+#include <algorithm>
+
+#include "../core/DisplayFixture.h"
+#include "content/Fonts.h"
+#include "core/display/Sprite.h"
+#include "core/fonts/ImageText.h"
+#include "engine/RenderSystem.h"
+#include "engine/Renderer.h"
+#include "engine/Window.h"
+
+using namespace Corvane::Core::Display;
+using Corvane::Core::Fonts::ImageText;
+
+namespace {
+
+using FontsTest = DisplayFixture;
+
+TEST_F(FontsTest, TemplateCarriesBothGlyphSets) {
+    stage->ImageText_link = duolink::content::imageTextTemplate();
+    engine::Node* n = stage->GetInstantiateObject("Font");
+    ASSERT_NE(n, nullptr);
+    auto* t = n->getComponent<ImageText>();
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->fontList.size(), 68u);
+    ASSERT_EQ(t->font2List.size(), 68u);
+    ASSERT_EQ(t->widthList.size(), 68u);
+    ASSERT_EQ(t->width2List.size(), 68u);
+    EXPECT_GT(t->fontWidth, 10);
+    for (size_t i = 0; i < 67; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(t->widthList[i], 0);
+        EXPECT_GT(t->width2List[i], 0);
+        EXPECT_TRUE(static_cast<bool>(t->fontList[i]));
+    }
+    // A narrow glyph is narrower than a wide one: real advances, not the rule.
+    EXPECT_LT(t->widthList[ImageText::kDefaultFontMode.find('i')],
+              t->widthList[ImageText::kDefaultFontMode.find('W')]);
+    // The two templates share the glyph textures.
+    engine::Node* a = t->fontList[0].instantiate(nullptr);
+    engine::Node* b =
+        stage->GetInstantiateObject("Font")->getComponent<ImageText>()->fontList[0].instantiate(nullptr);
+    EXPECT_EQ(a->getComponent<engine::SpriteRenderer>()->material().mainTexture,
+              b->getComponent<engine::SpriteRenderer>()->material().mainTexture);
+}
+
+// "font1" text centred on a placeholder at the design centre: its light
+// glyph pixels span the laid-out width around the middle of the frame.
+TEST_F(FontsTest, Font1TextIsDrawnWhereItIsLaidOut) {
+    engine::Window::Config cfg;
+    cfg.headless = true;
+    cfg.width = 800;
+    cfg.height = 480;
+    engine::Window window(cfg);
+    ASSERT_TRUE(window.ok());
+    engine::RenderSystem system(window.renderer());
+    int w = 0, h = 0;
+    window.outputSize(w, h);
+    ASSERT_EQ(w, 800);
+    engine::Camera::main().setScreenSize(w, h);
+    engine::Camera::main().backgroundColor = engine::Color::rgba8(0, 0, 0);
+
+    stage->ImageText_link = duolink::content::imageTextTemplate();
+    auto* holder = make<Sprite>("holder");
+    stage->addChild(holder);
+    holder->SetFlashPostion(400, 240);
+    auto* t = stage->GetInstantiateObject("Font")->getComponent<ImageText>();
+    holder->addChild(t);
+    t->Init("font1", "PLAY GAME", {{"offY", -12.5f}});
+    frame();
+    system.render(scene, engine::Camera::main());
+    engine::Image shot = system.readPixels();
+
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto* p = shot.pixel(x, y);
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    ASSERT_GE(right, 0) << "no glyph drawn";
+    const float width = t->FontWidth();
+    EXPECT_GT(width, 100);
+    EXPECT_NEAR((left + right) / 2.0, 400, 6);
+    EXPECT_NEAR(right - left, width, 12);
+    EXPECT_NEAR((top + bottom) / 2.0, 240, 8);
+    EXPECT_LT(bottom - top, 40);
+    scene.clear();
+}
+
+}  // namespace
