@@ -1,11 +1,15 @@
 #include <set>
 
 #include "DisplayFixture.h"
+#include "content/art/UiArt.h"
 #include "core/display/Graphics.h"
 #include "core/display/GraphicsLine.h"
+#include "core/display/MovieClip.h"
 #include "core/display/Sprite.h"
 #include "engine/Image.h"
+#include "engine/RenderSystem.h"
 #include "engine/Renderer.h"
+#include "engine/Window.h"
 
 using namespace Corvane::Core::Display;
 using Corvane::Core::Utils::FrameworkFlags;
@@ -304,6 +308,88 @@ TEST_F(GraphicsTest, WithoutTemplatesTheSurfaceStillDraws) {
     EXPECT_EQ(g->GroupLineArrs.Count(), 1);
     g->BeginFill({{0, 0}, {10, 0}, {10, 10}});
     EXPECT_TRUE(g->FaceObject);
+}
+
+// Real art on the offscreen renderer: a textured blue link line drawn
+// in group mode, a burst clip on one of its cells and a button face sheet
+// whose pressed cell differs from its released one.
+TEST_F(GraphicsTest, LinkLineBurstAndFaceRenderHeadless) {
+    engine::Window::Config cfg;
+    cfg.headless = true;
+    cfg.width = 800;
+    cfg.height = 480;
+    engine::Window window(cfg);
+    ASSERT_TRUE(window.ok());
+    engine::RenderSystem system(window.renderer());
+    int ow = 0, oh = 0;
+    window.outputSize(ow, oh);
+    ASSERT_EQ(ow, 800);
+    engine::Camera::main().setScreenSize(ow, oh);
+    engine::Camera::main().backgroundColor = engine::Color::rgba8(0, 0, 0);
+
+    texture->replace(duolink::content::makeLineTexture());
+    owner->SetFlashPostion(0, 0);
+    Graphics* g = surface();
+    g->GroupGraphics(true);
+    g->lineStyle(engine::Color::rgba8(40, 110, 255), LineType::graphicsbitmapLine, 0.04f, 1);
+    g->lineTo(300, 100);
+    g->lineTo(700, 100);
+    g->lineTo(700, 400);
+
+    auto sheetClip = [&](const char* name, engine::Image img, float x, float y, float w, float h) {
+        engine::Node* n = engine::Node::create(name);
+        auto* r = n->addComponent<engine::SpriteRenderer>();
+        r->material().mainTexture = engine::Texture::fromImage(std::move(img), name);
+        r->size = {w / 100, h / 100};
+        auto* c = n->addComponent<MovieClip>();
+        stage->addChild(c);
+        c->SetFlashPostion(x, y);
+        return c;
+    };
+    MovieClip* burst = sheetClip("burst", duolink::content::makeBurstSheet(), 150, 300,
+                                 duolink::content::kBurstDesignSize, duolink::content::kBurstDesignSize);
+    burst->init(1, duolink::content::kBurstFrames, false, false);
+    burst->gotoAndStop(4);
+    MovieClip* faceClip = sheetClip("face", duolink::content::makeButtonSheet(120, 48), 400, 300, 120, 48);
+    faceClip->init(1, duolink::content::kButtonFrames, false, false);
+    faceClip->gotoAndStop(1);
+
+    auto render = [&] {
+        system.render(scene, engine::Camera::main());
+        return system.readPixels();
+    };
+    engine::Image up = render();
+    const char* dir = std::getenv("DUOLINK_SCREENSHOT_DIR");
+    if (dir) engine::savePng(up, std::string(dir) + "/graphics-headless.png");
+
+    auto px = [](const engine::Image& img, int x, int y) { return img.pixel(x, y); };
+    // Across the 4 px wide line its brightest row is the line colour; well
+    // beside it lies the black background.
+    for (int x : {320, 500, 680}) {
+        int best = 97;
+        for (int y = 97; y <= 103; ++y)
+            if (px(up, x, y)[2] > px(up, x, best)[2]) best = y;
+        const std::uint8_t* p = px(up, x, best);
+        EXPECT_GT(p[2], 200) << x;
+        EXPECT_GT(p[2], p[0] + 100) << x;
+    }
+    for (auto [x, y] : {std::pair{500, 130}, std::pair{660, 250}, std::pair{250, 100}}) {
+        const std::uint8_t* p = px(up, x, y);
+        EXPECT_LT(p[0] + p[1] + p[2], 30) << x << "," << y;
+    }
+    int lit = 0;
+    for (int y = 260; y < 340; ++y)
+        for (int x = 110; x < 190; ++x) lit += px(up, x, y)[0] + px(up, x, y)[1] > 60 ? 1 : 0;
+    EXPECT_GT(lit, 20);
+
+    faceClip->gotoAndStop(2);
+    engine::Image down = render();
+    if (dir) engine::savePng(down, std::string(dir) + "/graphics-headless-down.png");
+    int changed = 0;
+    for (int y = 280; y < 320; ++y)
+        for (int x = 345; x < 455; ++x)
+            for (int c = 0; c < 3; ++c) changed += px(up, x, y)[c] != px(down, x, y)[c] ? 1 : 0;
+    EXPECT_GT(changed, 100);
 }
 
 }  // namespace
