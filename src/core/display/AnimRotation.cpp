@@ -1,15 +1,11 @@
 #include "core/display/AnimRotation.h"
 
-#include "core/events/Event.h"
 #include "engine/Node.h"
-#include "engine/Time.h"
 
 namespace Corvane::Core::Display {
 
 void AnimRotation::Init(const engine::Table& Para) {
-    if (_isInit) return;
-    BaseAnim::Init(Para);
-    SetFrameTime(0.008f);
+    if (!initKind(Para)) return;
     if (node()) Source_Rotation_z = node()->localEulerAngles().z;
     if (auto v = Para.find("Add_Rotation_z"))
         Add_Rotation_z = static_cast<float>(static_cast<int>(v->number()));
@@ -18,24 +14,10 @@ void AnimRotation::Init(const engine::Table& Para) {
     if (_autoStart) RunAnim(true);
 }
 
-void AnimRotation::RunAnim(bool restart) {
-    if (!_isInit) Init({});
-    if (_isRunAnim) {
-        if (!restart) return;
-        StopAnim();
-    }
-    _isRunAnim = true;
-    isTime = static_cast<float>(engine::Time::time());
-    addEventListener(Events::Event::ENTER_FRAME, frameHandler());
-}
-
 void AnimRotation::StopAnim() {
-    removeEventListener(Events::Event::ENTER_FRAME, frameHandler());
+    stopKind(this);
     setAngle(Source_Rotation_z * ReverseValue);
     Current_Rotation_z = 0;
-    _isRunAnim = false;
-    AnimDirect = 0;
-    isTime = 0;
 }
 
 void AnimRotation::setAngle(float z) {
@@ -53,11 +35,6 @@ void AnimRotation::UpdateAnim() {
         else
             StopAnim();
     }
-}
-
-void AnimRotation::Dispose() {
-    removeEventListener(Events::Event::ENTER_FRAME, frameHandler());
-    DisplayObjectContainer::Dispose();
 }
 
 }  // namespace Corvane::Core::Display

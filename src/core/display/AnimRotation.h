@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/display/BaseAnim.h"
-#include "core/events/EventHandlerFunction.h"
 
 namespace Corvane::Core::Display {
 
@@ -13,13 +12,11 @@ public:
     // Once only: frame speed 0.008 s, source angle from the node, then
     // "Add_Rotation_z" (whole degrees) and "ReverseRotation".
     void Init(const engine::Table& Para);
-    void RunAnim(bool restart);
+    void RunAnim(bool restart) { runKind(this, restart); }
     // Back to the source angle.
     void StopAnim();
     void UpdateAnim();
-    void PauseAnim() {}
-    void ResumeAnim() {}
-    void Dispose() override;
+    void Dispose() override { disposeKind(this); }
 
     float Source_Rotation_z = 0;
     float Current_Rotation_z = 0;
@@ -28,7 +25,6 @@ public:
     int ReverseValue = 1;
 
 private:
-    Events::EventHandlerFunction frameHandler() { return {this, &AnimRotation::UpdateAnim}; }
     void setAngle(float z);
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/display/BaseAnim.h"
-#include "core/events/EventHandlerFunction.h"
 
 namespace Corvane::Core::Display {
 
@@ -12,13 +11,11 @@ public:
     // "ScaleBig", "ScaleSmall", "ToBigTime", "ToSmallTime".
     void Init(const engine::Table& Para);
     // Initialises if needed; a running animation restarts only when asked.
-    void RunAnim(bool restart);
+    void RunAnim(bool restart) { runKind(this, restart); }
     // Back to the source scale; nothing before Init.
     void StopAnim();
     void UpdateAnim();
-    void PauseAnim() {}
-    void ResumeAnim() {}
-    void Dispose() override;
+    void Dispose() override { disposeKind(this); }
 
     float Source_Loc_Scale = 1;
     float ScaleBig = 0.05f;
@@ -27,7 +24,6 @@ public:
     float ToSmallTime = 0.5f;
 
 private:
-    Events::EventHandlerFunction frameHandler() { return {this, &AnimScale::UpdateAnim}; }
     void setScale(float v);
 };
 

@@ -1,16 +1,12 @@
 #include "core/display/AnimUpDown.h"
 
-#include "core/events/Event.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
-#include "engine/Time.h"
 
 namespace Corvane::Core::Display {
 
 void AnimUpDown::Init(const engine::Table& Para) {
-    if (_isInit) return;
-    BaseAnim::Init(Para);
-    SetFrameTime(0.008f);
+    if (!initKind(Para)) return;
     if (node()) Source_Loc_Y = node()->localPosition().y;
     if (auto v = Para.find("CenterPaused")) CenterPaused = static_cast<float>(v->number());
     if (auto v = Para.find("RanPos")) RanPos = static_cast<int>(v->number());
@@ -25,23 +21,9 @@ void AnimUpDown::Init(const engine::Table& Para) {
     if (_autoStart) RunAnim(true);
 }
 
-void AnimUpDown::RunAnim(bool restart) {
-    if (!_isInit) Init({});
-    if (_isRunAnim) {
-        if (!restart) return;
-        StopAnim();
-    }
-    _isRunAnim = true;
-    isTime = static_cast<float>(engine::Time::time());
-    addEventListener(Events::Event::ENTER_FRAME, frameHandler());
-}
-
 void AnimUpDown::StopAnim() {
-    removeEventListener(Events::Event::ENTER_FRAME, frameHandler());
+    stopKind(this);
     setY(Source_Loc_Y);
-    _isRunAnim = false;
-    AnimDirect = 0;
-    isTime = 0;
 }
 
 void AnimUpDown::setY(float y) {
@@ -51,51 +33,25 @@ void AnimUpDown::setY(float y) {
 }
 
 void AnimUpDown::UpdateAnim() {
-    float t = 0;
-    if (!phaseTime(t)) return;
-    const float y0 = Source_Loc_Y;
-    switch (AnimDirect) {
-        case 0:
-            if (t > UpTime)
-                nextPhase();
-            else
-                setY(y0 + (t / UpTime) * UpDis);
+    float y = 0;
+    switch (swingStep(Source_Loc_Y, UpDis, UpTime, DownDis, DownTime, y)) {
+        case Swing::Move:
+            setY(y);
             break;
-        case 1:
-            if (t > UpTime)
-                nextPhase();
-            else
-                setY(y0 + UpDis - (t / UpTime) * UpDis);
-            break;
-        case 2:
-            if (t > DownTime)
-                nextPhase();
-            else
-                setY(y0 - (t / DownTime) * DownDis);
-            break;
-        default:
-            if (t > DownTime) {
-                AnimDirect = 0;
-                isTime = 0;
-                if (!_isLoop) {
-                    StopAnim();
-                    break;
-                }
-                setY(y0);
-                if (RanPos == 1) {
-                    UpDis = S_UpDis + engine::Random::range(-S_UpDis / 2, S_UpDis / 2);
-                    DownDis = S_DownDis + engine::Random::range(-S_DownDis / 2, S_DownDis / 2);
-                }
-            } else {
-                setY(y0 - DownDis + (t / DownTime) * DownDis);
+        case Swing::CycleEnd:
+            if (!_isLoop) {
+                StopAnim();
+                break;
+            }
+            setY(Source_Loc_Y);
+            if (RanPos == 1) {
+                UpDis = S_UpDis + engine::Random::range(-S_UpDis / 2, S_UpDis / 2);
+                DownDis = S_DownDis + engine::Random::range(-S_DownDis / 2, S_DownDis / 2);
             }
             break;
+        case Swing::Wait:
+            break;
     }
-}
-
-void AnimUpDown::Dispose() {
-    removeEventListener(Events::Event::ENTER_FRAME, frameHandler());
-    DisplayObjectContainer::Dispose();
 }
 
 }  // namespace Corvane::Core::Display

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/display/BaseAnim.h"
-#include "core/events/EventHandlerFunction.h"
 
 namespace Corvane::Core::Display {
 
@@ -12,13 +11,11 @@ public:
     // Once only: frame speed 0.008 s, source y from the node, then
     // "CenterPaused", "RanPos", "UpDis", "DownDis", "UpTime", "DownTime".
     void Init(const engine::Table& Para);
-    void RunAnim(bool restart);
+    void RunAnim(bool restart) { runKind(this, restart); }
     // Back to the source y.
     void StopAnim();
     void UpdateAnim();
-    void PauseAnim() {}
-    void ResumeAnim() {}
-    void Dispose() override;
+    void Dispose() override { disposeKind(this); }
 
     float CenterPaused = 0;
     int RanPos = 0;
@@ -31,7 +28,6 @@ public:
     float Source_Loc_Y = 0;
 
 private:
-    Events::EventHandlerFunction frameHandler() { return {this, &AnimUpDown::UpdateAnim}; }
     void setY(float y);
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/display/DisplayObjectContainer.h"
+#include "core/events/EventHandlerFunction.h"
 #include "engine/Value.h"
 
 namespace Corvane::Core::Display {
@@ -38,6 +39,32 @@ public:
     float AnimDelay = 0;
 
 protected:
+    // The kinds' operations share their run, stop and dispose steps; the
+    // kind K is passed so its own Init, StopAnim and UpdateAnim are used.
+
+    // The start of a kind's Init: the base Init and the frame speed, or
+    // false when Init already ran.
+    bool initKind(const engine::Table& table);
+    template <class K>
+    void runKind(K* kind, bool restart) {
+        if (!_isInit) kind->Init({});
+        if (_isRunAnim) {
+            if (!restart) return;
+            kind->StopAnim();
+        }
+        startRun(stepOf(kind));
+    }
+    // Off the frame event, not running, phase and clock reset; the kind
+    // puts its value back.
+    template <class K>
+    void stopKind(K* kind) {
+        stopRun(stepOf(kind));
+    }
+    template <class K>
+    void disposeKind(K* kind) {
+        disposeRun(stepOf(kind));
+    }
+
     // The common part of a step. False while the clock is being taken or
     // the start delay runs; otherwise `t` is the time into the phase.
     bool phaseTime(float& t);
@@ -47,11 +74,26 @@ protected:
         isTime = 0;
     }
 
+    enum class Swing { Wait, Move, CycleEnd };
+    // A step of the four-phase swing around `base`: out by `up` and back,
+    // each over `upTime`, then in by `down` and back, each over `downTime`.
+    // Move sets `value`; CycleEnd has put phase and clock back to the start.
+    Swing swingStep(float base, float up, float upTime, float down, float downTime, float& value);
+
     bool _isRunAnim = false;
     bool _isPause = false;
     bool _isLoop = false;
     bool _isInit = false;
     bool _autoStart = false;
+
+private:
+    template <class K>
+    static Events::EventHandlerFunction stepOf(K* kind) {
+        return {kind, &K::UpdateAnim};
+    }
+    void startRun(const Events::EventHandlerFunction& step);
+    void stopRun(const Events::EventHandlerFunction& step);
+    void disposeRun(const Events::EventHandlerFunction& step);
 };
 
 }  // namespace Corvane::Core::Display
