@@ -266,3 +266,46 @@ TEST(Png, RoundTripKeepsPixelsAndAlphaAndBadBytesGiveEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stroke texture: bright along its middle row, dark at its edges, as the
+// link line's soft stroke is.
+std::shared_ptr<Texture> strokeTexture() {
+    Image img(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            auto* p = img.pixel(x, y);
+            std::uint8_t v = (y >= 2 && y <= 5) ? 255 : 0;
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    return Texture::fromImage(std::move(img));
+}
+
+TEST_F(RenderTest, TexturedLineKeepsItsStrokeAcrossOnEverySegmentDirection) {
+    Node* n = Node::create("stroke");
+    auto* line = n->addComponent<LineRenderer>();
+    line->material().mainTexture = strokeTexture();
+    // Horizontal, then vertical, then horizontal again: a two-turn link.
+    line->positions = {design(100, 100), design(300, 100), design(300, 400), design(600, 400)};
+    line->startWidth = line->endWidth = 0.4f;
+    Image img = frame();
+    struct Probe {
+        int x, y;
+        bool bright;
+        const char* what;
+    };
+    for (auto p :
+         {Probe{200, 100, true, "horizontal centre"}, Probe{200, 85, false, "horizontal edge"},
+          Probe{300, 180, true, "vertical near its start"}, Probe{300, 320, true, "vertical near its end"},
+          Probe{315, 250, false, "vertical edge"}, Probe{450, 400, true, "last segment centre"}}) {
+        int r = at(img, p.x, p.y).r;
+        if (p.bright)
+            EXPECT_GT(r, 200) << p.what;
+        else
+            EXPECT_LT(r, 60) << p.what;
+    }
+}
+
+}  // namespace
