@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "Game.h"
+#include "board/BoardAutomation.h"
 #include "board/LevelConfig.h"
 #include "data/Constant.h"
 #include "data/GameData.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     duolink::Constant::SetContentServer(opts.contentServer);
     duolink::GameData::ApplyOptions(opts);
     duolink::GameData::RegisterAutomationState();
+    duolink::registerBoardAutomation();
     duolink::buildScene(opts);
     return app.run();
 }
