@@ -1,0 +1,116 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "board/Data.h"
+#include "board/GameManager.h"
+#include "board/IBoardRoot.h"
+#include "board/MyCard.h"
+#include "core/display/DisplayObjectContainer.h"
+#include "core/display/Stage.h"
+#include "data/GameConfig.h"
+#include "engine/Collider.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+
+namespace {
+
+using duolink::GameManager;
+using duolink::MyCard;
+
+// A page that hands out bare tiles; no effects, no pop-ups.
+class RulesRoot : public Corvane::Core::Display::DisplayObjectContainer, public duolink::IBoardRoot {
+public:
+    Corvane::Core::Display::DisplayObjectContainer* boardPage() override { return this; }
+    Corvane::Core::Display::DisplayObject* GetObjectByName(const std::string& name) override {
+        if (name != "card") return nullptr;
+        engine::Node* n = engine::Node::create("card");
+        n->addComponent<engine::BoxCollider2D>();
+        return n->addComponent<MyCard>();
+    }
+    void ChangeGameTime(int) override {}
+    void gameLose() override {}
+    void addFindNum() override {}
+    void addBombNum() override {}
+    void addRiffleNum() override {}
+};
+
+struct Round {
+    explicit Round(int level) {
+        engine::Log::setLevel(engine::LogLevel::Error);
+        engine::Time::useManualClock();
+        engine::Time::reset();
+        engine::Random::seed(3);
+        duolink::GameConfig::reset();
+        duolink::Data::reset();
+        duolink::Data::gameMode = duolink::Data::NORMAL;
+        for (int i = 1; i <= 40; ++i) {
+            duolink::LevelUO r;
+            r.id = i;
+            r.gameTime = 120;
+            r.diffNum = 40;
+            duolink::GameConfig::levelList.push_back(r);
+        }
+        duolink::Data::currentLevel = level;
+        auto* stage = engine::Node::create("Stage")->addComponent<Corvane::Core::Display::Stage>();
+        root = engine::Node::create("Page")->addComponent<RulesRoot>();
+        stage->addChild(root);
+        gm.init(root);
+    }
+    void emptyAllBut(int keep) {
+        int seen = 0;
+        for (int r = 1; r <= GameManager::LINE; ++r)
+            for (int c = 1; c <= GameManager::COL; ++c)
+                if (MyCard* t = gm.cardAt(r, c); t && ++seen > keep) gm.setCard(r, c, nullptr);
+    }
+    engine::Scene scene;
+    RulesRoot* root = nullptr;
+    GameManager gm;
+};
+
+// Opposite corners of the full 14 x 7 board: every run is walked, no path.
+void BM_JudgeLinkLargestBoard(benchmark::State& state) {
+    Round round(31);
+    MyCard* a = round.gm.cardAt(1, 1);
+    MyCard* b = round.gm.cardAt(GameManager::LINE, GameManager::COL);
+    for (auto _ : state) benchmark::DoNotOptimize(round.gm.judgeLink(a, b));
+}
+BENCHMARK(BM_JudgeLinkLargestBoard);
+
+void BM_FindOnePairFullBoard(benchmark::State& state) {
+    Round round(31);
+    for (auto _ : state) benchmark::DoNotOptimize(round.gm.findOnePair());
+}
+BENCHMARK(BM_FindOnePairFullBoard);
+
+// A few tiles left: most listed types have none and are dropped quickly.
+void BM_FindOnePairNearlyEmptyBoard(benchmark::State& state) {
+    Round round(31);
+    round.emptyAllBut(4);
+    for (auto _ : state) benchmark::DoNotOptimize(round.gm.findOnePair());
+}
+BENCHMARK(BM_FindOnePairNearlyEmptyBoard);
+
+// One removal on a 14 x 7 board whose shift rule slides up (two sweeps),
+// including the pair check afterwards.
+void BM_DelCardWithTwoShifts(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto round = std::make_unique<Round>(23);
+        bool found = round->gm.findOnePair();
+        MyCard* a = found ? round->gm._delArr[0].get() : nullptr;
+        MyCard* b = found ? round->gm._delArr[1].get() : nullptr;
+        state.ResumeTiming();
+        if (a && b) round->gm.delCard(a, b);
+        state.PauseTiming();
+        round.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DelCardWithTwoShifts);
+
+}  // namespace
