@@ -91,36 +91,26 @@ float DisplayObject::worldMouseY() const {
     return CoordinateSystem::MapHeight() / 2 - p.y * 100;
 }
 
+bool DisplayObject::sourceSet(float size, const char* which) {
+    if (size != 0) return true;
+    Stage::Trace(std::string("error:not set mc source ") + which, true);
+    return false;
+}
+
 float DisplayObject::width() const {
-    if (display_mc_width == 0) {
-        Stage::Trace("error:not set mc source width", true);
-        return 0;
-    }
-    return display_mc_width * scaleX();
+    return sourceSet(display_mc_width, "width") ? display_mc_width * scaleX() : 0;
 }
 
 void DisplayObject::width(float v) {
-    if (display_mc_width == 0) {
-        Stage::Trace("error:not set mc source width", true);
-        return;
-    }
-    scaleX(v / display_mc_width);
+    if (sourceSet(display_mc_width, "width")) scaleX(v / display_mc_width);
 }
 
 float DisplayObject::height() const {
-    if (display_mc_height == 0) {
-        Stage::Trace("error:not set mc source height", true);
-        return 0;
-    }
-    return display_mc_height * scaleY();
+    return sourceSet(display_mc_height, "height") ? display_mc_height * scaleY() : 0;
 }
 
 void DisplayObject::height(float v) {
-    if (display_mc_height == 0) {
-        Stage::Trace("error:not set mc source height", true);
-        return;
-    }
-    scaleY(v / display_mc_height);
+    if (sourceSet(display_mc_height, "height")) scaleY(v / display_mc_height);
 }
 
 float DisplayObject::scaleX() const { return node() ? node()->localScale().x : display_mc_scalex; }
@@ -374,8 +364,8 @@ void DisplayObject::framerate(std::int32_t v) {
     framespeed(1.0f / static_cast<float>(v));
 }
 
-void DisplayObject::addEventListener(const std::string& eventName,
-                                     const Events::EventHandlerFunction& handler) {
+template <class H>
+void DisplayObject::addListener(const std::string& eventName, const H& handler) {
     if (eventName == Events::Event::ENTER_FRAME) {
         if (display_mc_runing) return;
         EventDispatcher::addEventListener(eventName, handler);
@@ -387,15 +377,13 @@ void DisplayObject::addEventListener(const std::string& eventName,
 }
 
 void DisplayObject::addEventListener(const std::string& eventName,
+                                     const Events::EventHandlerFunction& handler) {
+    addListener(eventName, handler);
+}
+
+void DisplayObject::addEventListener(const std::string& eventName,
                                      const Events::DataEventHandlerFunction& handler) {
-    if (eventName == Events::Event::ENTER_FRAME) {
-        if (display_mc_runing) return;
-        EventDispatcher::addEventListener(eventName, handler);
-        display_mc_lastTime = 0;
-        display_mc_runing = true;
-        return;
-    }
-    EventDispatcher::addEventListener(eventName, handler);
+    addListener(eventName, handler);
 }
 
 void DisplayObject::removeEventListener(const std::string& eventName,

@@ -195,6 +195,10 @@ public:
 private:
     Utils::DynamicObject& store();
     void paintSubtree(engine::Color c);
+    // Whether a source size was set; an error line when not.
+    static bool sourceSet(float size, const char* which);
+    template <class H>
+    void addListener(const std::string& eventName, const H& handler);
     bool disposing_ = false;
 };
 
