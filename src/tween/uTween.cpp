@@ -219,9 +219,7 @@ void uTween::MoveTo(Target target, const TablePtr& args) {
         Point pt;
         if (pointOf(*p, pt)) a->set("position", PointValue(pt));
     }
-    a->set("type", "move");
-    a->set("method", "to");
-    Launch(target, a);
+    Launch(target, a, "to");
 }
 
 void uTween::MoveFrom(Target target, const Point& position, float time) {
@@ -244,9 +242,7 @@ void uTween::MoveFrom(Target target, const TablePtr& args) {
         display->Postion(from);
         a->set("position", PointValue(here));
     }
-    a->set("type", "move");
-    a->set("method", "to");
-    Launch(target, a);
+    Launch(target, a, "to");
 }
 
 void uTween::MoveBy(Target target, const Point& amount, float time) {
@@ -254,11 +250,7 @@ void uTween::MoveBy(Target target, const Point& amount, float time) {
 }
 
 void uTween::MoveBy(Target target, const TablePtr& args) {
-    auto a = ModifyArgs(args);
-    if (!a) return;
-    a->set("type", "move");
-    a->set("method", "by");
-    Launch(target, a);
+    if (auto a = ModifyArgs(args)) Launch(target, a, "by");
 }
 
 void uTween::MoveAdd(Target target, const Point& amount, float time) {
@@ -266,18 +258,16 @@ void uTween::MoveAdd(Target target, const Point& amount, float time) {
 }
 
 void uTween::MoveAdd(Target target, const TablePtr& args) {
-    auto a = ModifyArgs(args);
-    if (!a) return;
-    a->set("type", "move");
-    a->set("method", "add");
-    Launch(target, a);
+    if (auto a = ModifyArgs(args)) Launch(target, a, "add");
 }
 
-void uTween::Launch(Target target, const TablePtr& args) {
+void uTween::Launch(Target target, const TablePtr& args, const char* method) {
     if (!target.node || !args) {
         Log::error("uTween error=========only use in DisplayObject");
         return;
     }
+    args->set("type", "move");
+    args->set("method", method);
     if (!args->has("id")) args->set("id", GenerateID());
     if (!args->has("target")) {
         engine::Object* self = target.node->getComponent<DisplayObject>();
@@ -495,24 +485,25 @@ void uTween::GenerateTargets() {
     }
 }
 
-void uTween::ApplyMoveToTargets() {
+DisplayObject* uTween::easeMove() {
     auto d = displayObject.get();
-    if (!d) return;
+    if (!d) return nullptr;
     preUpdate = d->Postion();
     point3s[2].x = ease(point3s[0].x, point3s[1].x, percentage);
     point3s[2].y = ease(point3s[0].y, point3s[1].y, percentage);
     d->Postion(point3s[2]);
+    return d;
+}
+
+void uTween::ApplyMoveToTargets() {
+    auto d = easeMove();
+    if (!d) return;
     if (percentage == 1) d->Postion(point3s[1]);
     postUpdate = node()->worldPosition();
 }
 
 void uTween::ApplyMoveByTargets() {
-    auto d = displayObject.get();
-    if (!d) return;
-    preUpdate = d->Postion();
-    point3s[2].x = ease(point3s[0].x, point3s[1].x, percentage);
-    point3s[2].y = ease(point3s[0].y, point3s[1].y, percentage);
-    d->Postion(point3s[2]);
+    if (!easeMove()) return;
     point3s[3] = point3s[2];
     postUpdate = node()->worldPosition();
 }

@@ -195,7 +195,8 @@ public:
 
 private:
     static std::vector<TablePtr>& registry();
-    static void Launch(Target target, const TablePtr& args);
+    // Marks `args` a move with `method`, registers it and attaches the tween.
+    static void Launch(Target target, const TablePtr& args, const char* method);
     static std::vector<uTween*> attached(engine::Node* node);
     static std::vector<engine::Node*> registryTargets();
     bool matchesType(const std::string& filter) const;
@@ -224,6 +225,8 @@ private:
     void UpdatePercentage();
     void ApplyMoveToTargets();
     void ApplyMoveByTargets();
+    // The eased point of this step, set on the object; null without one.
+    Corvane::Core::Display::DisplayObject* easeMove();
     void ApplyNothing() {}
     void CallBack(const std::string& callbackType);
     void beginDelay(float seconds);
