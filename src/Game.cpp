@@ -1,12 +1,16 @@
 #include "Game.h"
 
-#include "engine/Camera.h"
+#include "content/StageScene.h"
+#include "tween/TweenButtonMoves.h"
 
 namespace duolink {
 
 void buildScene(const engine::Options&) {
-    // An empty stage until the content builds the game here.
-    engine::Camera::main().backgroundColor = engine::Color::rgba8(94, 178, 160);
+    static const bool movesInstalled = (InstallTweenButtonMoves(), true);
+    (void)movesInstalled;
+    // The stage runs Stage::InitSequence when the scene starts; the start-up
+    // sequence installs itself there, so the scene needs nothing more here.
+    content::buildStage();
 }
 
 }  // namespace duolink

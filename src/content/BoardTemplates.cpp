@@ -1,0 +1,177 @@
+#include "content/BoardTemplates.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "board/MyCard.h"
+#include "content/Fonts.h"
+#include "content/art/Canvas.h"
+#include "content/art/SceneArt.h"
+#include "content/art/TileArt.h"
+#include "content/art/UiArt.h"
+#include "core/display/DisplayObjectContainer.h"
+#include "core/display/MovieClip.h"
+#include "core/fonts/ImageText.h"
+#include "engine/Collider.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/Renderer.h"
+#include "windows/PopBounsView.h"
+
+namespace duolink::content {
+namespace {
+
+using Corvane::Core::Display::DisplayObject;
+using Corvane::Core::Display::DisplayObjectContainer;
+using Corvane::Core::Fonts::ImageText;
+
+constexpr float kArtPixelsPerUnit = 100.0f * kArtScale;
+constexpr int kPlusDesignSize = 22;
+// Text rows are laid out from their top; this puts the row's middle on the
+// message's origin. Capitals and digits sit a little above the middle of
+// their glyph cells (the cells leave room for descenders), and so does the
+// plus sign beside them.
+constexpr float kRowCentre = 12.5f;
+constexpr float kPlusRaise = 2.5f;
+
+using TexturePtr = std::shared_ptr<engine::Texture>;
+
+struct BoardArt {
+    std::array<TexturePtr, 4> backgrounds;
+    TexturePtr back;
+    std::vector<TexturePtr> faces;
+    TexturePtr burst;
+    TexturePtr plus;
+};
+
+const BoardArt& boardArt() {
+    static const BoardArt art = [] {
+        BoardArt a;
+        const TileKind kinds[] = {TileKind::Fruit, TileKind::Bomb, TileKind::Hint, TileKind::Shuffle};
+        for (size_t i = 0; i < a.backgrounds.size(); ++i)
+            a.backgrounds[i] = engine::Texture::fromImage(makeTileBackground(kinds[i]), "tile_bg");
+        a.back = engine::Texture::fromImage(makeTileBack(), "tile_back");
+        for (engine::Image& face : makeTileFaces())
+            a.faces.push_back(engine::Texture::fromImage(std::move(face), "tile_face"));
+        a.burst = engine::Texture::fromImage(makeBurstSheet(), "burst");
+        a.plus = engine::Texture::fromImage(makePlusSign(kPlusDesignSize), "plus");
+        return a;
+    }();
+    return art;
+}
+
+// A display object showing one texture at art scale, on the board layer.
+engine::Template partTemplate(const std::string& name, TexturePtr texture, int order, float pivotY = 0.5f) {
+    return engine::Template(name, [name, texture = std::move(texture), order, pivotY](engine::Node* parent) {
+        engine::Node* n = engine::Node::create(name, parent);
+        auto* r = n->addComponent<engine::SpriteRenderer>();
+        r->pixelsPerUnit = kArtPixelsPerUnit;
+        r->pivot = {0.5f, pivotY};
+        r->material().mainTexture = texture;
+        r->sortingLayerName = kBoardLayer;
+        r->sortingOrder = order;
+        n->addComponent<DisplayObject>();
+        return n;
+    });
+}
+
+engine::Template makeCardTemplate() {
+    const BoardArt& art = boardArt();
+    std::array<engine::Template, 4> backgrounds;
+    for (size_t i = 0; i < backgrounds.size(); ++i)
+        backgrounds[i] = partTemplate("card_bg", art.backgrounds[i], kTileBackgroundOrder);
+    // Faces sit 1.5 design px above the middle, over the raised part of the
+    // body (the bottom rim is the tile's thickness).
+    const float facePivotY = (kFaceDesignSize / 2.0f - 1.5f) / kFaceDesignSize;
+    std::vector<engine::Template> faces;
+    for (const TexturePtr& t : art.faces)
+        faces.push_back(partTemplate("card_face", t, kTileFaceOrder, facePivotY));
+    engine::Template back = partTemplate("card_back", art.back, kTileBackOrder);
+    return engine::Template("card", [backgrounds, faces, back](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("card", parent);
+        n->addComponent<engine::BoxCollider2D>()->size = {kTileDesignSize / 100.0f, kTileDesignSize / 100.0f};
+        auto* card = n->addComponent<MyCard>();
+        card->Card_bg_link = backgrounds;
+        card->Cards_link = faces;
+        card->cardHide_link = back;
+        return n;
+    });
+}
+
+engine::Template makeMissTemplate() {
+    TexturePtr sheet = boardArt().burst;
+    return engine::Template("miss", [sheet](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("miss", parent);
+        auto* r = n->addComponent<engine::SpriteRenderer>();
+        r->pixelsPerUnit = kArtPixelsPerUnit;
+        r->material().mainTexture = sheet;
+        n->addComponent<Corvane::Core::Display::MovieClip>();
+        return n;
+    });
+}
+
+// "<word> +1" in font2, centred on the message's origin.
+engine::Template makeBonusMessage(const std::string& word) {
+    TexturePtr plus = boardArt().plus;
+    return engine::Template("bonus_msg", [word, plus](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("bonus_msg", parent);
+        auto* msg = n->addComponent<DisplayObjectContainer>();
+        const engine::Table para{{ImageText::Fonts_SortLayer, kBoardLayer},
+                                 {ImageText::Fonts_SortId, kBonusOrder},
+                                 {ImageText::Fonts_Scale, 1.0f},
+                                 {ImageText::Fonts_OffY, -kRowCentre},
+                                 {ImageText::Fonts_Align, ImageText::alignCenter}};
+        auto text = [&](const std::string& s) {
+            auto* t = imageTextTemplate().instantiate(n)->getComponent<ImageText>();
+            msg->addChild(t, true);
+            t->Init("font2", s, para);
+            return t;
+        };
+        ImageText* wordText = word.empty() ? nullptr : text(word + " ");
+        ImageText* one = text("1");
+        engine::Node* p = partTemplate("bonus_plus", plus, kBonusOrder).instantiate(n);
+        auto* plusObj = p->getComponent<DisplayObject>();
+        msg->addChild(plusObj, true);
+
+        const float wWord = wordText ? wordText->FontWidth() : 0;
+        const float wPlus = kPlusDesignSize;
+        const float wOne = one->FontWidth();
+        float left = -(wWord + wPlus + wOne) / 2;
+        if (wordText) wordText->SetFlashPostion(left + wWord / 2, 0);
+        left += wWord;
+        plusObj->SetFlashPostion(left + wPlus / 2, -kPlusRaise);
+        left += wPlus;
+        one->SetFlashPostion(left + wOne / 2, 0);
+        return n;
+    });
+}
+
+engine::Template makeBounsViewTemplate() {
+    std::vector<engine::Template> messages;
+    for (const std::string& word : kBonusWords) messages.push_back(makeBonusMessage(word));
+    return engine::Template("bounsview", [messages](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("bounsview", parent);
+        n->addComponent<PopBounsView>()->msgs_link = messages;
+        return n;
+    });
+}
+
+}  // namespace
+
+const BoardTemplates& boardTemplates() {
+    static const BoardTemplates t{makeCardTemplate(), makeMissTemplate(), makeBounsViewTemplate()};
+    return t;
+}
+
+DisplayObject* boardObjectByName(const std::string& name) {
+    const BoardTemplates& t = boardTemplates();
+    const engine::Template* link = name == "card"        ? &t.card
+                                   : name == "miss"      ? &t.miss
+                                   : name == "bounsview" ? &t.bounsview
+                                                         : nullptr;
+    engine::Node* n = link ? link->instantiate(nullptr) : nullptr;
+    return n ? n->getComponent<DisplayObject>() : nullptr;
+}
+
+}  // namespace duolink::content

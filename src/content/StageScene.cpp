@@ -1,0 +1,106 @@
+#include "content/StageScene.h"
+
+#include <memory>
+
+#include "content/Fonts.h"
+#include "content/Sounds.h"
+#include "content/art/SceneArt.h"
+#include "content/art/UiArt.h"
+#include "core/display/GameStage.h"
+#include "core/display/Graphics.h"
+#include "core/display/GraphicsLine.h"
+#include "engine/Camera.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/Renderer.h"
+
+namespace duolink::content {
+namespace {
+
+using Corvane::Core::Display::GameStage;
+using Corvane::Core::Display::Graphics;
+using Corvane::Core::Display::GraphicsLine;
+
+constexpr const char* kBackdropLayer = "Background";
+
+std::shared_ptr<engine::Texture> lineTexture() {
+    static const auto t = engine::Texture::fromImage(makeLineTexture(), "link_line");
+    return t;
+}
+
+engine::Template lineTemplate() {
+    auto tex = lineTexture();
+    return engine::Template("Line", [tex](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("Line", parent);
+        n->addComponent<engine::LineRenderer>()->material().mainTexture = tex;
+        return n;
+    });
+}
+
+engine::Template graphicsLineTemplate() {
+    engine::Template line = lineTemplate();
+    return engine::Template("GraphicsLine", [line](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("GraphicsLine", parent);
+        n->addComponent<GraphicsLine>()->lineRenderer_link = line;
+        return n;
+    });
+}
+
+engine::Template emptyQuadTemplate() {
+    return engine::Template("EmptyQuat", [](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("EmptyQuat", parent);
+        n->addComponent<engine::MeshRenderer>();
+        return n;
+    });
+}
+
+void addBackdrop(engine::Node& stageNode) {
+    static const auto tex = engine::Texture::fromImage(makeStageBackdrop(), "backdrop");
+    engine::Node* n = engine::Node::create("Backdrop", &stageNode);
+    auto* r = n->addComponent<engine::SpriteRenderer>();
+    r->size = {kBackdropWidth / 100.0f, kBackdropHeight / 100.0f};
+    r->material().mainTexture = tex;
+    r->sortingLayerName = kBackdropLayer;
+    // The bars of a window wider or taller than the design area.
+    engine::Camera::main().backgroundColor = engine::Color::rgba8(40, 94, 82);
+}
+
+}  // namespace
+
+const std::vector<std::string>& sortingLayerOrder() {
+    static const std::vector<std::string> order = {kBackdropLayer, "Default", "GroundLayer",
+                                                   "FlowAd",       "win",     "winAd"};
+    return order;
+}
+
+engine::Template emptyObjectTemplate() {
+    return engine::Template("Object",
+                            [](engine::Node* parent) { return engine::Node::create("Object", parent); });
+}
+
+engine::Template graphicsTemplate() {
+    engine::Template line = lineTemplate(), segment = graphicsLineTemplate(), quad = emptyQuadTemplate();
+    return engine::Template("Graphics", [line, segment, quad](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("Graphics", parent);
+        auto* g = n->addComponent<Graphics>();
+        g->lineRenderer_link = line;
+        g->GraphicsLine_link = segment;
+        g->EmptyQuat_Link = quad;
+        return n;
+    });
+}
+
+GameStage* buildStage() {
+    engine::SortingLayers::setOrder(sortingLayerOrder());
+    engine::Node* node = engine::Node::create("Stage");
+    auto* stage = node->addComponent<GameStage>();
+    stage->emptyObject_link = emptyObjectTemplate();
+    stage->ImageText_link = imageTextTemplate();
+    stage->Graphics_link = graphicsTemplate();
+    // Tip_link and PopAd_link come with the windows; Pages with the screens.
+    attachSoundPlayers(*stage);
+    addBackdrop(*node);
+    return stage;
+}
+
+}  // namespace duolink::content

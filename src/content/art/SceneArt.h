@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/Image.h"
+
+namespace duolink::content {
+
+// The stage backdrop over the whole 800 x 480 design area, at one pixel per
+// design unit (a soft picture needs no more): a meadow-green gradient with a
+// faint lattice and a light pool behind the board.
+inline constexpr int kBackdropWidth = 800;
+inline constexpr int kBackdropHeight = 480;
+engine::Image makeStageBackdrop();
+
+// A plus sign in the warm colours of font2, `designSize` square at twice the
+// scale; the bitmap fonts have no "+" glyph.
+engine::Image makePlusSign(int designSize);
+
+}  // namespace duolink::content
