@@ -15,7 +15,7 @@ namespace {
 
 using Apply = std::function<bool(Options&, const std::string& value)>;
 
-struct Spec {
+struct OptionRule {
     const char* name;
     const char* arg;  // null for a flag
     const char* help;
@@ -43,8 +43,8 @@ Apply text(std::string Options::*field) {
     };
 }
 
-const std::vector<Spec>& table() {
-    static const std::vector<Spec> specs{
+const std::vector<OptionRule>& table() {
+    static const std::vector<OptionRule> rules{
         {"--headless", nullptr, "run without a display (offscreen video, software renderer, no audio device)",
          [](Options& o, const std::string&) { return o.headless = true; }},
         {"--size", "WxH", "window size in pixels (default 1200x720, headless 800x480)",
@@ -70,7 +70,7 @@ const std::vector<Spec>& table() {
         {"--version", nullptr, "print the version and exit", nullptr},
         {"--help", nullptr, "print this help and exit", nullptr},
     };
-    return specs;
+    return rules;
 }
 
 Options g_current;
@@ -80,9 +80,9 @@ Options g_current;
 std::string Options::usage() {
     std::ostringstream s;
     s << "usage: duolink [options]\n\noptions:\n";
-    for (auto& spec : table()) {
-        std::string left = std::string("  ") + spec.name + (spec.arg ? std::string(" ") + spec.arg : "");
-        s << left << std::string(left.size() < 26 ? 26 - left.size() : 1, ' ') << spec.help << "\n";
+    for (auto& rule : table()) {
+        std::string left = std::string("  ") + rule.name + (rule.arg ? std::string(" ") + rule.arg : "");
+        s << left << std::string(left.size() < 26 ? 26 - left.size() : 1, ' ') << rule.help << "\n";
     }
     return s.str();
 }
@@ -98,10 +98,10 @@ Options::Outcome Options::parse(int argc, const char* const* argv, Options& out,
             a = a.substr(0, eq);
             inlineValue = true;
         }
-        const Spec* spec = nullptr;
+        const OptionRule* rule = nullptr;
         for (auto& s : table())
-            if (a == s.name) spec = &s;
-        if (!spec) {
+            if (a == s.name) rule = &s;
+        if (!rule) {
             message = "duolink: unknown option '" + a + "'\n" + "try 'duolink --help'";
             return Outcome::Error;
         }
@@ -113,18 +113,18 @@ Options::Outcome Options::parse(int argc, const char* const* argv, Options& out,
             message = std::string("duolink ") + DUOLINK_VERSION;
             return Outcome::Exit;
         }
-        if (spec->arg && !inlineValue) {
+        if (rule->arg && !inlineValue) {
             if (i + 1 >= argc) {
-                message = "duolink: option '" + a + "' needs a value " + spec->arg;
+                message = "duolink: option '" + a + "' needs a value " + rule->arg;
                 return Outcome::Error;
             }
             value = argv[++i];
-        } else if (!spec->arg && inlineValue) {
+        } else if (!rule->arg && inlineValue) {
             message = "duolink: option '" + a + "' takes no value";
             return Outcome::Error;
         }
-        if (!spec->apply(out, value)) {
-            message = "duolink: bad value '" + value + "' for " + a + " (expected " + spec->arg + ")";
+        if (!rule->apply(out, value)) {
+            message = "duolink: bad value '" + value + "' for " + a + " (expected " + rule->arg + ")";
             return Outcome::Error;
         }
     }
