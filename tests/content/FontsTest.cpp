@@ -7,6 +7,7 @@
 #include "engine/RenderSystem.h"
 #include "engine/Renderer.h"
 #include "engine/Window.h"
+#include "support/HeadlessView.h"
 
 using namespace Corvane::Core::Display;
 using Corvane::Core::Fonts::ImageText;
@@ -46,18 +47,11 @@ TEST_F(FontsTest, TemplateCarriesBothGlyphSets) {
 // "font1" text centred on a placeholder at the design centre: its light
 // glyph pixels span the laid-out width around the middle of the frame.
 TEST_F(FontsTest, Font1TextIsDrawnWhereItIsLaidOut) {
-    engine::Window::Config cfg;
-    cfg.headless = true;
-    cfg.width = 800;
-    cfg.height = 480;
-    engine::Window window(cfg);
-    ASSERT_TRUE(window.ok());
-    engine::RenderSystem system(window.renderer());
-    int w = 0, h = 0;
-    window.outputSize(w, h);
-    ASSERT_EQ(w, 800);
-    engine::Camera::main().setScreenSize(w, h);
-    engine::Camera::main().backgroundColor = engine::Color::rgba8(0, 0, 0);
+    testsupport::HeadlessView view;
+    ASSERT_TRUE(view.ok());
+    ASSERT_EQ(view.w, 800);
+    engine::RenderSystem& system = view.system;
+    const int w = view.w, h = view.h;
 
     stage->ImageText_link = duolink::content::imageTextTemplate();
     auto* holder = make<Sprite>("holder");

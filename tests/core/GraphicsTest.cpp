@@ -10,6 +10,7 @@
 #include "engine/RenderSystem.h"
 #include "engine/Renderer.h"
 #include "engine/Window.h"
+#include "support/HeadlessView.h"
 
 using namespace Corvane::Core::Display;
 using Corvane::Core::Utils::FrameworkFlags;
@@ -314,18 +315,10 @@ TEST_F(GraphicsTest, WithoutTemplatesTheSurfaceStillDraws) {
 // in group mode, a burst clip on one of its cells and a button face sheet
 // whose pressed cell differs from its released one.
 TEST_F(GraphicsTest, LinkLineBurstAndFaceRenderHeadless) {
-    engine::Window::Config cfg;
-    cfg.headless = true;
-    cfg.width = 800;
-    cfg.height = 480;
-    engine::Window window(cfg);
-    ASSERT_TRUE(window.ok());
-    engine::RenderSystem system(window.renderer());
-    int ow = 0, oh = 0;
-    window.outputSize(ow, oh);
-    ASSERT_EQ(ow, 800);
-    engine::Camera::main().setScreenSize(ow, oh);
-    engine::Camera::main().backgroundColor = engine::Color::rgba8(0, 0, 0);
+    testsupport::HeadlessView view;
+    ASSERT_TRUE(view.ok());
+    ASSERT_EQ(view.w, 800);
+    engine::RenderSystem& system = view.system;
 
     texture->replace(duolink::content::makeLineTexture());
     owner->SetFlashPostion(0, 0);

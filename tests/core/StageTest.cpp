@@ -8,6 +8,7 @@
 #include "engine/RenderSystem.h"
 #include "engine/Renderer.h"
 #include "engine/Window.h"
+#include "support/HeadlessView.h"
 
 using namespace Corvane::Core::Display;
 using Corvane::Core::Events::Event;
@@ -125,17 +126,10 @@ TEST_F(StageTest, DisposingTheStageDisposesEverything) {
 // Renders through a headless window: a red square placed at the design
 // centre under the stage lands in the middle of the frame.
 TEST_F(StageTest, StageChildAtTheDesignCentreIsDrawnInTheMiddle) {
-    engine::Window::Config cfg;
-    cfg.headless = true;
-    cfg.width = 800;
-    cfg.height = 480;
-    engine::Window window(cfg);
-    ASSERT_TRUE(window.ok());
-    engine::RenderSystem system(window.renderer());
-    int w = 0, h = 0;
-    window.outputSize(w, h);
-    engine::Camera::main().setScreenSize(w, h);
-    engine::Camera::main().backgroundColor = engine::Color::rgba8(0, 0, 0);
+    testsupport::HeadlessView view;
+    ASSERT_TRUE(view.ok());
+    engine::RenderSystem& system = view.system;
+    const int w = view.w, h = view.h;
 
     engine::Image red(8, 8);
     for (int y = 0; y < 8; ++y)

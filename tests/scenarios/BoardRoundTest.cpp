@@ -38,6 +38,7 @@
 #include "engine/TempDir.h"
 #include "engine/Time.h"
 #include "engine/Window.h"
+#include "support/HeadlessView.h"
 #include "tween/uTween.h"
 #include "windows/PopBounsView.h"
 
@@ -85,16 +86,8 @@ protected:
     void SetUp() override {
         resetAll();
         engine::Paths::setDataDir(dir.path());
-        engine::Window::Config cfg;
-        cfg.headless = true;
-        cfg.width = 800;
-        cfg.height = 480;
-        window = std::make_unique<engine::Window>(cfg);
-        ASSERT_TRUE(window->ok());
-        render = std::make_unique<engine::RenderSystem>(window->renderer());
-        int w = 0, h = 0;
-        window->outputSize(w, h);
-        engine::Camera::main().setScreenSize(w, h);
+        view = std::make_unique<testsupport::HeadlessView>();
+        ASSERT_TRUE(view->ok());
         scene = std::make_unique<engine::Scene>();
 
         auto& gd = duolink::GameData::getInstance();
@@ -118,8 +111,7 @@ protected:
     void TearDown() override {
         gm.reset();
         scene.reset();
-        render.reset();
-        window.reset();
+        view.reset();
         resetAll();
         engine::Paths::reset();
     }
@@ -152,8 +144,7 @@ protected:
         for (int i = 0; i < n; ++i) frame();
     }
     engine::Image shot(const std::string& name) {
-        render->render(*scene, engine::Camera::main());
-        engine::Image img = render->readPixels();
+        engine::Image img = view->frame(*scene);
         engine::savePng(img, (shots / (name + ".png")).string());
         return img;
     }
@@ -255,8 +246,7 @@ protected:
     }
 
     TempDir dir;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::RenderSystem> render;
+    std::unique_ptr<testsupport::HeadlessView> view;
     std::unique_ptr<engine::Scene> scene;
     Corvane::Core::Display::GameStage* stage = nullptr;
     ScenarioRoot* root = nullptr;
