@@ -33,6 +33,7 @@
 #include "engine/TempDir.h"
 #include "engine/Time.h"
 #include "sound/SoundManage.h"
+#include "support/ProcessState.h"
 #include "tween/uTween.h"
 
 // A stage with a sound player and a graphics template, a test root page
@@ -101,22 +102,8 @@ protected:
         engine::Paths::reset();
     }
     static void resetAll() {
-        engine::Prefs::reset();
-        engine::Automation::reset();
-        engine::Time::useManualClock();
-        engine::Time::reset();
-        engine::Random::seed(11);
-        engine::Camera::main().reset();
-        engine::Input::reset();
-        duolink::uTween::reset();
-        duolink::GameData::getInstance().reset();
-        duolink::GameConfig::reset();
-        duolink::LevelConfig::reset();
-        duolink::Data::reset();
-        Corvane::Core::Utils::FrameworkFlags::reset();
-        Corvane::Core::Utils::Geom::CoordinateSystem::reset();
+        testsupport::resetProcessState(11);
         Corvane::Core::Utils::Geom::CoordinateSystem::Reinit(800, 480);
-        Corvane::Core::Display::ScreenAdaptation::reset();
     }
 
     // Deals a board for the level through init.

@@ -26,6 +26,7 @@
 #include "engine/WebRequest.h"
 #include "platform/AndroidInterface.h"
 #include "platform/IphoneInterface.h"
+#include "support/ProcessState.h"
 
 // A temp data folder with its own preference store, a fresh scene and game
 // data, and the journalling native host; the log is captured.
@@ -46,21 +47,7 @@ protected:
         duolink::Util::SetClock({});
         engine::Paths::reset();
     }
-    static void resetAll() {
-        engine::Prefs::reset();
-        engine::NativeHost::reset();
-        engine::Automation::reset();
-        engine::WebRequest::reset();
-        engine::Time::useManualClock();
-        engine::Time::reset();
-        engine::Random::seed(7);
-        duolink::GameData::getInstance().reset();
-        duolink::GameConfig::reset();
-        duolink::LevelConfig::reset();
-        Corvane::Core::Utils::FrameworkFlags::reset();
-        Corvane::Core::Utils::Geom::CoordinateSystem::reset();
-        Corvane::Core::Display::ScreenAdaptation::reset();
-    }
+    static void resetAll() { testsupport::resetProcessState(7); }
 
     // Start-up as the stage runs it: the arrays, the Android interface on a
     // node of its own, then the saved data.

@@ -39,6 +39,7 @@
 #include "engine/Time.h"
 #include "engine/Window.h"
 #include "support/HeadlessView.h"
+#include "support/ProcessState.h"
 #include "tween/uTween.h"
 #include "windows/PopBounsView.h"
 
@@ -116,23 +117,8 @@ protected:
         engine::Paths::reset();
     }
     static void resetAll() {
-        engine::Prefs::reset();
-        engine::Automation::reset();
-        engine::Time::useManualClock();
-        engine::Time::reset();
-        engine::Random::seed(2024);
-        engine::Camera::main().reset();
-        engine::Input::reset();
-        engine::SortingLayers::setOrder({"Default"});
-        duolink::uTween::reset();
-        duolink::GameData::getInstance().reset();
-        duolink::GameConfig::reset();
-        duolink::LevelConfig::reset();
-        Data::reset();
-        Corvane::Core::Utils::FrameworkFlags::reset();
-        Corvane::Core::Utils::Geom::CoordinateSystem::reset();
+        testsupport::resetProcessState(2024);
         Corvane::Core::Utils::Geom::CoordinateSystem::Reinit(800, 480);
-        Corvane::Core::Display::ScreenAdaptation::reset();
     }
 
     void frame() {
