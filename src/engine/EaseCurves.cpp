@@ -232,4 +232,21 @@ float EaseCurves::easeInOutElastic(float start, float end, float value) {
            start;
 }
 
+std::span<const EaseCurves::EasingFunction> EaseCurves::all() {
+    static constexpr EasingFunction curves[] = {
+        &EaseCurves::linear,         &EaseCurves::spring,           &EaseCurves::easeInQuad,
+        &EaseCurves::easeOutQuad,    &EaseCurves::easeInOutQuad,    &EaseCurves::easeInCubic,
+        &EaseCurves::easeOutCubic,   &EaseCurves::easeInOutCubic,   &EaseCurves::easeInQuart,
+        &EaseCurves::easeOutQuart,   &EaseCurves::easeInOutQuart,   &EaseCurves::easeInQuint,
+        &EaseCurves::easeOutQuint,   &EaseCurves::easeInOutQuint,   &EaseCurves::easeInSine,
+        &EaseCurves::easeOutSine,    &EaseCurves::easeInOutSine,    &EaseCurves::easeInExpo,
+        &EaseCurves::easeOutExpo,    &EaseCurves::easeInOutExpo,    &EaseCurves::easeInCirc,
+        &EaseCurves::easeOutCirc,    &EaseCurves::easeInOutCirc,    &EaseCurves::easeInBounce,
+        &EaseCurves::easeOutBounce,  &EaseCurves::easeInOutBounce,  &EaseCurves::easeInBack,
+        &EaseCurves::easeOutBack,    &EaseCurves::easeInOutBack,    &EaseCurves::easeInElastic,
+        &EaseCurves::easeOutElastic, &EaseCurves::easeInOutElastic,
+    };
+    return curves;
+}
+
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 namespace engine {
 
 // Penner's easing equations for a duration of 1: each maps (start, end,
@@ -7,6 +9,10 @@ namespace engine {
 // sprites, timers, windows and move tweens: one formula per curve name.
 struct EaseCurves {
     using EasingFunction = float (*)(float start, float end, float value);
+
+    // Every curve, in the order of engine::Ease (linear, spring, then the
+    // Penner families in, out, in-out).
+    static std::span<const EasingFunction> all();
 
     static float linear(float start, float end, float value);
     static float spring(float start, float end, float value);

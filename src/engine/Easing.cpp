@@ -75,22 +75,9 @@ std::string_view easeName(Ease e) {
 }
 
 float ease(Ease e, float s, float end, float t) {
-    // In the order of the enumeration.
-    static constexpr EaseCurves::EasingFunction curves[] = {
-        &EaseCurves::linear,         &EaseCurves::spring,           &EaseCurves::easeInQuad,
-        &EaseCurves::easeOutQuad,    &EaseCurves::easeInOutQuad,    &EaseCurves::easeInCubic,
-        &EaseCurves::easeOutCubic,   &EaseCurves::easeInOutCubic,   &EaseCurves::easeInQuart,
-        &EaseCurves::easeOutQuart,   &EaseCurves::easeInOutQuart,   &EaseCurves::easeInQuint,
-        &EaseCurves::easeOutQuint,   &EaseCurves::easeInOutQuint,   &EaseCurves::easeInSine,
-        &EaseCurves::easeOutSine,    &EaseCurves::easeInOutSine,    &EaseCurves::easeInExpo,
-        &EaseCurves::easeOutExpo,    &EaseCurves::easeInOutExpo,    &EaseCurves::easeInCirc,
-        &EaseCurves::easeOutCirc,    &EaseCurves::easeInOutCirc,    &EaseCurves::easeInBounce,
-        &EaseCurves::easeOutBounce,  &EaseCurves::easeInOutBounce,  &EaseCurves::easeInBack,
-        &EaseCurves::easeOutBack,    &EaseCurves::easeInOutBack,    &EaseCurves::easeInElastic,
-        &EaseCurves::easeOutElastic, &EaseCurves::easeInOutElastic,
-    };
+    auto curves = EaseCurves::all();
     auto i = static_cast<size_t>(e);
-    return i < std::size(curves) ? curves[i](s, end, t) : EaseCurves::linear(s, end, t);
+    return i < curves.size() ? curves[i](s, end, t) : EaseCurves::linear(s, end, t);
 }
 
 }  // namespace engine

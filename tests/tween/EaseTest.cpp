@@ -99,20 +99,9 @@ TEST(EaseCurvesTest, OutExpoStopsShortAndBackDipsBelowStart) {
 // A reversed range mirrors every curve: catches a branch that uses start or
 // end where it needs the change.
 TEST(EaseCurvesTest, ReversedRangeMirrors) {
-    const EaseCurves::EasingFunction all[] = {
-        &EaseCurves::linear,         &EaseCurves::spring,           &EaseCurves::easeInQuad,
-        &EaseCurves::easeOutQuad,    &EaseCurves::easeInOutQuad,    &EaseCurves::easeInCubic,
-        &EaseCurves::easeOutCubic,   &EaseCurves::easeInOutCubic,   &EaseCurves::easeInQuart,
-        &EaseCurves::easeOutQuart,   &EaseCurves::easeInOutQuart,   &EaseCurves::easeInQuint,
-        &EaseCurves::easeOutQuint,   &EaseCurves::easeInOutQuint,   &EaseCurves::easeInSine,
-        &EaseCurves::easeOutSine,    &EaseCurves::easeInOutSine,    &EaseCurves::easeInExpo,
-        &EaseCurves::easeOutExpo,    &EaseCurves::easeInOutExpo,    &EaseCurves::easeInCirc,
-        &EaseCurves::easeOutCirc,    &EaseCurves::easeInOutCirc,    &EaseCurves::easeInBounce,
-        &EaseCurves::easeOutBounce,  &EaseCurves::easeInOutBounce,  &EaseCurves::easeInBack,
-        &EaseCurves::easeOutBack,    &EaseCurves::easeInOutBack,    &EaseCurves::easeInElastic,
-        &EaseCurves::easeOutElastic, &EaseCurves::easeInOutElastic,
-    };
-    for (size_t i = 0; i < std::size(all); ++i)
+    const auto all = EaseCurves::all();
+    ASSERT_EQ(all.size(), 32u) << "one curve for each easing kind";
+    for (size_t i = 0; i < all.size(); ++i)
         for (float v : {0.f, 0.1f, 0.37f, 0.5f, 0.81f, 1.f}) {
             float up = all[i](0, 4, v);
             float down = all[i](0, -4, v);
