@@ -108,6 +108,27 @@ void logReply(const char* what, const engine::WebRequest& req) {
         engine::Log::debug("sync: ", what, " reply: ", req.error().empty() ? req.text() : req.error());
 }
 
+enum class Reply { Failed, NotObject, Object };
+
+// One reading step for the progress and configuration replies: a failed
+// request or an empty body marks the network unavailable; a body that is not
+// a JSON object (a proxy page, a cut-off reply) is ignored whole.
+Reply readReply(const char* what, const engine::WebRequest& req, Json& out) {
+    GameData& gd = GameData::getInstance();
+    logReply(what, req);
+    if (!req.error().empty() || req.text().empty()) {
+        gd.NetAvailable = false;
+        return Reply::Failed;
+    }
+    gd.NetAvailable = true;
+    out = Json::parse(req.text());
+    if (!out.isObject()) {
+        engine::Log::warn("sync: ", what, " reply is not a JSON object; ignored");
+        return Reply::NotObject;
+    }
+    return Reply::Object;
+}
+
 }  // namespace
 
 std::string SyncService::adaptationHost(const std::string& base, const std::string& port) {
@@ -204,20 +225,10 @@ void SyncService::SubmitStatistics(PhoneInterface& pi, const std::string& storeI
 }
 
 void SyncService::OnGameData(PhoneInterface&, engine::WebRequest& req) {
-    GameData& gd = GameData::getInstance();
-    logReply("progress", req);
-    if (!req.error().empty() || req.text().empty()) {
-        gd.NetAvailable = false;
-        return;
-    }
-    gd.NetAvailable = true;
-    Json reply = Json::parse(req.text());
-    // Not even an object: no server answered this (a proxy page, a cut-off
-    // body), so the install is not taken as acknowledged either.
-    if (!reply.isObject()) {
-        engine::Log::warn("sync: progress reply is not a JSON object; ignored");
-        return;
-    }
+    Json reply;
+    // Not even an object: no server answered this, so the install is not
+    // taken as acknowledged either.
+    if (readReply("progress", req, reply) != Reply::Object) return;
     std::string state;
     readText(reply, "state", state);
     SaveKeyValue("iosid", req.text(), reply);
@@ -230,18 +241,15 @@ void SyncService::OnGameData(PhoneInterface&, engine::WebRequest& req) {
 }
 
 void SyncService::OnOnlineConfig(PhoneInterface& pi, engine::WebRequest& req) {
-    GameData& gd = GameData::getInstance();
-    logReply("configuration", req);
-    if (!req.error().empty() || req.text().empty()) {
-        gd.NetAvailable = false;
-        if (GameData::IsDebug) DispatchUpdateComplete(pi, 1, "error");
-        return;
-    }
-    gd.NetAvailable = true;
-    Json reply = Json::parse(req.text());
-    if (!reply.isObject()) {
-        engine::Log::warn("sync: configuration reply is not a JSON object; ignored");
-        return;
+    Json reply;
+    switch (readReply("configuration", req, reply)) {
+        case Reply::Failed:
+            if (GameData::IsDebug) DispatchUpdateComplete(pi, 1, "error");
+            return;
+        case Reply::NotObject:
+            return;
+        case Reply::Object:
+            break;
     }
     std::string state;
     readText(reply, "state", state);
