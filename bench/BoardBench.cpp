@@ -10,12 +10,12 @@
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/Stage.h"
 #include "data/GameConfig.h"
-#include "engine/Collider.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/input/Collider.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/base/Time.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include "core/utils/CoordinateSystem.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/RenderSystem.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/base/Time.h"
+#include "engine/render/Window.h"
 
 namespace {
 

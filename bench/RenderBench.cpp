@@ -1,11 +1,11 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "engine/Camera.h"
-#include "engine/RenderSystem.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/render/Window.h"
 
 using namespace engine;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Options.h"
+#include "engine/base/Options.h"
 
 namespace duolink {
 

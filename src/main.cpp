@@ -5,8 +5,8 @@
 #include "board/LevelConfig.h"
 #include "data/Constant.h"
 #include "data/GameData.h"
-#include "engine/App.h"
-#include "engine/Options.h"
+#include "engine/app/App.h"
+#include "engine/base/Options.h"
 
 int main(int argc, char** argv) {
     engine::Options opts;

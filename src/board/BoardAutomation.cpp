@@ -5,10 +5,10 @@
 #include "board/Data.h"
 #include "board/GameManager.h"
 #include "board/MyCard.h"
-#include "engine/Automation.h"
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/Node.h"
+#include "engine/base/Automation.h"
+#include "engine/render/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Node.h"
 
 namespace duolink {
 

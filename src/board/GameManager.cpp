@@ -15,9 +15,9 @@
 #include "core/utils/TimerEvent.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Random.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Random.h"
 #include "sound/SoundManage.h"
 #include "windows/PopMsgView.h"
 

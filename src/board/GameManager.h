@@ -5,7 +5,7 @@
 
 #include "core/utils/Array.h"
 #include "core/utils/Point.h"
-#include "engine/Object.h"
+#include "engine/base/Object.h"
 
 namespace Corvane::Core::Display {
 class DisplayObjectContainer;

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "data/GameConfig.h"
-#include "engine/Files.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
+#include "engine/io/Files.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/io/Paths.h"
 
 namespace duolink {
 

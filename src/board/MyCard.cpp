@@ -2,7 +2,7 @@
 
 #include "board/GameManager.h"
 #include "core/events/MouseEvent.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "tween/uTween.h"
 
 namespace duolink {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/display/AnimScale.h"
-#include "engine/Object.h"
-#include "engine/Template.h"
+#include "engine/base/Object.h"
+#include "engine/scene/Template.h"
 
 namespace duolink {
 

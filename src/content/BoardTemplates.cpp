@@ -13,10 +13,10 @@
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/MovieClip.h"
 #include "core/fonts/ImageText.h"
-#include "engine/Collider.h"
-#include "engine/Image.h"
-#include "engine/Node.h"
-#include "engine/Renderer.h"
+#include "engine/input/Collider.h"
+#include "engine/io/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/render/Renderer.h"
 #include "windows/PopBounsView.h"
 
 namespace duolink::content {

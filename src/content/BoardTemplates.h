@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "engine/Template.h"
+#include "engine/scene/Template.h"
 
 namespace Corvane::Core::Display {
 class DisplayObject;

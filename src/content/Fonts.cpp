@@ -6,9 +6,9 @@
 #include "content/art/Canvas.h"
 #include "content/art/GlyphFont.h"
 #include "core/fonts/ImageText.h"
-#include "engine/Image.h"
-#include "engine/Node.h"
-#include "engine/Renderer.h"
+#include "engine/io/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/render/Renderer.h"
 
 namespace duolink::content {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Template.h"
+#include "engine/scene/Template.h"
 
 namespace Corvane::Core::Fonts {
 class ImageText;

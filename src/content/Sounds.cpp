@@ -4,8 +4,8 @@
 
 #include "content/sound/GameClips.h"
 #include "core/display/Stage.h"
-#include "engine/AudioSource.h"
-#include "engine/Node.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Node.h"
 #include "sound/MusicManage.h"
 #include "sound/SoundManage.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <memory>
 
-#include "engine/AudioClip.h"
-#include "engine/Template.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/Template.h"
 
 namespace Corvane::Core::Display {
 class Stage;

@@ -9,10 +9,10 @@
 #include "core/display/GameStage.h"
 #include "core/display/Graphics.h"
 #include "core/display/GraphicsLine.h"
-#include "engine/Camera.h"
-#include "engine/Image.h"
-#include "engine/Node.h"
-#include "engine/Renderer.h"
+#include "engine/render/Camera.h"
+#include "engine/io/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/render/Renderer.h"
 
 namespace duolink::content {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Template.h"
+#include "engine/scene/Template.h"
 
 namespace Corvane::Core::Display {
 class GameStage;

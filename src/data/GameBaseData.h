@@ -5,7 +5,7 @@
 
 #include "core/utils/FrameworkFlags.h"
 #include "data/Constant.h"
-#include "engine/Object.h"
+#include "engine/base/Object.h"
 
 namespace duolink {
 

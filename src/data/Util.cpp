@@ -4,7 +4,7 @@
 
 #include "data/Constant.h"
 #include "data/GameData.h"
-#include "engine/Prefs.h"
+#include "engine/io/Prefs.h"
 
 namespace duolink {
 namespace {

@@ -6,8 +6,8 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/Util.h"
-#include "engine/Log.h"
-#include "engine/NativeHost.h"
+#include "engine/base/Log.h"
+#include "engine/host/NativeHost.h"
 
 namespace duolink {
 namespace {

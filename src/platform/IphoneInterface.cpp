@@ -1,8 +1,8 @@
 #include "platform/IphoneInterface.h"
 
 #include "data/GameData.h"
-#include "engine/Component.h"
-#include "engine/Node.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 namespace duolink {
 namespace {

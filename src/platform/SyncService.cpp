@@ -11,8 +11,8 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/Util.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "platform/PhoneInterface.h"
 
 namespace duolink {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Json.h"
-#include "engine/WebRequest.h"
+#include "engine/base/Json.h"
+#include "engine/net/WebRequest.h"
 
 namespace duolink {
 

@@ -6,10 +6,10 @@
 #include "core/events/EventData.h"
 #include "data/Constant.h"
 #include "data/GameData.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Paths.h"
+#include "engine/io/Files.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/io/Paths.h"
 
 namespace duolink {
 namespace {

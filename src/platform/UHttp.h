@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/events/EventDispatcher.h"
-#include "engine/Image.h"
-#include "engine/WebRequest.h"
+#include "engine/io/Image.h"
+#include "engine/net/WebRequest.h"
 
 namespace engine {
 class Node;

@@ -1,6 +1,6 @@
 #include "sound/MusicManage.h"
 
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 
 namespace duolink {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/events/Event.h"
-#include "engine/AudioSource.h"
-#include "engine/Node.h"
-#include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Time.h"
 #include "sound/SoundManage.h"
 
 namespace duolink {

@@ -1,7 +1,7 @@
 #include "sound/SoundManage.h"
 
 #include "data/GameConfig.h"
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 
 namespace duolink {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 #include "sound/SoundBase.h"
 
 namespace duolink {

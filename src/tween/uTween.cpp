@@ -6,11 +6,11 @@
 #include <typeinfo>
 
 #include "core/display/DisplayObject.h"
-#include "engine/CallTable.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/base/CallTable.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Random.h"
+#include "engine/base/Time.h"
 
 namespace duolink {
 

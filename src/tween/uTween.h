@@ -8,10 +8,10 @@
 
 #include "core/utils/EaseCurves.h"
 #include "core/utils/Point.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Value.h"
+#include "engine/scene/Component.h"
+#include "engine/base/Math.h"
+#include "engine/base/Object.h"
+#include "engine/base/Value.h"
 
 namespace engine {
 class Node;

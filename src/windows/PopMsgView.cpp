@@ -2,10 +2,10 @@
 
 #include "core/events/Event.h"
 #include "core/events/EventData.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/NodeTween.h"
-#include "engine/Random.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/motion/NodeTween.h"
+#include "engine/base/Random.h"
 
 namespace duolink {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/display/DisplayObjectContainer.h"
-#include "engine/Template.h"
+#include "engine/scene/Template.h"
 
 namespace duolink {
 

@@ -1,6 +1,6 @@
 #include <map>
 
-#include "BoardFixture.h"
+#include "support/BoardFixture.h"
 
 using duolink::Data;
 using duolink::GameConfig;

@@ -5,9 +5,9 @@
 
 #include "board/LevelConfig.h"
 #include "data/GameConfig.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/TempDir.h"
+#include "engine/io/Files.h"
+#include "engine/base/Log.h"
+#include "support/TempDir.h"
 
 using duolink::GameConfig;
 using duolink::LevelConfig;

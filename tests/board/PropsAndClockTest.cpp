@@ -1,7 +1,7 @@
 #include <map>
 #include <set>
 
-#include "BoardFixture.h"
+#include "support/BoardFixture.h"
 
 using duolink::Data;
 using duolink::GameConfig;

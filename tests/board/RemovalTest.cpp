@@ -2,7 +2,7 @@
 #include <map>
 #include <random>
 
-#include "BoardFixture.h"
+#include "support/BoardFixture.h"
 
 using duolink::Data;
 using duolink::GameConfig;

@@ -1,12 +1,12 @@
 #include <algorithm>
 
-#include "../core/DisplayFixture.h"
+#include "support/DisplayFixture.h"
 #include "content/Fonts.h"
 #include "core/display/Sprite.h"
 #include "core/fonts/ImageText.h"
-#include "engine/RenderSystem.h"
-#include "engine/Renderer.h"
-#include "engine/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "support/HeadlessView.h"
 
 using namespace Corvane::Core::Display;

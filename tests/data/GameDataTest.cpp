@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 
-#include "data/GameDataFixture.h"
-#include "engine/Options.h"
+#include "support/GameDataFixture.h"
+#include "engine/base/Options.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "data/GameDataFixture.h"
+#include "support/GameDataFixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "core/events/EventData.h"
-#include "data/GameDataFixture.h"
-#include "engine/Json.h"
+#include "support/GameDataFixture.h"
+#include "engine/base/Json.h"
 #include "platform/SyncService.h"
 #include "support/HttpTestServer.h"
 

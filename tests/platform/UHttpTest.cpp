@@ -3,9 +3,9 @@
 #include <thread>
 
 #include "core/events/EventData.h"
-#include "data/GameDataFixture.h"
-#include "engine/Files.h"
-#include "engine/Image.h"
+#include "support/GameDataFixture.h"
+#include "engine/io/Files.h"
+#include "engine/io/Image.h"
 #include "platform/UHttp.h"
 #include "support/HttpTestServer.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Camera.h"
-#include "engine/RenderSystem.h"
-#include "engine/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 
 namespace testsupport {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/DisplayFixture.h"
+#include "support/DisplayFixture.h"
 #include "core/display/DisplayObject.h"
-#include "engine/CallTable.h"
+#include "engine/base/CallTable.h"
 #include "tween/uTween.h"
 
 using Corvane::Core::Display::DisplayObject;

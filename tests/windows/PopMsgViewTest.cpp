@@ -1,4 +1,4 @@
-#include "board/BoardFixture.h"
+#include "support/BoardFixture.h"
 #include "core/events/EventData.h"
 #include "windows/PopBounsView.h"
 

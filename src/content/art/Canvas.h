@@ -2,7 +2,7 @@
 
 #include <cairo.h>
 
-#include "engine/Image.h"
+#include "engine/io/Image.h"
 
 namespace duolink::content {
 

@@ -10,7 +10,7 @@
 #include "content/art/Canvas.h"
 #include "content/art/FontLookup.h"
 #include "content/art/TtfFont.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace duolink::content {
 namespace {

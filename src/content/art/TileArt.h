@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Image.h"
+#include "engine/io/Image.h"
 
 namespace duolink::content {
 

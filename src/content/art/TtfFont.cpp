@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace duolink::content {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/Image.h"
+#include "engine/io/Image.h"
 
 namespace duolink::content {
 

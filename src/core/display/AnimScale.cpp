@@ -1,6 +1,6 @@
 #include "core/display/AnimScale.h"
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace Corvane::Core::Display {
 

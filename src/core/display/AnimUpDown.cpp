@@ -1,7 +1,7 @@
 #include "core/display/AnimUpDown.h"
 
-#include "engine/Node.h"
-#include "engine/Random.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Random.h"
 
 namespace Corvane::Core::Display {
 

@@ -1,7 +1,7 @@
 #include "core/display/BaseAnim.h"
 
 #include "core/events/Event.h"
-#include "engine/Time.h"
+#include "engine/base/Time.h"
 
 namespace Corvane::Core::Display {
 

@@ -2,7 +2,7 @@
 
 #include "core/display/DisplayObjectContainer.h"
 #include "core/events/EventHandlerFunction.h"
-#include "engine/Value.h"
+#include "engine/base/Value.h"
 
 namespace Corvane::Core::Display {
 

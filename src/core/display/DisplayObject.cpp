@@ -8,12 +8,12 @@
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
 #include "core/utils/FrameworkFlags.h"
-#include "engine/Camera.h"
-#include "engine/Collider.h"
-#include "engine/Input.h"
-#include "engine/Node.h"
-#include "engine/Renderer.h"
-#include "engine/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/input/Collider.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Node.h"
+#include "engine/render/Renderer.h"
+#include "engine/base/Time.h"
 
 namespace Corvane::Core::Display {
 

@@ -8,8 +8,8 @@
 #include "core/events/EventDispatcher.h"
 #include "core/utils/DynamicObject.h"
 #include "core/utils/Point.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/base/Math.h"
+#include "engine/base/Object.h"
 
 namespace engine {
 class RectMask;

@@ -4,8 +4,8 @@
 
 #include "core/display/Sprite.h"
 #include "core/display/Stage.h"
-#include "engine/Node.h"
-#include "engine/Renderer.h"
+#include "engine/scene/Node.h"
+#include "engine/render/Renderer.h"
 
 namespace Corvane::Core::Display {
 

@@ -6,8 +6,8 @@
 #include "core/display/DisplayObjectContainer.h"
 #include "core/utils/Array.h"
 #include "core/utils/Point.h"
-#include "engine/Math.h"
-#include "engine/Template.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Template.h"
 
 namespace engine {
 class LineRenderer;

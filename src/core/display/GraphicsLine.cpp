@@ -1,8 +1,8 @@
 #include "core/display/GraphicsLine.h"
 
 #include "core/display/Graphics.h"
-#include "engine/Node.h"
-#include "engine/Renderer.h"
+#include "engine/scene/Node.h"
+#include "engine/render/Renderer.h"
 
 namespace Corvane::Core::Display {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/display/DisplayObject.h"
-#include "engine/Math.h"
-#include "engine/Template.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Template.h"
 
 namespace engine {
 class LineRenderer;

@@ -4,9 +4,9 @@
 #include "core/display/Stage.h"
 #include "core/events/MouseEvent.h"
 #include "core/utils/CoordinateSystem.h"
-#include "engine/Collider.h"
-#include "engine/Node.h"
-#include "engine/Time.h"
+#include "engine/input/Collider.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Time.h"
 
 namespace Corvane::Core::Display {
 

@@ -4,9 +4,9 @@
 
 #include "core/display/Stage.h"
 #include "core/utils/ReflectionHolder.h"
-#include "engine/Node.h"
-#include "engine/Renderer.h"
-#include "engine/Time.h"
+#include "engine/scene/Node.h"
+#include "engine/render/Renderer.h"
+#include "engine/base/Time.h"
 
 namespace Corvane::Core::Display {
 

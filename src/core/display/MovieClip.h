@@ -6,7 +6,7 @@
 
 #include "core/display/Sprite.h"
 #include "core/utils/DynamicObject.h"
-#include "engine/Value.h"
+#include "engine/base/Value.h"
 
 namespace engine {
 class Renderer;

@@ -2,7 +2,7 @@
 
 #include "core/display/MovieClip.h"
 #include "core/display/Stage.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace Corvane::Core::Display {
 

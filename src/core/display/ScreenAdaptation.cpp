@@ -5,8 +5,8 @@
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
 #include "core/utils/FrameworkFlags.h"
-#include "engine/Camera.h"
-#include "engine/Node.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
 
 namespace Corvane::Core::Display {
 

@@ -3,7 +3,7 @@
 #include "core/display/Stage.h"
 #include "core/events/MouseEvent.h"
 #include "core/utils/EaseCurves.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace Corvane::Core::Display {
 

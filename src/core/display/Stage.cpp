@@ -1,8 +1,8 @@
 #include "core/display/Stage.h"
 
 #include "core/utils/FrameworkFlags.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
 
 namespace Corvane::Core::Display {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/display/Sprite.h"
-#include "engine/Template.h"
+#include "engine/scene/Template.h"
 
 namespace Corvane::Core::Display {
 

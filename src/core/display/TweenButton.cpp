@@ -1,7 +1,7 @@
 #include "core/display/TweenButton.h"
 
-#include "engine/Node.h"
-#include "engine/NodeTween.h"
+#include "engine/scene/Node.h"
+#include "engine/motion/NodeTween.h"
 
 namespace Corvane::Core::Display {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Value.h"
+#include "engine/base/Value.h"
 
 namespace Corvane::Core::Events {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Object.h"
-#include "engine/Value.h"
+#include "engine/base/Object.h"
+#include "engine/base/Value.h"
 
 namespace Corvane::Core::Events {
 

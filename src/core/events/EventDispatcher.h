@@ -5,7 +5,7 @@
 
 #include "core/events/Event.h"
 #include "core/events/ListDispatcher.h"
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace Corvane::Core::Events {
 

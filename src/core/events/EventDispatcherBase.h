@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/events/ListDispatcher.h"
-#include "engine/Object.h"
+#include "engine/base/Object.h"
 
 namespace Corvane::Core::Events {
 

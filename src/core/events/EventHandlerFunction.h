@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/Object.h"
+#include "engine/base/Object.h"
 
 namespace Corvane::Core::Events {
 

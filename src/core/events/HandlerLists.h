@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/events/EventHandlerFunction.h"
-#include "engine/Value.h"
+#include "engine/base/Value.h"
 
 namespace Corvane::Core::Events {
 

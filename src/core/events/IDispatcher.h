@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/events/EventHandlerFunction.h"
-#include "engine/Value.h"
+#include "engine/base/Value.h"
 
 namespace Corvane::Core::Events {
 

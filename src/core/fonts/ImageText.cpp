@@ -4,9 +4,9 @@
 
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Renderer.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/render/Renderer.h"
 
 namespace Corvane::Core::Fonts {
 

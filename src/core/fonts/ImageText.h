@@ -6,8 +6,8 @@
 
 #include "core/display/DisplayObject.h"
 #include "core/fonts/FontUO.h"
-#include "engine/Template.h"
-#include "engine/Value.h"
+#include "engine/scene/Template.h"
+#include "engine/base/Value.h"
 
 namespace Corvane::Core::Fonts {
 

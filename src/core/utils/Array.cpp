@@ -4,8 +4,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 
 namespace Corvane::Core::Utils {
 namespace {

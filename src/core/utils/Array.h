@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Value.h"
+#include "engine/base/Value.h"
 
 namespace Corvane::Core::Utils {
 

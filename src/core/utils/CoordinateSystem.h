@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 namespace Corvane::Core::Display {
 class DisplayObject;

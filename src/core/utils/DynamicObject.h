@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/utils/IDynamicObject.h"
-#include "engine/Value.h"
+#include "engine/base/Value.h"
 
 namespace Corvane::Core::Utils {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EaseCurves.h"
+#include "engine/base/EaseCurves.h"
 
 namespace Corvane::Core::Utils {
 

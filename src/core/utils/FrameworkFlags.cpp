@@ -1,6 +1,6 @@
 #include "core/utils/FrameworkFlags.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace Corvane::Core::Utils {
 

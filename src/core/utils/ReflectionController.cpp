@@ -1,7 +1,7 @@
 #include "core/utils/ReflectionController.h"
 
 #include "core/utils/FrameworkFlags.h"
-#include "engine/CallTable.h"
+#include "engine/base/CallTable.h"
 
 namespace Corvane::Core::Utils {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/Value.h"
+#include "engine/base/Object.h"
+#include "engine/base/Value.h"
 
 namespace Corvane::Core::Utils {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <any>
 
-#include "engine/Time.h"
+#include "engine/base/Time.h"
 
 namespace Corvane::Core::Utils {
 namespace {

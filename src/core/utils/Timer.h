@@ -5,7 +5,7 @@
 
 #include "core/display/Sprite.h"
 #include "core/utils/TimerEvent.h"
-#include "engine/Value.h"
+#include "engine/base/Value.h"
 
 namespace Corvane::Core::Utils {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Value.h"
+#include "engine/base/Value.h"
 
 namespace Corvane::Core::Utils {
 

@@ -1,0 +1,241 @@
+#include "engine/app/App.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "engine/audio/Audio.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Debug.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/input/Input.h"
+#include "engine/host/NativeHost.h"
+#include "engine/base/Log.h"
+#include "engine/io/Paths.h"
+#include "engine/base/Random.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/base/Time.h"
+#include "engine/net/WebRequest.h"
+
+namespace engine {
+namespace {
+
+App* g_app = nullptr;
+volatile std::sig_atomic_t g_signal = 0;
+
+extern "C" void onSignal(int sig) { g_signal = sig; }
+
+void installSignalHandlers() {
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a blocked script read wakes up
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+}  // namespace
+
+App::App(const Options& opts) : opts_(opts), previous_(g_app) {
+    g_app = this;
+    Options::setCurrent(opts_);
+    Log::setLevel(opts_.logLevel);
+    Random::seed(opts_.effectiveSeed());
+    if (opts_.scripted()) {
+        Time::useManualClock();
+        renderEveryFrame = !opts_.headless;
+    } else {
+        Time::useRealClock();
+    }
+    Time::reset();
+    Input::reset();
+    Debug::clear();
+    if (!opts_.dataDir.empty()) Paths::setDataDir(opts_.dataDir);
+    scene_ = std::make_unique<Scene>();
+}
+
+App::~App() {
+    scene_.reset();
+    if (audio_) Audio::shutdown();
+    render_.reset();
+    window_.reset();
+    if (g_app == this) g_app = previous_;
+}
+
+App* App::current() { return g_app; }
+
+bool App::init() {
+    Window::Config cfg;
+    cfg.headless = opts_.headless;
+    cfg.width = opts_.width;
+    cfg.height = opts_.height;
+    cfg.vsync = !opts_.scripted();
+    window_ = std::make_unique<Window>(cfg);
+    if (!window_->ok()) return false;
+    render_ = std::make_unique<RenderSystem>(window_->renderer());
+    syncScreenSize();
+    // Headless runs play silently; a missing device is not an error.
+    Audio::init(opts_.headless);
+    audio_ = true;
+    WebRequest::configure(opts_);
+    NativeHost::setCurrent(std::make_shared<DesktopHost>(Paths::dataDir()));
+    NativeHost::registerAutomation();
+    return true;
+}
+
+bool App::quitRequested() const { return quit_ || g_signal != 0; }
+
+void App::shutdown() {
+    if (quitDelivered_) return;
+    quitDelivered_ = true;
+    scene_->broadcastQuit();
+    scene_->flushDestroyed();
+}
+
+void App::syncScreenSize() {
+    int w = 0, h = 0;
+    if (window_) window_->outputSize(w, h);
+    if (w > 0 && h > 0) Camera::main().setScreenSize(w, h);
+}
+
+void App::pumpEvents() {
+    if (!window_) return;
+    // Scripted runs take their pointer, keys and focus from the script only.
+    bool live = !opts_.scripted();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (!live) break;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) scene_->broadcastFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) scene_->broadcastFocus(false);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches arrive as finger events; skip SDL's mouse copy.
+                if (!live || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    Input::pointerDown(
+                        window_->toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                else
+                    Input::pointerUp(
+                        window_->toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (!live || e.motion.which == SDL_TOUCH_MOUSEID) break;
+                Input::pointerMove(
+                    window_->toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                if (!live) break;
+                long long id = static_cast<long long>(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN && finger_ < 0) finger_ = id;
+                if (id != finger_) break;  // only the first touch drives the pointer
+                int w = 0, h = 0;
+                window_->outputSize(w, h);
+                Vec2 p{e.tfinger.x * w, (1 - e.tfinger.y) * h};
+                if (e.type == SDL_FINGERDOWN) Input::pointerDown(p);
+                if (e.type == SDL_FINGERMOTION) Input::pointerMove(p);
+                if (e.type == SDL_FINGERUP) {
+                    Input::pointerUp(p);
+                    finger_ = -1;
+                }
+                break;
+            }
+            case SDL_KEYDOWN: {
+                if (e.key.repeat) break;
+                SDL_Keycode k = e.key.keysym.sym;
+                bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+                    window_->toggleFullscreen();
+                    break;
+                }
+                if (live) Input::key(SDL_GetKeyName(k));
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    syncScreenSize();
+}
+
+void App::render() {
+    if (render_) render_->render(*scene_, Camera::main());
+}
+
+void App::frame() {
+    Time::beginFrame();
+    Debug::clear();
+    pumpEvents();
+    Input::dispatch();
+    scene_->runStarts();
+    scene_->runFixedUpdate();
+    scene_->runUpdate();
+    scene_->runLateUpdate();
+    scene_->runPollHooks();
+    if (renderEveryFrame && render_) {
+        render();
+        SDL_RenderPresent(window_->renderer());
+    }
+    scene_->flushDestroyed();
+}
+
+bool App::screenshot(const std::string& path) {
+    if (!render_) return false;
+    syncScreenSize();
+    render();
+    Image img = render_->readPixels();
+    std::vector<std::uint8_t> png;
+    if (img.empty() || !encodePng(img, png)) return false;
+    return writeFileAtomically(path, std::string(png.begin(), png.end()));
+}
+
+int App::run() {
+    installSignalHandlers();
+    int code = 0;
+    if (opts_.scripted()) {
+        ScriptRunner runner(*this);
+        code = runner.runSource(opts_.script);
+    } else {
+        const Uint64 freq = SDL_GetPerformanceFrequency();
+        while (!quitRequested()) {
+            Uint64 start = SDL_GetPerformanceCounter();
+            frame();
+            // A 60 fps cap on top of vsync, so an idle game does not burn a
+            // core where vsync is missing.
+            double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
+            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+        }
+    }
+    if (g_signal) Log::info("signal ", static_cast<int>(g_signal), ": shutting down");
+    shutdown();
+    return code;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes) {
+    std::string tmp = path + ".part" + std::to_string(getpid());
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        Log::warn("cannot write ", tmp);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        std::remove(tmp.c_str());
+        Log::warn("cannot write ", path);
+    }
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Options.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+
+// The main loop. Owns the window, the render system and the scene; one
+// frame runs: clock → window events → pointer dispatch → starts → fixed,
+// ordinary and late passes → poll hooks → render and present →
+// end-of-frame destruction.
+class App {
+public:
+    explicit App(const Options& opts);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Opens the window and renderer; false (with a log line) on failure.
+    bool init();
+    // Plays until the window closes or a signal arrives, or runs the script;
+    // returns the process exit code.
+    int run();
+    void frame();
+    // Renders the current frame and writes it as PNG, complete on disk
+    // (temporary name, then renamed) when this returns true.
+    bool screenshot(const std::string& path);
+
+    void requestQuit() { quit_ = true; }
+    // A quit request, a closed window, SIGINT or SIGTERM.
+    bool quitRequested() const;
+    // Delivers the quit call to the scene, once.
+    void shutdown();
+
+    Scene& scene() { return *scene_; }
+    Window* window() const { return window_.get(); }
+    RenderSystem* renderSystem() const { return render_.get(); }
+    const Options& options() const { return opts_; }
+    static App* current();
+
+    // Playing renders every frame; headless scripted runs render only for
+    // screenshots, so they run as fast as the game logic allows.
+    bool renderEveryFrame = true;
+
+private:
+    void pumpEvents();
+    void syncScreenSize();
+    void render();
+
+    Options opts_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<Scene> scene_;
+    bool quit_ = false;
+    bool quitDelivered_ = false;
+    bool audio_ = false;
+    long long finger_ = -1;
+    App* previous_ = nullptr;
+};
+
+// Writes `bytes` to `path` through a temporary file in the same folder, so
+// readers never see a partial file. False (with a log line) on failure.
+bool writeFileAtomically(const std::string& path, const std::string& bytes);
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+std::uint32_t le32(const std::uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+}
+std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void putTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(const std::vector<float>& mono, int sampleRate,
+                                                  std::string name) {
+    if (sampleRate <= 0) {
+        Log::warn("audio: clip \"", name, "\" has no sample rate");
+        return nullptr;
+    }
+    std::vector<std::uint8_t> wav;
+    auto dataBytes = static_cast<std::uint32_t>(mono.size() * 2);
+    wav.reserve(44 + dataBytes);
+    putTag(wav, "RIFF");
+    put32(wav, 36 + dataBytes);
+    putTag(wav, "WAVE");
+    putTag(wav, "fmt ");
+    put32(wav, 16);
+    put16(wav, 1);  // PCM
+    put16(wav, 1);  // mono
+    put32(wav, static_cast<std::uint32_t>(sampleRate));
+    put32(wav, static_cast<std::uint32_t>(sampleRate) * 2);
+    put16(wav, 2);
+    put16(wav, 16);
+    putTag(wav, "data");
+    put32(wav, dataBytes);
+    for (float s : mono) {
+        float c = std::isfinite(s) ? std::clamp(s, -1.f, 1.f) : 0.f;
+        put16(wav, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.f))));
+    }
+    return fromWav(std::move(wav), std::move(name));
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromWav(std::vector<std::uint8_t> wav, std::string name) {
+    const std::uint8_t* p = wav.data();
+    size_t n = wav.size();
+    if (n < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) {
+        Log::warn("audio: clip \"", name, "\" is not a WAV buffer");
+        return nullptr;
+    }
+    int format = 0, channels = 0, bits = 0;
+    std::uint32_t rate = 0, dataBytes = 0;
+    bool haveFmt = false, haveData = false;
+    for (size_t pos = 12; pos + 8 <= n;) {
+        std::uint32_t size = le32(p + pos + 4);
+        const std::uint8_t* body = p + pos + 8;
+        size_t avail = n - pos - 8;
+        if (std::memcmp(p + pos, "fmt ", 4) == 0 && size >= 16 && avail >= 16) {
+            format = le16(body);
+            channels = le16(body + 2);
+            rate = le32(body + 4);
+            bits = le16(body + 14);
+            haveFmt = true;
+        } else if (std::memcmp(p + pos, "data", 4) == 0) {
+            dataBytes = static_cast<std::uint32_t>(std::min<size_t>(size, avail));
+            haveData = true;
+        }
+        if (size > avail) break;
+        pos += 8 + size + (size & 1);
+    }
+    bool formatOk = (format == 1 || format == 3 || format == 0xFFFE) &&
+                    (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    if (!haveFmt || !haveData || !formatOk || channels < 1 || channels > 8 || rate == 0) {
+        Log::warn("audio: clip \"", name, "\" has an unsupported WAV format");
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = std::move(name);
+    clip->wav_ = std::move(wav);
+    clip->sampleRate_ = static_cast<int>(rate);
+    clip->channels_ = channels;
+    clip->length_ = static_cast<double>(dataBytes) / (channels * (bits / 8)) / rate;
+    return clip;
+}
+
+AudioClip::~AudioClip() {
+    if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+}
+
+void* AudioClip::chunk() {
+    if (!Audio::isOpen()) return nullptr;
+    if (chunk_ && chunkGeneration_ == Audio::generation()) return chunk_;
+    if (chunk_) {
+        Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+        chunk_ = nullptr;
+    } else if (loadFailed_ && chunkGeneration_ == Audio::generation()) {
+        return nullptr;
+    }
+    chunkGeneration_ = Audio::generation();
+    chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav_.data(), static_cast<int>(wav_.size())), 1);
+    loadFailed_ = chunk_ == nullptr;
+    if (loadFailed_) Log::warn("audio: clip \"", name_, "\" cannot be loaded: ", Mix_GetError());
+    return chunk_;
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Time.h"
+
+namespace engine {
+namespace {
+unsigned g_nextId = 1;
+}
+
+AudioSource::AudioSource() : id_(g_nextId++) {}
+
+AudioSource::~AudioSource() { stop(); }
+
+void AudioSource::play() {
+    if (!clip) {
+        Log::debug("audio: play without a clip on \"", node() ? node()->name() : std::string(), "\"");
+        return;
+    }
+    ++plays_;
+    Audio::halt(channel_, id_);
+    channel_ = -1;
+    if (Audio::isOpen()) {
+        channel_ = Audio::playChunk(clip->chunk(), loop ? -1 : 0, channelVolume(1), id_);
+        silentEnd_ = -1;
+    } else {
+        silentLoop_ = loop;
+        silentEnd_ = Time::realtimeSinceStartup() + clip->length();
+    }
+}
+
+void AudioSource::stop() {
+    Audio::halt(channel_, id_);
+    channel_ = -1;
+    for (auto& v : oneShots_) Audio::halt(v.channel, id_);
+    oneShots_.clear();
+    silentEnd_ = -1;
+    silentLoop_ = false;
+}
+
+void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
+    if (!c) return;
+    ++plays_;
+    if (!Audio::isOpen()) return;
+    std::erase_if(oneShots_, [this](const Voice& v) { return !Audio::playing(v.channel, id_); });
+    int ch = Audio::playChunk(c->chunk(), 0, channelVolume(volumeScale), id_);
+    if (ch >= 0) oneShots_.push_back({ch, volumeScale});
+}
+
+bool AudioSource::isPlaying() const {
+    if (Audio::isOpen()) return Audio::playing(channel_, id_);
+    return silentEnd_ >= 0 && (silentLoop_ || Time::realtimeSinceStartup() < silentEnd_);
+}
+
+void AudioSource::setMute(bool on) {
+    if (mute_ == on) return;
+    mute_ = on;
+    refreshVolumes();
+}
+
+void AudioSource::setVolume(float v) {
+    volume_ = std::clamp(v, 0.f, 1.f);
+    refreshVolumes();
+}
+
+void AudioSource::refreshVolumes() {
+    Audio::setVolume(channel_, id_, channelVolume(1));
+    for (auto& v : oneShots_) Audio::setVolume(v.channel, id_, channelVolume(v.scale));
+}
+
+}  // namespace engine

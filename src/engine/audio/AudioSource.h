@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// Plays clips from its node: its own `clip` (once or looping) and any
+// number of overlapping one-shots. Disabling or destroying the source
+// stops what it plays.
+class AudioSource : public Component {
+public:
+    AudioSource();
+    ~AudioSource() override;
+
+    std::shared_ptr<AudioClip> clip;
+    bool loop = false;
+
+    // Plays `clip` from the start (restarting it if it plays).
+    void play();
+    // Stops `clip` and the one-shots.
+    void stop();
+    // Plays `c` once at `volumeScale` times the source volume, over
+    // whatever already plays.
+    void playOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1);
+    // `clip` is playing (a muted source still plays, silently).
+    bool isPlaying() const;
+
+    bool mute() const { return mute_; }
+    void setMute(bool on);
+    float volume() const { return volume_; }
+    void setVolume(float v);
+
+    // Plays accepted since creation (play and one-shots), audible or not.
+    int playCount() const { return plays_; }
+
+    void onDisable() override { stop(); }
+    void onDestroy() override { stop(); }
+
+private:
+    struct Voice {
+        int channel;
+        float scale;
+    };
+    float channelVolume(float scale) const { return mute_ ? 0.f : volume_ * scale; }
+    void refreshVolumes();
+
+    unsigned id_;
+    int channel_ = -1;
+    std::vector<Voice> oneShots_;
+    bool mute_ = false;
+    float volume_ = 1;
+    int plays_ = 0;
+    // The silent path's idea of the clip's end (real seconds); < 0: none.
+    double silentEnd_ = -1;
+    bool silentLoop_ = false;
+};
+
+}  // namespace engine

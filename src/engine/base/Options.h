@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+// The command line. Each option is one row of the table in Options.cpp;
+// adding an option means adding a field here and a row there.
+struct Options {
+    bool headless = false;
+    int width = 0, height = 0;  // --size; 0 keeps the mode's default
+    std::string dataDir;
+    std::optional<std::uint64_t> seed;
+    std::string script;  // a file, "-" for standard input, empty for play
+    LogLevel logLevel = LogLevel::Info;
+    // Read by later layers: the level file, the sync server, the text and
+    // image server, and the game's debug flag.
+    std::string levels;
+    std::string server;
+    std::string contentServer;
+    bool debug = false;
+
+    enum class Outcome { Run, Exit, Error };
+    // Run: start the game. Exit: `message` (help or version) goes to
+    // standard output, exit 0. Error: `message` goes to standard error,
+    // exit 2.
+    static Outcome parse(int argc, const char* const* argv, Options& out, std::string& message);
+    static std::string usage();
+
+    bool scripted() const { return !script.empty(); }
+    // --seed, else 1 for scripted runs (so they reproduce), else the clock.
+    std::uint64_t effectiveSeed() const;
+
+    // The options the process runs with (defaults until set).
+    static const Options& current();
+    static void setCurrent(const Options& o);
+};
+
+}  // namespace engine

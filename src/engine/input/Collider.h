@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/base/Math.h"
+
+namespace engine {
+
+// An axis-aligned box in node-local scene units, receiving pointer calls
+// for its node. Disabled colliders are skipped by queries.
+class BoxCollider2D : public Component {
+public:
+    Vec2 offset{0, 0};
+    Vec2 size{1, 1};
+
+    // World-space bounds: centre and size (node scale applied, rotation
+    // ignored).
+    Vec2 worldCenter() const;
+    Vec2 worldSize() const;
+    bool containsWorldPoint(Vec2 p) const;
+};
+
+class Physics2D {
+public:
+    // The enabled collider at a world point on an active node: the top-most
+    // by drawing order (the node's renderer, else its nearest ancestor's)
+    // when several overlap; ties go to the newest. Null when none.
+    static BoxCollider2D* overlapPoint(Vec2 world);
+};
+
+}  // namespace engine

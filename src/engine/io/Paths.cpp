@@ -1,0 +1,100 @@
+#include "engine/io/Paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+std::string g_override;
+std::set<std::string> g_ensured;
+
+std::string homeDir() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size > 0 ? size_t(size) : 16384);
+    passwd pw{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
+// Creates the folder once per run; a failure is logged once and the path is
+// still returned, so callers fail on their own writes with their own lines.
+std::string ensured(std::string dir) {
+    if (g_ensured.insert(dir).second) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec || !fs::is_directory(dir, ec)) Log::error("cannot create folder ", dir, ": ", ec.message());
+    }
+    return dir;
+}
+
+std::string defaultDataDir() {
+    // Relative XDG paths are to be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return (fs::path(xdg) / "duolink").string();
+    std::string home = homeDir();
+    if (!home.empty()) return (fs::path(home) / ".local" / "share" / "duolink").string();
+    Log::warn("no home folder; keeping data in the working folder");
+    return (fs::current_path() / "duolink-data").string();
+}
+
+}  // namespace
+
+std::string Paths::dataDir() { return ensured(g_override.empty() ? defaultDataDir() : g_override); }
+
+void Paths::setDataDir(const std::string& dir) {
+    if (dir.empty()) {
+        g_override.clear();
+        return;
+    }
+    std::error_code ec;
+    fs::path p = fs::absolute(dir, ec);
+    g_override = (ec ? fs::path(dir) : p).lexically_normal().string();
+    while (g_override.size() > 1 && g_override.back() == '/') g_override.pop_back();
+}
+
+std::string Paths::cacheDir() { return ensured((fs::path(dataDir()) / "Resources").string()); }
+
+std::string Paths::executableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path().string();
+}
+
+std::string Paths::resourceDir() {
+    std::vector<fs::path> candidates;
+    std::string exeDir = executableDir();
+    if (!exeDir.empty()) {
+        candidates.push_back(fs::path(exeDir) / "assets");
+        candidates.push_back(fs::path(exeDir) / ".." / "share" / "duolink" / "assets");
+    }
+    candidates.push_back(fs::path(DUOLINK_SOURCE_DIR) / "assets");
+    std::error_code ec;
+    for (const auto& c : candidates)
+        if (fs::is_directory(c, ec)) return c.lexically_normal().string();
+    Log::error("no assets folder found beside the program or in the source tree");
+    return candidates.back().lexically_normal().string();
+}
+
+void Paths::reset() {
+    g_override.clear();
+    g_ensured.clear();
+}
+
+}  // namespace engine

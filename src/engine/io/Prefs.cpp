@@ -1,0 +1,276 @@
+#include "engine/io/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "engine/base/Log.h"
+#include "engine/io/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<Prefs> g_instance;
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+bool isCorruption(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_CANTOPEN || rc == SQLITE_IOERR ||
+           rc == SQLITE_READONLY || rc == SQLITE_ERROR || rc == SQLITE_MISMATCH || rc == SQLITE_FORMAT;
+}
+
+struct Statement {
+    sqlite3_stmt* s = nullptr;
+    ~Statement() { sqlite3_finalize(s); }
+};
+
+}  // namespace
+
+Prefs::~Prefs() { closeDb(); }
+
+Prefs& Prefs::instance() {
+    if (!g_instance) {
+        g_instance = std::make_unique<Prefs>();
+        g_instance->open(Paths::dataDir());
+    }
+    return *g_instance;
+}
+
+void Prefs::reset() { g_instance.reset(); }
+
+bool Prefs::open(const std::string& dataDir) {
+    close();
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    path_ = (fs::path(dataDir) / fileName).string();
+
+    OpenResult r = tryOpen();
+    if (r == OpenResult::Corrupt) {
+        moveAside();
+        r = tryOpen();
+    }
+    if (r != OpenResult::Ok) {
+        Log::error("preferences: cannot use ", path_, "; values are kept in memory only this run");
+        return false;
+    }
+    return true;
+}
+
+void Prefs::close() {
+    closeDb();
+    values_.clear();
+    warnedKeys_.clear();
+}
+
+void Prefs::closeDb() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(erase_);
+    upsert_ = erase_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+Prefs::OpenResult Prefs::tryOpen() {
+    values_.clear();
+    std::error_code ec;
+    if (fs::exists(path_, ec) && !fs::is_regular_file(path_, ec)) return OpenResult::Corrupt;
+
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](const char* step, int code) {
+        Log::warn("preferences: ", step, " failed on ", path_, ": ",
+                  db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+        closeDb();
+        values_.clear();
+        // Another running copy holding the lock is no reason to discard the file.
+        int primary = code & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM)
+            return OpenResult::Unavailable;
+        return isCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+    };
+    if (rc != SQLITE_OK) return fail("open", rc);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+
+    {
+        Statement st;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st.s, nullptr);
+        if (rc != SQLITE_OK) return fail("integrity check", rc);
+        rc = sqlite3_step(st.s);
+        if (rc != SQLITE_ROW) return fail("integrity check", rc);
+        std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+        if (verdict != "ok") {
+            Log::warn("preferences: integrity check of ", path_, ": ", verdict);
+            return fail("integrity check", SQLITE_CORRUPT);
+        }
+    }
+    // Read before anything is written, so a file we refuse keeps its bytes.
+    bool hasTable = false;
+    {
+        Statement st;
+        rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+                                -1, &st.s, nullptr);
+        if (rc != SQLITE_OK) return fail("schema check", rc);
+        rc = sqlite3_step(st.s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail("schema check", rc);
+        hasTable = rc == SQLITE_ROW;
+    }
+    if (hasTable && !load()) return fail("load", sqlite3_extended_errcode(db_));
+    // journal_mode reports the mode it ended in; anything but WAL means the
+    // file was not usable as we need it.
+    {
+        Statement st;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st.s, nullptr);
+        if (rc != SQLITE_OK) return fail("journal setup", rc);
+        rc = sqlite3_step(st.s);
+        if (rc != SQLITE_ROW) return fail("journal setup", rc);
+        std::string mode = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+        if (mode != "wal") return fail("journal setup", SQLITE_CANTOPEN);
+    }
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail("synchronous setup", rc);
+    rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail("table setup", rc);
+    rc = sqlite3_prepare_v2(db_,
+                            "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                            -1, &upsert_, nullptr);
+    if (rc != SQLITE_OK) return fail("statement setup", rc);
+    rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr);
+    if (rc != SQLITE_OK) return fail("statement setup", rc);
+    return OpenResult::Ok;
+}
+
+bool Prefs::load() {
+    Statement st;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st.s, nullptr) != SQLITE_OK)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        auto k = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+        std::string key(k ? k : "", size_t(sqlite3_column_bytes(st.s, 0)));
+        switch (sqlite3_column_type(st.s, 1)) {
+            case SQLITE_INTEGER: {
+                sqlite3_int64 v = sqlite3_column_int64(st.s, 1);
+                if (v < INT_MIN || v > INT_MAX) {
+                    Log::warn("preferences: value of \"", key, "\" is out of range; ignored");
+                    break;
+                }
+                values_[key] = int(v);
+                break;
+            }
+            case SQLITE_TEXT: {
+                auto t = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 1));
+                values_[key] = std::string(t ? t : "", size_t(sqlite3_column_bytes(st.s, 1)));
+                break;
+            }
+            default:
+                Log::warn("preferences: value of \"", key, "\" has an unknown kind; ignored");
+        }
+    }
+    return rc == SQLITE_DONE;
+}
+
+void Prefs::moveAside() {
+    std::error_code missing;
+    if (!fs::exists(path_, missing)) return;
+    std::string target = path_ + ".corrupt-" + timestamp();
+    std::error_code ec;
+    for (int n = 1; fs::exists(target, ec); ++n)
+        target = path_ + ".corrupt-" + timestamp() + "-" + std::to_string(n);
+    fs::rename(path_, target, ec);
+    if (ec) {
+        Log::error("preferences: ", path_, " is unusable and cannot be moved aside: ", ec.message());
+        return;
+    }
+    // The journal belongs to the old file; replaying it into a fresh one would
+    // corrupt that too.
+    std::error_code ignored;
+    if (fs::exists(path_ + "-wal", ignored)) fs::rename(path_ + "-wal", target + "-wal", ignored);
+    fs::remove(path_ + "-shm", ignored);
+    Log::error("preferences: ", path_, " was unusable; moved aside as ", target, ", starting afresh");
+}
+
+int Prefs::getInt(const std::string& key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (auto v = std::get_if<int>(&it->second)) return *v;
+    if (warnedKeys_.insert(key).second)
+        Log::warn("preferences: \"", key, "\" holds a text, read as a number; using the default");
+    return fallback;
+}
+
+std::string Prefs::getString(const std::string& key, const std::string& fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (auto v = std::get_if<std::string>(&it->second)) return *v;
+    if (warnedKeys_.insert(key).second)
+        Log::warn("preferences: \"", key, "\" holds a number, read as a text; using the default");
+    return fallback;
+}
+
+void Prefs::setInt(const std::string& key, int value) {
+    values_[key] = value;
+    warnedKeys_.erase(key);
+    write(key, value);
+}
+
+void Prefs::setString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    warnedKeys_.erase(key);
+    write(key, value);
+}
+
+void Prefs::write(const std::string& key, const Stored& value) {
+    if (!db_) return;
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    int rc = sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK) {
+        if (auto i = std::get_if<int>(&value)) {
+            rc = sqlite3_bind_int(upsert_, 2, *i);
+        } else {
+            const auto& s = std::get<std::string>(value);
+            rc = sqlite3_bind_text(upsert_, 2, s.data(), int(s.size()), SQLITE_TRANSIENT);
+        }
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+    if (rc != SQLITE_DONE) Log::error("preferences: saving \"", key, "\" failed: ", sqlite3_errmsg(db_));
+    sqlite3_reset(upsert_);
+}
+
+void Prefs::deleteKey(const std::string& key) {
+    values_.erase(key);
+    warnedKeys_.erase(key);
+    if (!db_) return;
+    sqlite3_reset(erase_);
+    int rc = sqlite3_bind_text(erase_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK) rc = sqlite3_step(erase_);
+    if (rc != SQLITE_DONE) Log::error("preferences: deleting \"", key, "\" failed: ", sqlite3_errmsg(db_));
+    sqlite3_reset(erase_);
+}
+
+void Prefs::deleteAll() {
+    values_.clear();
+    warnedKeys_.clear();
+    if (!db_) return;
+    if (sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Log::error("preferences: clearing failed: ", sqlite3_errmsg(db_));
+}
+
+}  // namespace engine

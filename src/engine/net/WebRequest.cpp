@@ -1,0 +1,286 @@
+#include "engine/net/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Automation.h"
+#include "engine/scene/LazyPollHook.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+struct WebRequest::Impl {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    bool startFailed = false;
+};
+
+namespace {
+
+std::vector<std::shared_ptr<WebRequest>>& active() {
+    static std::vector<std::shared_ptr<WebRequest>> list;
+    return list;
+}
+
+std::vector<WebRequest::JournalEntry>& journalList() {
+    static std::vector<WebRequest::JournalEntry> list;
+    return list;
+}
+
+CURLM* multi() {
+    static CURLM* m = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return curl_multi_init();
+    }();
+    return m;
+}
+
+// Outside texts may be any bytes; the automation snapshot must stay valid
+// JSON, so invalid UTF-8 becomes U+FFFD.
+std::string validUtf8(const std::string& s) {
+    auto dumped = nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return nlohmann::json::parse(dumped).get<std::string>();
+}
+
+LazyPollHook& pollHook() {
+    static LazyPollHook hook([] { WebRequest::pollAll(); });
+    return hook;
+}
+
+size_t writeBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+long millis(double seconds) { return static_cast<long>(seconds * 1000.0 + 0.5); }
+
+}  // namespace
+
+WebRequest::WebRequest(Params params) : params_(std::move(params)), impl_(std::make_unique<Impl>()) {}
+
+WebRequest::~WebRequest() { release(); }
+
+std::shared_ptr<WebRequest> WebRequest::send(Params params) {
+    std::shared_ptr<WebRequest> req(new WebRequest(std::move(params)));
+    journalList().push_back({req->params_.post ? "POST" : "GET", req->params_.url, req->params_.form});
+    req->start();
+    active().push_back(req);
+    pollHook().ensure();
+    return req;
+}
+
+std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, Callback onDone) {
+    Params p;
+    p.url = url;
+    p.onDone = std::move(onDone);
+    return send(std::move(p));
+}
+
+std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, Ref<Object> owner, Callback onDone) {
+    Params p;
+    p.url = url;
+    p.owner = std::move(owner);
+    p.hasOwner = true;
+    p.onDone = std::move(onDone);
+    return send(std::move(p));
+}
+
+std::shared_ptr<WebRequest> WebRequest::post(const std::string& url, Form form, Callback onDone) {
+    Params p;
+    p.url = url;
+    p.post = true;
+    p.form = std::move(form);
+    p.onDone = std::move(onDone);
+    return send(std::move(p));
+}
+
+std::shared_ptr<WebRequest> WebRequest::post(const std::string& url, Form form, Ref<Object> owner,
+                                             Callback onDone) {
+    Params p;
+    p.url = url;
+    p.post = true;
+    p.form = std::move(form);
+    p.owner = std::move(owner);
+    p.hasOwner = true;
+    p.onDone = std::move(onDone);
+    return send(std::move(p));
+}
+
+void WebRequest::start() {
+    CURL* e = curl_easy_init();
+    if (!e) {
+        impl_->startFailed = true;
+        return;
+    }
+    impl_->easy = e;
+    double connect = params_.connectTimeout > 0 ? params_.connectTimeout : defaultConnect_;
+    double total = params_.totalTimeout > 0 ? params_.totalTimeout : defaultTotal_;
+    curl_easy_setopt(e, CURLOPT_URL, params_.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, impl_->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &body_);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(connect));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(total));
+    // Addresses come from server replies and configuration: web and local
+    // files only, and redirects never lead to a local file.
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "duolink/" DUOLINK_VERSION);
+    if (params_.post) {
+        std::string body;
+        for (auto& [name, value] : params_.form) {
+            char* n = curl_easy_escape(e, name.c_str(), static_cast<int>(name.size()));
+            char* v = curl_easy_escape(e, value.c_str(), static_cast<int>(value.size()));
+            if (!body.empty()) body += '&';
+            body += n ? n : "";
+            body += '=';
+            body += v ? v : "";
+            curl_free(n);
+            curl_free(v);
+        }
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.c_str());
+        impl_->headers = curl_slist_append(impl_->headers, "Expect:");
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, impl_->headers);
+    }
+    if (curl_multi_add_handle(multi(), e) != CURLM_OK) {
+        release();
+        impl_->startFailed = true;
+    }
+}
+
+void WebRequest::release() {
+    if (!impl_) return;
+    if (impl_->easy) {
+        curl_multi_remove_handle(multi(), impl_->easy);
+        curl_easy_cleanup(impl_->easy);
+        impl_->easy = nullptr;
+    }
+    if (impl_->headers) {
+        curl_slist_free_all(impl_->headers);
+        impl_->headers = nullptr;
+    }
+}
+
+void WebRequest::finish(int curlCode) {
+    if (impl_->startFailed) {
+        error_ = "request could not be started";
+    } else if (curlCode != CURLE_OK) {
+        error_ =
+            impl_->errorBuffer[0] ? impl_->errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+    }
+    if (impl_->easy) {
+        long code = 0;
+        curl_easy_getinfo(impl_->easy, CURLINFO_RESPONSE_CODE, &code);
+        status_ = static_cast<int>(code);
+        if (error_.empty() && status_ >= 400) error_ = "HTTP " + std::to_string(status_);
+    }
+    release();
+    progress_ = 1;
+    done_ = true;
+}
+
+void WebRequest::cancel() {
+    if (done_ || cancelled_) return;
+    cancelled_ = true;
+    release();
+    auto& list = active();
+    std::erase_if(list, [this](auto& p) { return p.get() == this; });
+}
+
+const Image& WebRequest::image() {
+    if (!image_) {
+        std::vector<std::uint8_t> data(body_.begin(), body_.end());
+        image_ = data.empty() ? Image{} : decodePng(data);
+    }
+    return *image_;
+}
+
+void WebRequest::pollAll() {
+    auto& list = active();
+    // Owners gone: cancel silently.
+    for (auto& r : std::vector<std::shared_ptr<WebRequest>>(list))
+        if (r->params_.hasOwner && !r->params_.owner) r->cancel();
+
+    std::vector<std::shared_ptr<WebRequest>> finished;
+    for (auto& r : list)
+        if (r->impl_->startFailed && !r->done_) {
+            r->finish(CURLE_FAILED_INIT);
+            finished.push_back(r);
+        }
+
+    int running = 0;
+    curl_multi_perform(multi(), &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi(), &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        WebRequest* raw = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
+        auto it = std::find_if(list.begin(), list.end(), [raw](auto& p) { return p.get() == raw; });
+        if (it == list.end()) continue;
+        auto req = *it;
+        req->finish(msg->data.result);
+        finished.push_back(req);
+    }
+    std::erase_if(list, [](auto& p) { return p->done_; });
+
+    for (auto& r : list) {
+        if (!r->impl_->easy) continue;
+        curl_off_t now = 0, total = -1;
+        curl_easy_getinfo(r->impl_->easy, CURLINFO_SIZE_DOWNLOAD_T, &now);
+        curl_easy_getinfo(r->impl_->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+        if (total > 0) r->progress_ = std::min(0.999f, static_cast<float>(now) / static_cast<float>(total));
+    }
+
+    for (auto& r : finished) {
+        if (r->params_.hasOwner && !r->params_.owner) continue;
+        if (r->params_.onDone) r->params_.onDone(*r);
+    }
+}
+
+size_t WebRequest::activeCount() { return active().size(); }
+
+void WebRequest::setDefaultTimeouts(double connectSeconds, double totalSeconds) {
+    if (connectSeconds > 0) defaultConnect_ = connectSeconds;
+    if (totalSeconds > 0) defaultTotal_ = totalSeconds;
+}
+
+const std::vector<WebRequest::JournalEntry>& WebRequest::journal() { return journalList(); }
+
+void WebRequest::registerAutomation() {
+    Automation::addStateKey("http", [] {
+        nlohmann::json out = nlohmann::json::array();
+        for (auto& e : journalList()) {
+            nlohmann::json form = nlohmann::json::array();
+            for (auto& [k, v] : e.form) form.push_back({validUtf8(k), validUtf8(v)});
+            out.push_back({{"method", e.method}, {"url", validUtf8(e.url)}, {"form", form}});
+        }
+        return out;
+    });
+}
+
+void WebRequest::configure(const Options& options) {
+    if (!options.server.empty()) setDefaultServer(options.server);
+    if (!options.contentServer.empty()) setDefaultContentServer(options.contentServer);
+    registerAutomation();
+}
+
+void WebRequest::reset() {
+    for (auto& r : std::vector<std::shared_ptr<WebRequest>>(active())) r->cancel();
+    active().clear();
+    journalList().clear();
+    defaultServer_ = "http://127.0.0.1/";
+    defaultContentServer_ = "http://127.0.0.1:7541/";
+    defaultConnect_ = 5;
+    defaultTotal_ = 20;
+}
+
+}  // namespace engine

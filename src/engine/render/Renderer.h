@@ -1,0 +1,138 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/io/Image.h"
+#include "engine/base/Math.h"
+
+namespace engine {
+
+// Colour and texture of a renderer. The drawn tint is the main colour
+// multiplied by every named colour slot the material has ("_TintColor",
+// "_Color"); only the slots a material was built with exist.
+struct Material {
+    Color color = Color::white();
+    std::map<std::string, Color> colors;
+    std::shared_ptr<Texture> mainTexture;
+    // Sub-rectangle of the texture in UV units (0..1, v up from the bottom
+    // as engines do): sheet cell = offset + uv * scale.
+    Vec2 textureOffset{0, 0};
+    Vec2 textureScale{1, 1};
+    // Additive blending for glows and bursts.
+    bool additive = false;
+
+    bool hasColor(const std::string& slot) const { return colors.count(slot) != 0; }
+    Color getColor(const std::string& slot) const;
+    void setColor(const std::string& slot, Color c) { colors[slot] = c; }
+    Color tint() const;
+};
+
+// Sorting layers: names in drawing order, set by the content.
+class SortingLayers {
+public:
+    static void setOrder(std::vector<std::string> names);
+    // Index in the order; unknown names sort with "Default" (index 0 unless
+    // the order places it elsewhere).
+    static int index(const std::string& name);
+    static const std::vector<std::string>& order();
+};
+
+class RenderContext;
+
+// Where a renderer falls in drawing order: sorting layer, sorting order,
+// then farther z first (higher world z is drawn earlier), then creation
+// order.
+struct DrawKey {
+    int layer = 0;
+    int order = 0;
+    float z = 0;
+    unsigned long long index = 0;
+    // True when `a` is drawn before (under) `b`.
+    friend bool drawnBefore(const DrawKey& a, const DrawKey& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.index < b.index;
+    }
+};
+
+// Base of everything drawn. Draw order: sorting layer, sorting order, then
+// farther z first, then creation order.
+class Renderer : public Component {
+public:
+    DrawKey drawKey() const;
+
+    Renderer() : materials_{std::make_shared<Material>()} {}
+    Material& material() { return *materials_.front(); }
+    const Material& material() const { return *materials_.front(); }
+    std::vector<std::shared_ptr<Material>>& materials() { return materials_; }
+    const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
+
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+
+    virtual void draw(RenderContext& ctx) const = 0;
+
+private:
+    std::vector<std::shared_ptr<Material>> materials_;
+};
+
+// A textured quad. Size in scene units; when left at 0 it is the texture
+// cell size divided by pixelsPerUnit.
+class SpriteRenderer : public Renderer {
+public:
+    Vec2 size{0, 0};
+    Vec2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100;
+    bool flipX = false, flipY = false;
+
+    Vec2 drawnSize() const;
+    void draw(RenderContext& ctx) const override;
+};
+
+// A polyline with a width at each end, start and end colours and an
+// optional texture stretched along its length.
+class LineRenderer : public Renderer {
+public:
+    std::vector<Vec3> positions;
+    bool useWorldSpace = false;
+    bool loop = false;
+    float startWidth = 0.1f, endWidth = 0.1f;
+    Color startColor = Color::white(), endColor = Color::white();
+
+    void draw(RenderContext& ctx) const override;
+};
+
+struct Mesh {
+    std::vector<Vec3> vertices;
+    std::vector<Vec2> uv;
+    std::vector<Color> colors;
+    std::vector<int> triangles;
+    void clear() {
+        vertices.clear();
+        uv.clear();
+        colors.clear();
+        triangles.clear();
+    }
+};
+
+// Triangles in node space.
+class MeshRenderer : public Renderer {
+public:
+    Mesh mesh;
+    void draw(RenderContext& ctx) const override;
+};
+
+// Clips everything drawn under its node to a rectangle centred on the node
+// (size in node-local scene units), as a rectangle stencil mask does.
+class RectMask : public Component {
+public:
+    Vec2 size{1, 1};
+    Vec2 offset{0, 0};
+};
+
+}  // namespace engine

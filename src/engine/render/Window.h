@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+// The game window and its SDL renderer. Headless windows use SDL's
+// offscreen video driver with the software renderer, so frames can be read
+// back without a display.
+class Window {
+public:
+    struct Config {
+        bool headless = false;
+        int width = 0, height = 0;  // 0: 800x480 headless, 1200x720 else
+        bool vsync = true;
+        std::string title = "Duolink";
+    };
+
+    explicit Window(const Config& cfg);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // False (with a log line) when SDL could not give a window and renderer.
+    bool ok() const { return renderer_ != nullptr; }
+    bool headless() const { return headless_; }
+    SDL_Window* sdl() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+    // Drawable size in pixels.
+    void outputSize(int& w, int& h) const;
+    // An event position (window points, origin top-left) in screen pixels
+    // with the origin bottom-left, as Input expects.
+    Vec2 toScreen(float x, float y) const;
+    void toggleFullscreen();
+    bool fullscreen() const;
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool headless_ = false;
+    bool videoInit_ = false;
+};
+
+}  // namespace engine

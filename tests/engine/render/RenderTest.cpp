@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Debug.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/render/Window.h"
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<Texture> solid(int w, int h, Color c) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto* p = img.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(c.r * 255);
+            p[1] = static_cast<std::uint8_t>(c.g * 255);
+            p[2] = static_cast<std::uint8_t>(c.b * 255);
+            p[3] = static_cast<std::uint8_t>(c.a * 255);
+        }
+    return Texture::fromImage(std::move(img));
+}
+
+// Design pixels (800x480, y down) to world units, as the game places things.
+Vec3 design(float x, float y) { return {x / 100 - 4, 2.4f - y / 100, 0}; }
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override { open(800, 480); }
+    void TearDown() override {
+        scene.clear();
+        system.reset();
+        window.reset();
+        Camera::main().reset();
+        SortingLayers::setOrder({"Default"});
+        Debug::clear();
+    }
+    void open(int w, int h) {
+        system.reset();
+        window.reset();
+        Window::Config cfg;
+        cfg.headless = true;
+        cfg.width = w;
+        cfg.height = h;
+        window = std::make_unique<Window>(cfg);
+        ASSERT_TRUE(window->ok());
+        system = std::make_unique<RenderSystem>(window->renderer());
+        int ow = 0, oh = 0;
+        window->outputSize(ow, oh);
+        Camera::main().setScreenSize(ow, oh);
+        Camera::main().backgroundColor = Color::rgba8(0, 0, 0);
+    }
+    SpriteRenderer* sprite(const std::string& name, Vec3 at, Vec2 size, std::shared_ptr<Texture> tex,
+                           Node* parent = nullptr) {
+        Node* n = Node::create(name, parent);
+        n->setLocalPosition(at);
+        auto* s = n->addComponent<SpriteRenderer>();
+        s->size = size;
+        s->material().mainTexture = std::move(tex);
+        return s;
+    }
+    Image frame() {
+        system->render(scene, Camera::main());
+        return system->readPixels();
+    }
+    static Rgb at(const Image& img, int x, int y) {
+        auto* p = img.pixel(x, y);
+        return {p[0], p[1], p[2]};
+    }
+    static void expectNear(const Image& img, int x, int y, Rgb want, const char* what) {
+        Rgb got = at(img, x, y);
+        EXPECT_NEAR(got.r, want.r, 3) << what << " at " << x << "," << y;
+        EXPECT_NEAR(got.g, want.g, 3) << what << " at " << x << "," << y;
+        EXPECT_NEAR(got.b, want.b, 3) << what << " at " << x << "," << y;
+    }
+
+    Scene scene;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<RenderSystem> system;
+};
+
+TEST(DrawOrder, LayerThenOrderThenFartherZThenCreation) {
+    Scene scene;
+    SortingLayers::setOrder({"Back", "Default", "Front"});
+    struct Case {
+        const char* name;
+        const char* layer;
+        int order;
+        float z;
+    };
+    const Case cases[] = {
+        {"front", "Front", 0, 0}, {"back", "Back", 5, 0},         {"near", "Default", 1, 0},
+        {"far", "Default", 1, 2}, {"nearLater", "Default", 1, 0}, {"unknownLayer", "Nope", 0, 0},
+    };
+    for (auto& c : cases) {
+        Node* n = Node::create(c.name);
+        n->setLocalPosition({0, 0, c.z});
+        auto* r = n->addComponent<SpriteRenderer>();
+        r->sortingLayerName = c.layer;
+        r->sortingOrder = c.order;
+    }
+    Node::create("disabled")->addComponent<SpriteRenderer>()->setEnabled(false);
+    Node* off = Node::create("inactive");
+    off->addComponent<SpriteRenderer>()->sortingOrder = 99;
+    off->setActive(false);
+    // A child inherits its parent's z.
+    Node* parent = Node::create("parent");
+    parent->setLocalPosition({0, 0, 5});
+    Node::create("child", parent)->addComponent<SpriteRenderer>()->sortingOrder = 1;
+
+    std::vector<std::string> names;
+    for (Renderer* r : RenderSystem::drawList(scene)) names.push_back(r->node()->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"back", "unknownLayer", "child", "far", "near", "nearLater",
+                                               "front"}));
+    SortingLayers::setOrder({"Default"});
+}
+
+TEST_F(RenderTest, SpritesSheetCellsTintAndLinesLandOnTheirPixels) {
+    sprite("red", design(200, 120), {0.5f, 0.5f}, solid(2, 2, {1, 0, 0, 1}));
+
+    // A 2x2 sheet of 2x2-pixel cells; rows top to bottom: red green / blue white.
+    Image sheet(4, 4);
+    const Rgb cells[2][2] = {{{255, 0, 0}, {0, 255, 0}}, {{0, 0, 255}, {255, 255, 255}}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            auto* p = sheet.pixel(x, y);
+            Rgb c = cells[y / 2][x / 2];
+            p[0] = static_cast<std::uint8_t>(c.r), p[1] = static_cast<std::uint8_t>(c.g);
+            p[2] = static_cast<std::uint8_t>(c.b), p[3] = 255;
+        }
+    auto sheetTex = Texture::fromImage(std::move(sheet));
+    sheetTex->smooth = false;
+    // v runs up from the bottom: offset (0.5, 0.5) is the top-right cell.
+    auto* cell = sprite("cell", design(400, 240), {0, 0}, sheetTex);
+    cell->pixelsPerUnit = 2;
+    cell->material().textureOffset = {0.5f, 0.5f};
+    cell->material().textureScale = {0.5f, 0.5f};
+    EXPECT_FLOAT_EQ(cell->drawnSize().x, 1.f);
+    auto* bottomLeft = sprite("cellBL", design(400, 400), {0.6f, 0.6f}, sheetTex);
+    bottomLeft->material().textureOffset = {0, 0};
+    bottomLeft->material().textureScale = {0.5f, 0.5f};
+
+    // Yellow main colour times a half-transparent cyan slot: half green.
+    auto* tinted = sprite("tinted", design(600, 120), {0.5f, 0.5f}, solid(2, 2, {1, 1, 1, 1}));
+    tinted->material().color = {1, 1, 0, 1};
+    tinted->material().setColor("_TintColor", {0, 1, 1, 0.5f});
+
+    Node* lineNode = Node::create("line");
+    auto* line = lineNode->addComponent<LineRenderer>();
+    line->positions = {design(100, 460), design(400, 460), design(700, 460)};
+    line->startWidth = line->endWidth = 0.1f;
+    line->startColor = {1, 0, 0, 1};
+    line->endColor = {0, 0, 1, 1};
+
+    Image img = frame();
+    ASSERT_EQ(img.width, 800);
+    expectNear(img, 200, 120, {255, 0, 0}, "red sprite");
+    expectNear(img, 180, 100, {255, 0, 0}, "red sprite corner");
+    expectNear(img, 240, 120, {0, 0, 0}, "beside the red sprite");
+    expectNear(img, 360, 200, {0, 255, 0}, "sheet cell");
+    expectNear(img, 440, 280, {0, 255, 0}, "sheet cell");
+    expectNear(img, 400, 400, {0, 0, 255}, "bottom-left cell");
+    expectNear(img, 600, 120, {0, 128, 0}, "tinted half-transparent sprite");
+    expectNear(img, 400, 460, {128, 0, 128}, "line middle");
+    EXPECT_GT(at(img, 110, 460).r, 220) << "line starts red";
+    EXPECT_GT(at(img, 690, 460).b, 220) << "line ends blue";
+    expectNear(img, 400, 440, {0, 0, 0}, "above the line");
+}
+
+TEST_F(RenderTest, OrderDecidesWhatShowsOnTopAndHiddenRenderersAreSkipped) {
+    auto* top = sprite("top", {0, 0, 0}, {1, 1}, solid(1, 1, {0, 1, 0, 1}));
+    top->sortingOrder = 2;
+    sprite("under", {0, 0, 0}, {2, 2}, solid(1, 1, {1, 0, 0, 1}))->sortingOrder = 1;
+    sprite("hidden", {0, 0, 0}, {1, 1}, solid(1, 1, {0, 0, 1, 1}))->sortingOrder = 3;
+    scene.findNode("hidden")->setActive(false);
+    Image img = frame();
+    expectNear(img, 400, 240, {0, 255, 0}, "higher order on top");
+    expectNear(img, 400 + 75, 240, {255, 0, 0}, "lower order around it");
+}
+
+TEST_F(RenderTest, ChangedPixelsReachTheScreen) {
+    auto tex = solid(2, 2, {1, 0, 0, 1});
+    sprite("s", {0, 0, 0}, {1, 1}, tex);
+    expectNear(frame(), 400, 240, {255, 0, 0}, "first upload");
+    tex->replace(solid(2, 2, {0, 0, 1, 1})->image());
+    expectNear(frame(), 400, 240, {0, 0, 255}, "after replace");
+}
+
+TEST_F(RenderTest, RectMasksClipTheirSubtreeAndNestedMasksIntersect) {
+    Node* outer = Node::create("outer");
+    outer->addComponent<RectMask>()->size = {2, 2};
+    Node* inner = Node::create("inner", outer);
+    auto* m = inner->addComponent<RectMask>();
+    m->size = {2, 2};
+    m->offset = {1, 0};
+    sprite("big", {0, 0, 0}, {4, 4}, solid(1, 1, {1, 0, 0, 1}), inner);
+    sprite("outside", {-3, 0, 0}, {0.5f, 0.5f}, solid(1, 1, {0, 1, 0, 1}));
+    Image img = frame();
+    // Only world x in [0, 1], y in [-1, 1] survives both masks.
+    expectNear(img, 450, 240, {255, 0, 0}, "inside both masks");
+    expectNear(img, 350, 240, {0, 0, 0}, "outside the inner mask");
+    expectNear(img, 550, 240, {0, 0, 0}, "outside the outer mask");
+    expectNear(img, 450, 100, {0, 0, 0}, "above both");
+    expectNear(img, 100, 240, {0, 255, 0}, "unmasked sprite");
+}
+
+TEST_F(RenderTest, MeshVertexColoursAndDebugLinesAfterTheFrame) {
+    Node* n = Node::create("mesh");
+    n->setLocalPosition({-2, 0, 0});
+    auto* mr = n->addComponent<MeshRenderer>();
+    mr->mesh.vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    mr->mesh.colors = {{0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};
+    mr->mesh.triangles = {0, 1, 2, 0, 2, 3, 0, 2, 7};  // the last one is out of range
+    mr->sortingOrder = 100;
+    Debug::drawLine({-3, 0, 0}, {3, 0, 0}, {1, 1, 0, 1}, 0.1f);
+    Image img = frame();
+    expectNear(img, 200, 200, {0, 0, 255}, "mesh");
+    expectNear(img, 200, 240, {255, 255, 0}, "debug line over the mesh");
+    expectNear(img, 650, 240, {255, 255, 0}, "debug line");
+}
+
+TEST_F(RenderTest, LetterboxKeepsTheAspectInsideAWideWindow) {
+    open(1000, 480);
+    Camera::main().backgroundColor = Color::rgba8(0, 0, 200);
+    sprite("s", {0, 0, 0}, {1, 1}, solid(1, 1, {1, 0, 0, 1}));
+    sprite("offstage", {-4.2f, 0, 0}, {1, 1}, solid(1, 1, {0, 1, 0, 1}));
+    Image img = frame();
+    ASSERT_EQ(img.width, 1000);
+    expectNear(img, 50, 240, {0, 0, 0}, "left bar");
+    expectNear(img, 950, 240, {0, 0, 0}, "right bar");
+    expectNear(img, 500, 240, {255, 0, 0}, "centre");
+    expectNear(img, 560, 240, {0, 0, 200}, "background");
+    // The sprite reaching past the design edge is cut at the viewport.
+    expectNear(img, 90, 240, {0, 0, 0}, "bar over an off-stage sprite");
+    expectNear(img, 120, 240, {0, 255, 0}, "on-stage part");
+}
+
+TEST(Png, RoundTripKeepsPixelsAndAlphaAndBadBytesGiveEmpty) {
+    Image img(3, 2);
+    for (int i = 0; i < 6; ++i) {
+        auto* p = img.pixel(i % 3, i / 3);
+        p[0] = static_cast<std::uint8_t>(i * 40);
+        p[1] = static_cast<std::uint8_t>(255 - i * 40);
+        p[2] = 7;
+        p[3] = static_cast<std::uint8_t>(i * 50);
+    }
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(encodePng(img, bytes));
+    Image back = decodePng(bytes);
+    ASSERT_EQ(back.width, 3);
+    ASSERT_EQ(back.height, 2);
+    EXPECT_EQ(back.rgba, img.rgba);
+    EXPECT_TRUE(decodePng({1, 2, 3, 4}).empty());
+    EXPECT_FALSE(encodePng(Image{}, bytes));
+}
+
+}  // namespace
+
+namespace {
+
+// A stroke texture: bright along its middle row, dark at its edges, as the
+// link line's soft stroke is.
+std::shared_ptr<Texture> strokeTexture() {
+    Image img(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            auto* p = img.pixel(x, y);
+            std::uint8_t v = (y >= 2 && y <= 5) ? 255 : 0;
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    return Texture::fromImage(std::move(img));
+}
+
+TEST_F(RenderTest, TexturedLineKeepsItsStrokeAcrossOnEverySegmentDirection) {
+    Node* n = Node::create("stroke");
+    auto* line = n->addComponent<LineRenderer>();
+    line->material().mainTexture = strokeTexture();
+    // Horizontal, then vertical, then horizontal again: a two-turn link.
+    line->positions = {design(100, 100), design(300, 100), design(300, 400), design(600, 400)};
+    line->startWidth = line->endWidth = 0.4f;
+    Image img = frame();
+    struct Probe {
+        int x, y;
+        bool bright;
+        const char* what;
+    };
+    for (auto p :
+         {Probe{200, 100, true, "horizontal centre"}, Probe{200, 85, false, "horizontal edge"},
+          Probe{300, 180, true, "vertical near its start"}, Probe{300, 320, true, "vertical near its end"},
+          Probe{315, 250, false, "vertical edge"}, Probe{450, 400, true, "last segment centre"}}) {
+        int r = at(img, p.x, p.y).r;
+        if (p.bright)
+            EXPECT_GT(r, 200) << p.what;
+        else
+            EXPECT_LT(r, 60) << p.what;
+    }
+}
+
+}  // namespace
