@@ -262,6 +262,30 @@ TEST_F(GameDataTest, UploadWaitsForTheLevelFileAndHighModeClearsItsFlags) {
     EXPECT_FALSE(gd().CanSubmitToServer[1]);
 }
 
+TEST_F(GameDataTest, AWinBeyondTheLastLevelIsRefused) {
+    boot();
+    loadLevels(20);
+    gd().SaveLeveStarAndScore(3, 1, 100);
+    const auto before = prefs().all();
+    const int unlock = LevelConfig::unlock_level, current = LevelConfig::current_level;
+    for (int level : {21, 99}) {
+        SCOPED_TRACE(level);
+        logLines.clear();
+        gd().SaveLeveStarAndScore(level, 1, 500);
+        EXPECT_TRUE(loggedContaining("no level " + std::to_string(level)));
+        EXPECT_EQ(gd().levelStarAry.size(), 20u);
+        EXPECT_EQ(gd().levelScoreAry.size(), 20u);
+        EXPECT_EQ(LevelConfig::unlock_level, unlock);
+        EXPECT_EQ(LevelConfig::current_level, current);
+        EXPECT_EQ(LevelConfig::before_level, 3);
+        EXPECT_EQ(prefs().all(), before);
+    }
+    // The last level itself is recorded.
+    gd().SaveLeveStarAndScore(20, 1, 70);
+    EXPECT_EQ(gd().getStarOfLevel(20), 1);
+    EXPECT_EQ(LevelConfig::unlock_level, 21);
+}
+
 TEST_F(GameDataTest, GemsAndEverythingWrittenSurviveARestart) {
     auto* gi = boot();
     loadLevels(20);
