@@ -320,11 +320,13 @@ void GameData::LoadGameData(int /*slot*/, const std::string& kind, const std::st
 void GameData::SaveDataToServer() {
     auto* gi = GameInterface.get();
     if (GameConfig::SaveServiceType == Constant::SAVE_HIGHMODE) {
-        if (!validSlot(scoreMode_Index)) return;
-        CanSubmitToServer[static_cast<size_t>(scoreMode_Index)] = false;
-        GameConfig::GEMCHANGE = false;
-        int score = getHighScore(scoreMode_Index);
-        if (gi) gi->SaveLeveStarAndScore(score, "1", "1");
+        if (!validSlot(scoreMode_Index) || !gi) return;
+        // As in the level mode: the flags stay set when the request spacing
+        // drops the upload.
+        if (gi->SaveLeveStarAndScore(getHighScore(scoreMode_Index), "1", "1")) {
+            CanSubmitToServer[static_cast<size_t>(scoreMode_Index)] = false;
+            GameConfig::GEMCHANGE = false;
+        }
         return;
     }
     if (LevelConfig::total_level == 0 || LevelConfig::total_level != LevelConfig::min_level) return;

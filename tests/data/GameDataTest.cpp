@@ -246,7 +246,7 @@ TEST_F(GameDataTest, ReplacementFromAServerOrHostCopy) {
     EXPECT_EQ(LevelConfig::current_level, 4);
 }
 
-TEST_F(GameDataTest, UploadWaitsForTheLevelFileAndHighModeClearsItsFlags) {
+TEST_F(GameDataTest, UploadWaitsForTheLevelFileAndHighModeClearsItsFlagsOnlyWhenSent) {
     boot();
     gd().CanSubmitToServer[0] = true;
     gd().SaveTims = 5;
@@ -254,10 +254,28 @@ TEST_F(GameDataTest, UploadWaitsForTheLevelFileAndHighModeClearsItsFlags) {
     EXPECT_TRUE(gd().CanSubmitToServer[0]) << "no level file yet: nothing is sent or cleared";
     EXPECT_EQ(gd().SaveTims, 5);
 
+    // The high-score mode, like the level mode, keeps its flags until the
+    // upload goes out: one dropped by the request spacing leaves them set.
     GameConfig::SaveServiceType = duolink::Constant::SAVE_HIGHMODE;
+    auto uploads = [] { return engine::WebRequest::journal().size(); };
     GameConfig::GEMCHANGE = true;
     gd().CanSubmitToServer[1] = true;
     gd().SaveDataToServer();
+    EXPECT_FALSE(GameConfig::GEMCHANGE);
+    EXPECT_FALSE(gd().CanSubmitToServer[1]);
+    const auto sentSoFar = uploads();
+    ASSERT_GE(sentSoFar, 1u);
+
+    GameConfig::GEMCHANGE = true;
+    gd().CanSubmitToServer[1] = true;
+    gd().SaveDataToServer();  // within the spacing: dropped
+    EXPECT_EQ(uploads(), sentSoFar);
+    EXPECT_TRUE(GameConfig::GEMCHANGE);
+    EXPECT_TRUE(gd().CanSubmitToServer[1]);
+
+    for (int f = 0; f < 6 * 60; ++f) engine::Time::beginFrame();
+    gd().SaveDataToServer();
+    EXPECT_EQ(uploads(), sentSoFar + 1);
     EXPECT_FALSE(GameConfig::GEMCHANGE);
     EXPECT_FALSE(gd().CanSubmitToServer[1]);
 }
