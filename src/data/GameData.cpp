@@ -133,6 +133,9 @@ void GameData::InitAry() {
     CoordinateSystem::Flash_DesignHeight = landscape ? 480.f : 800.f;
     CoordinateSystem::Scene_DesignWidth = landscape ? 8.f : 4.8f;
     CoordinateSystem::Scene_DesignHeight = landscape ? 4.8f : 8.f;
+    // The clip starts as the whole design area; the camera fit narrows it
+    // only on screens it clips.
+    CoordinateSystem::Reinit(CoordinateSystem::Flash_DesignWidth, CoordinateSystem::Flash_DesignHeight);
     ScreenAdaptation::width = CoordinateSystem::Flash_DesignWidth;
     ScreenAdaptation::height = CoordinateSystem::Flash_DesignHeight;
 }
