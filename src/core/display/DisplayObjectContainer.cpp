@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/display/MovieClip.h"
 #include "core/display/Sprite.h"
 #include "core/display/Stage.h"
 #include "engine/scene/Node.h"
@@ -14,7 +15,9 @@ namespace {
 // The disposal of the nearest class in the child's chain: a subclass's own
 // extra disposal steps run only when it is disposed directly.
 void disposeAsChild(DisplayObject* child) {
-    if (auto s = dynamic_cast<Sprite*>(child))
+    if (auto m = dynamic_cast<MovieClip*>(child))
+        m->MovieClip::Dispose();
+    else if (auto s = dynamic_cast<Sprite*>(child))
         s->Sprite::Dispose();
     else if (auto c = dynamic_cast<DisplayObjectContainer*>(child))
         c->DisplayObjectContainer::Dispose();
