@@ -70,7 +70,8 @@ DisplayObject* DisplayObjectContainer::addChild(DisplayObject* child, bool isPar
 
 DisplayObject* DisplayObjectContainer::addChildSort(DisplayObject* child, const std::string& sortName,
                                                     int sortId, bool isParentPostion) {
-    if (!addChild(child, isParentPostion)) return nullptr;
+    // A child already adopted here is sorted all the same.
+    if (!addChild(child, isParentPostion) && !contains(child)) return nullptr;
     if (auto r = child->node()->getComponent<engine::Renderer>()) {
         if (!sortName.empty()) r->sortingLayerName = sortName;
         r->sortingOrder = sortId;
@@ -79,7 +80,7 @@ DisplayObject* DisplayObjectContainer::addChildSort(DisplayObject* child, const 
 }
 
 DisplayObject* DisplayObjectContainer::addChildAdapte(DisplayObject* child, bool isParentPostion) {
-    if (!addChild(child, isParentPostion)) return nullptr;
+    if (!addChild(child, isParentPostion) && !contains(child)) return nullptr;
     child->Adapte();
     return child;
 }
