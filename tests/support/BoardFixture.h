@@ -139,7 +139,10 @@ protected:
                             : 0;
                 g._cardArr.set(r, c, engine::Value{});
                 if (t) g.setCard(r, c, makeTile(g, t, r, c));
-                if (t && !g._numArr.Contains(engine::Value(t))) g._numArr.push(engine::Value(t));
+                if (t) {
+                    const engine::Value type(t);
+                    if (!g._numArr.Contains(type)) g._numArr.push(type);
+                }
             }
         }
         return g;
