@@ -35,6 +35,7 @@
 #include "sound/SoundManage.h"
 #include "support/ProcessState.h"
 #include "tween/uTween.h"
+#include "engine/app/Frame.h"
 
 // A stage with a sound player and a graphics template, a test root page
 // on it, level records 1..40, a data folder of its own and the manual
@@ -180,9 +181,7 @@ protected:
         return out;
     }
     void frame() {
-        engine::Time::beginFrame();
-        engine::Input::dispatch();
-        scene->step();
+        engine::runFrame(*scene);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
