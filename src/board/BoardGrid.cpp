@@ -146,6 +146,18 @@ bool BoardGrid::cleared() const {
     return true;
 }
 
+void BoardGrid::countTypes() {
+    // Sized for the game's types; a larger one grows it once.
+    counts_.assign(std::max<size_t>(counts_.size(), 64), 0);
+    for (int r = 1; r <= lines_; ++r)
+        for (int c = 1; c <= cols_; ++c) {
+            const int t = at(r, c);
+            if (t <= 0) continue;
+            if (static_cast<size_t>(t) >= counts_.size()) counts_.resize(static_cast<size_t>(t) + 1, 0);
+            ++counts_[static_cast<size_t>(t)];
+        }
+}
+
 bool BoardGrid::pairOfType(int type, Pair* out) {
     if (type == 0) return false;
     found_.clear();

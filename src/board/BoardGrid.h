@@ -92,23 +92,29 @@ public:
 private:
     int index(int row, int col) const { return row * (cols_ + 2) + col; }
     bool pairOfType(int type, Pair* out);
+    void countTypes();
     void slide(Cell from, Cell to, std::vector<Move>* moves);
 
     int lines_ = 0, cols_ = 0;
     std::vector<int> cells_;
     // Scratch of the pair search and the shuffle, kept between calls.
     std::vector<int> pending_;
+    std::vector<int> counts_;
     std::vector<Cell> found_;
 };
 
 template <class Draw>
 bool BoardGrid::findOnePair(std::span<const int> types, Draw&& draw, Pair* out) {
     pending_.assign(types.begin(), types.end());
+    countTypes();
     while (!pending_.empty()) {
         const int i = draw(0, static_cast<int>(pending_.size()) - 1);
         if (i < 0 || i >= static_cast<int>(pending_.size())) return false;
         const int type = pending_[static_cast<size_t>(i)];
-        if (pairOfType(type, out)) return true;
+        // A type with fewer than two tiles is dropped without a look.
+        if (type > 0 && type < static_cast<int>(counts_.size()) && counts_[static_cast<size_t>(type)] >= 2 &&
+            pairOfType(type, out))
+            return true;
         pending_.erase(pending_.begin() + i);
     }
     return false;
