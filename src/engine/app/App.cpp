@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/audio/Audio.h"
+#include "engine/base/Automation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Debug.h"
 #include "engine/host/DesktopHost.h"
@@ -85,6 +86,8 @@ bool App::init() {
     host.headless = opts_.headless;
     NativeHost::setCurrent(std::make_shared<DesktopHost>(Paths::dataDir(), std::move(host)));
     NativeHost::registerAutomation();
+    // Where the shipped data was found: the install prefix or a build folder.
+    Automation::addStateKey("resourceDir", [] { return Paths::resourceDir(); });
     return true;
 }
 
