@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/io/Image.h"
+
+namespace duolink::content {
+
+// Window art, drawn at twice the design resolution in the palette of the
+// tiles and buttons: cream faces, warm wood frames, dark-brown text.
+
+// The dim veil behind a modal window: a small dark translucent square that
+// the window stretches over the whole screen.
+engine::Image makeVeil();
+
+// A framed window panel: wood rim, cream face and, when `titleBand` is
+// above zero, a ribbon band of that design height across the top.
+engine::Image makeWindowPanel(int designWidth, int designHeight, int titleBand);
+
+// How a line of UI text is coloured.
+enum class TextLook {
+    Brown,       // dark brown on cream
+    White,       // white with a dark outline, for the backdrop and ribbons
+    Gold,        // warm yellow with a brown outline
+};
+
+// One line of text in the UI font at `designSize` px, tightly cropped with
+// room for its outline. Empty when no font is installed.
+engine::Image makeTextImage(const std::string& text, int designSize, TextLook look);
+
+}  // namespace duolink::content
