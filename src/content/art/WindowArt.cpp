@@ -22,7 +22,6 @@ constexpr Rgb kRimTop{1.0, 0.72, 0.30};
 constexpr Rgb kRimBottom{0.85, 0.45, 0.12};
 constexpr Rgb kCreamTop{1.0, 0.99, 0.93};
 constexpr Rgb kCreamBottom{1.0, 0.93, 0.78};
-constexpr Rgb kBrown{0.36, 0.20, 0.07};
 
 // A text line as a cairo mask, from the UI font. Null when it cannot render.
 cairo_surface_t* textMask(TTF_Font* font, const std::string& text) {
@@ -107,8 +106,20 @@ engine::Image makeWindowPanel(int designWidth, int designHeight, int titleBand) 
 }
 
 engine::Image makeTextImage(const std::string& text, int designSize, TextLook look) {
+    switch (look) {
+        case TextLook::Brown:
+            return makePaintedText(text, designSize, {{0.48f, 0.27f, 0.10f}, {0.36f, 0.20f, 0.07f}, {0, 0, 0}, 0, 0});
+        case TextLook::Gold:
+            return makePaintedText(text, designSize, {{1, 0.94f, 0.42f}, {1.0f, 0.55f, 0.10f}, {0.40f, 0.18f, 0.04f}});
+        case TextLook::White:
+        default:
+            return makePaintedText(text, designSize, {{1, 1, 1}, {0.86f, 0.92f, 1.0f}, {0.16f, 0.14f, 0.30f}});
+    }
+}
+
+engine::Image makePaintedText(const std::string& text, int designSize, const TextPaint& paint) {
     const int px = std::max(8, designSize) * kArtScale;
-    const int outlinePx = look == TextLook::Brown ? 0 : std::max(2, px / 12);
+    const int outlinePx = paint.outlineWidth > 0 ? std::max(2, static_cast<int>(px * paint.outlineWidth)) : 0;
     const std::string path = glyphFontFile();
     TtfFont fill(path, px);
     TtfFont edge(path, px);
@@ -116,40 +127,31 @@ engine::Image makeTextImage(const std::string& text, int designSize, TextLook lo
         engine::Log::warn("art: no UI font for \"", text, "\"");
         return {};
     }
+    TTF_SetFontHinting(fill.get(), TTF_HINTING_NONE);
+    TTF_SetFontHinting(edge.get(), TTF_HINTING_NONE);
     TTF_SetFontOutline(edge.get(), outlinePx);
     cairo_surface_t* body = textMask(fill.get(), text);
-    cairo_surface_t* rim = outlinePx ? textMask(edge.get(), text) : nullptr;
     if (!body) return {};
-    const int shadow = std::max(2, px / 16);
+    cairo_surface_t* rim = outlinePx ? textMask(edge.get(), text) : nullptr;
+    const int shadow = paint.shadowAlpha > 0 ? std::max(2, px / 16) : 0;
     const int bw = cairo_image_surface_get_width(body), bh = cairo_image_surface_get_height(body);
     const int w = bw + 2 * outlinePx, h = bh + 2 * outlinePx + shadow;
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
+    cairo_surface_t* shape = rim ? rim : body;
+    const int shapeAt = rim ? 0 : outlinePx;
+    if (shadow) {
+        cairo_set_source_rgba(cr, paint.outline[0] * 0.6, paint.outline[1] * 0.6, paint.outline[2] * 0.6,
+                              paint.shadowAlpha);
+        cairo_mask_surface(cr, shape, shapeAt, shapeAt + shadow);
+    }
     if (rim) {
-        const double k = look == TextLook::Gold ? 0.4 : 0.16;
-        cairo_set_source_rgba(cr, k * 0.6, k * 0.5, k * 0.6, 0.45);
-        cairo_mask_surface(cr, rim, 0, shadow);
-        if (look == TextLook::Gold)
-            cairo_set_source_rgb(cr, 0.40, 0.18, 0.04);
-        else
-            cairo_set_source_rgb(cr, 0.16, 0.14, 0.30);
+        cairo_set_source_rgb(cr, paint.outline[0], paint.outline[1], paint.outline[2]);
         cairo_mask_surface(cr, rim, 0, 0);
     }
     cairo_pattern_t* grad = cairo_pattern_create_linear(0, outlinePx + bh * 0.25, 0, outlinePx + bh * 0.8);
-    switch (look) {
-        case TextLook::Brown:
-            stop(grad, 0, Rgb{0.48, 0.27, 0.10});
-            stop(grad, 1, kBrown);
-            break;
-        case TextLook::White:
-            stop(grad, 0, Rgb{1, 1, 1});
-            stop(grad, 1, Rgb{0.86, 0.92, 1.0});
-            break;
-        case TextLook::Gold:
-            stop(grad, 0, Rgb{1, 0.94, 0.42});
-            stop(grad, 1, Rgb{1.0, 0.55, 0.10});
-            break;
-    }
+    cairo_pattern_add_color_stop_rgb(grad, 0, paint.top[0], paint.top[1], paint.top[2]);
+    cairo_pattern_add_color_stop_rgb(grad, 1, paint.bottom[0], paint.bottom[1], paint.bottom[2]);
     cairo_set_source(cr, grad);
     cairo_mask_surface(cr, body, outlinePx, outlinePx);
     cairo_pattern_destroy(grad);

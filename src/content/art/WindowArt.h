@@ -30,4 +30,15 @@ enum class TextLook {
 // room for its outline. Empty when no font is installed.
 engine::Image makeTextImage(const std::string& text, int designSize, TextLook look);
 
+// The colours of painted text: a vertical fill gradient, an outline (width
+// as a fraction of the pixel size, 0 for none) and a drop shadow.
+struct TextPaint {
+    float top[3];
+    float bottom[3];
+    float outline[3];
+    float outlineWidth = 1.0f / 12;
+    float shadowAlpha = 0.45f;
+};
+engine::Image makePaintedText(const std::string& text, int designSize, const TextPaint& paint);
+
 }  // namespace duolink::content
