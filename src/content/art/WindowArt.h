@@ -42,3 +42,17 @@ struct TextPaint {
 engine::Image makePaintedText(const std::string& text, int designSize, const TextPaint& paint);
 
 }  // namespace duolink::content
+
+namespace duolink::content {
+
+// The tip bubble: one cream bubble with a brown rim cut into nine slices,
+// rows top to bottom, each left, centre, right. Slice sizes in design px
+// are columns 25, 10, 25 and rows 17, 13, 21; the bottom row keeps room for
+// the bubble's shadow.
+std::array<engine::Image, 9> makeTipBubbleSlices();
+
+// A round close button in a 40 x 40 design-px box: amber disc, brown rim,
+// white cross.
+engine::Image makeCloseButton();
+
+}  // namespace duolink::content
