@@ -236,3 +236,30 @@ engine::Image makeCloseButton() {
 }
 
 }  // namespace duolink::content
+
+namespace duolink::content {
+
+engine::Image makePopupRow(int designHeight, RowPart part) {
+    const int w = 220 * kArtScale, h = std::max(4, designHeight) * kArtScale;
+    // Drawn as the matching band of a tall panel, so the rows join cleanly.
+    const double rim = 12, r = 30;
+    const double top = part == RowPart::Top ? 0 : -2.0 * r - 10;
+    const double bottom = part == RowPart::Bottom ? h : h + 2.0 * r + 10;
+    Canvas canvas(w, h);
+    cairo_t* cr = canvas.cr();
+    roundedRect(cr, 0, top, w, bottom - top, r);
+    cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, w, 0);
+    stop(wood, 0, kRimBottom);
+    stop(wood, 0.5, kRimTop);
+    stop(wood, 1, kRimBottom);
+    cairo_set_source(cr, wood);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wood);
+    roundedRect(cr, rim, top + rim, w - 2 * rim, bottom - top - 2 * rim, r - rim * 0.6);
+    cairo_set_source_rgb(cr, kCreamTop.r * 0.5 + kCreamBottom.r * 0.5, kCreamTop.g * 0.5 + kCreamBottom.g * 0.5,
+                         kCreamTop.b * 0.5 + kCreamBottom.b * 0.5);
+    cairo_fill(cr);
+    return canvas.image();
+}
+
+}  // namespace duolink::content

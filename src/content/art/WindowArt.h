@@ -56,3 +56,13 @@ std::array<engine::Image, 9> makeTipBubbleSlices();
 engine::Image makeCloseButton();
 
 }  // namespace duolink::content
+
+namespace duolink::content {
+
+// One row background of the composite pop-up, 220 design px wide: the top
+// row carries the rim's rounded top, the bottom row its rounded foot, the
+// others only its sides, so stacked rows read as one framed panel.
+enum class RowPart { Top, Middle, Bottom };
+engine::Image makePopupRow(int designHeight, RowPart part);
+
+}  // namespace duolink::content
