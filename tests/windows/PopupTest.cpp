@@ -176,8 +176,11 @@ TEST_F(PopupTest, FailedIconLeavesTheRowBlankAndThePopupWorking) {
     duolink::Constant::ImageServiceHost = server.url("/");
     gd().tujian_icon = "missing";
     Popup* p = popup({{0, 2, "", ""}, {4, 0, "", ""}, {3, 2, "close", ""}});
-    server.waitForRequests(1);
-    runFor(1);
+    settle([&] { return server.requestCount() > 0; });
+    for (int i = 0; i < 100; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     auto* row = dynamic_cast<duolink::winImageload*>(p->ObjAry[1].get());
     auto* r = row->Images->node()->getComponent<engine::SpriteRenderer>();
     EXPECT_EQ(r->material().mainTexture, nullptr);
