@@ -21,6 +21,7 @@
 #include "core/utils/CoordinateSystem.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "engine/app/Frame.h"
 #include "engine/input/Input.h"
 #include "engine/io/Image.h"
 #include "engine/io/Paths.h"
@@ -93,9 +94,7 @@ protected:
     }
 
     void frame() {
-        engine::Time::beginFrame();
-        engine::Input::dispatch();
-        scene->step();
+        engine::runFrame(*scene);
     }
     void run(double seconds) {
         for (int i = 0, n = int(seconds / engine::Time::kManualStep + 0.5); i < n; ++i) frame();

@@ -9,6 +9,7 @@
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
 #include "data/Constant.h"
+#include "engine/app/Frame.h"
 #include "engine/input/Collider.h"
 #include "engine/input/Input.h"
 #include "engine/io/Image.h"
@@ -60,9 +61,7 @@ protected:
         return p;
     }
     void frame() {
-        engine::Time::beginFrame();
-        engine::Input::dispatch();
-        scene->step();
+        engine::runFrame(*scene);
     }
     void runFor(double seconds) {
         const double end = engine::Time::time() + seconds;
