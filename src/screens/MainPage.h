@@ -60,6 +60,8 @@ public:
     void bombOne();
     void riffle();
     void PausedHandle();
+    // The prop buttons' look and input by their counts.
+    void propLooks();
 
     void initData();
     void initGame();
