@@ -10,6 +10,7 @@
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
 #include "data/GameData.h"
+#include "engine/app/Frame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
@@ -45,11 +46,7 @@ protected:
         engine::Paths::reset();
     }
 
-    void frame() {
-        engine::Time::beginFrame();
-        engine::Input::dispatch();
-        scene->step();
-    }
+    void frame() { engine::runFrame(*scene); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }

@@ -1,3 +1,4 @@
+#include "engine/app/Frame.h"
 #include <chrono>
 #include <string>
 #include <thread>
@@ -59,11 +60,7 @@ protected:
         p->Init(rows);
         return p;
     }
-    void frame() {
-        engine::Time::beginFrame();
-        engine::Input::dispatch();
-        scene->step();
-    }
+    void frame() { engine::runFrame(*scene); }
     void runFor(double seconds) {
         const double end = engine::Time::time() + seconds;
         while (engine::Time::time() < end - 1e-9) frame();
