@@ -10,7 +10,9 @@
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
 #include "Game.h"
+#include "data/Constant.h"
 #include "data/GameData.h"
+#include "data/Util.h"
 #include "engine/base/Options.h"
 #include "engine/app/Frame.h"
 #include "engine/base/Log.h"
@@ -57,6 +59,8 @@ protected:
         Stage::ServiceSequence = nullptr;
         Stage::ConfigLoadedSequence = nullptr;
         Stage::LeaveSequence = nullptr;
+        duolink::Constant::reset();
+        duolink::Util::SetClock({});
         engine::Log::setSink({});
         engine::Log::setLevel(engine::LogLevel::Info);
         testsupport::resetProcessState(7);
