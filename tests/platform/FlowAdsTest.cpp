@@ -1,3 +1,4 @@
+#include "engine/app/Frame.h"
 #include <chrono>
 #include <string>
 #include <thread>
@@ -62,10 +63,7 @@ protected:
         frame();  // its start
         return ads;
     }
-    void frame() {
-        engine::Time::beginFrame();
-        scene->step();
-    }
+    void frame() { engine::runFrame(*scene); }
     // Frames with a little real time for the loopback server.
     template <class F>
     bool settle(F done, int cap = 3000) {
