@@ -1,3 +1,4 @@
+#include "engine/app/Frame.h"
 #include <chrono>
 #include <string>
 #include <thread>
@@ -9,7 +10,6 @@
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
 #include "data/Constant.h"
-#include "engine/app/Frame.h"
 #include "engine/input/Collider.h"
 #include "engine/input/Input.h"
 #include "engine/io/Image.h"
@@ -60,9 +60,7 @@ protected:
         p->Init(rows);
         return p;
     }
-    void frame() {
-        engine::runFrame(*scene);
-    }
+    void frame() { engine::runFrame(*scene); }
     void runFor(double seconds) {
         const double end = engine::Time::time() + seconds;
         while (engine::Time::time() < end - 1e-9) frame();
