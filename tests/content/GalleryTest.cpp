@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/app/Frame.h"
 #include "content/Gallery.h"
 #include "content/StageScene.h"
 #include "core/display/DisplayObjectContainer.h"
@@ -60,11 +61,7 @@ protected:
         testsupport::resetProcessState(42);
         engine::Paths::reset();
     }
-    void frame() {
-        engine::Time::beginFrame();
-        engine::Input::dispatch();
-        scene->step();
-    }
+    void frame() { engine::runFrame(*scene); }
     void runFor(double seconds) {
         const double end = engine::Time::time() + seconds;
         while (engine::Time::time() < end - 1e-9) frame();

@@ -87,26 +87,29 @@ TEST_F(MenuPageTest, TheMusicSwitchMutesTheMusicAndShowsItsCross) {
     EXPECT_FALSE(m->MusicX->visible());
 }
 
-// The mode buttons set the game mode and ask for their page; until those
-// pages exist the menu stays, with a log line.
+// The mode buttons set the game mode and ask for their page: the classic
+// one opens the level map; until the endless pages exist the menu stays,
+// with a log line.
 TEST_F(MenuPageTest, TheButtonsDoWhatTheySay) {
     MenuPage* m = menu();
-    tap(m->AdventureButton.get());
-    EXPECT_EQ(duolink::Data::gameMode, "NORMAL");
-    EXPECT_TRUE(loggedContaining("no page template for index 2; staying on MenuPage"));
-    waitUnlocked();
     tap(m->ArcadeButton.get());
     EXPECT_EQ(duolink::Data::gameMode, "ENDLESS");
     EXPECT_TRUE(loggedContaining("no page template for index 7; staying on MenuPage"));
     EXPECT_EQ(menu(), m);
 
     engine::NativeHost::current().clearJournal();
+    waitUnlocked();
     tap(m->RankBtn.get());
     waitUnlocked();
     tap(m->FeedBackBtn.get());
     ASSERT_EQ(sent().size(), 2u);
     EXPECT_EQ(sent()[0].first, "ShowLeaderBoard");
     EXPECT_EQ(sent()[1].first, "FeedBack");
+
+    waitUnlocked();
+    tap(m->AdventureButton.get());
+    EXPECT_EQ(duolink::Data::gameMode, "NORMAL");
+    EXPECT_FALSE(loggedContaining("no page template for index 2"));
 }
 
 // Coming back to the menu builds a fresh one whose crosses show the

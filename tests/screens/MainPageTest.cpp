@@ -108,6 +108,8 @@ TEST_F(MainPageTest, AgainShowsTheBestScoreTipAndRestartDoesNot) {
     GameData::getInstance().SaveLeveStarAndScore(1, 1, 500);
     openGame(1);
     EXPECT_EQ(game()->tips(), std::vector<std::string>{"BEST LEVEL SCORE:500"});
+    EXPECT_TRUE(duolink::WindowsBase::ContainWindow(duolink::WindowsBase::TipWindow_Id));
+    shot("game-best-score-tip");
     play();
     pause();
     tap(game()->PausedWin_Object->ReStartBtn.get());
