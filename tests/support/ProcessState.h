@@ -19,6 +19,7 @@
 #include "engine/base/Time.h"
 #include "engine/net/WebRequest.h"
 #include "tween/uTween.h"
+#include "effects/PageTimer.h"
 #include "windows/WindowsBase.h"
 
 namespace testsupport {
@@ -40,6 +41,7 @@ inline void resetProcessState(std::uint64_t seed) {
     engine::SortingLayers::setOrder({"Default"});
     duolink::uTween::reset();
     duolink::WindowsBase::reset();
+    duolink::PageTimer::getInstance() = duolink::PageTimer{};
     duolink::GameData::getInstance().reset();
     duolink::GameConfig::reset();
     duolink::LevelConfig::reset();
