@@ -153,7 +153,7 @@ void FlowAds::PressFlowAdsHandle() {
                                {"id", GameConfig::ButtonClip}, {"volume", 1.0f}, {"wait", 0.0f}, {"delay", 0.0f}})));
     GameData& gd = GameData::getInstance();
     const std::string app = loadedApp_.empty() ? gd.flowtui_appleId : loadedApp_;
-    PhoneInterface* gi = gd.GameInterface.get();
+    auto* gi = gd.GameInterface.get();
     if (gi) gi->OpenStoreApp(app);
     if (loadAds) ShowApp(false);
     loadAds = false;

@@ -35,6 +35,7 @@
 #include "sound/SoundManage.h"
 #include "support/ProcessState.h"
 #include "tween/uTween.h"
+#include "engine/app/Frame.h"
 
 // A stage with a sound player and a graphics template, a test root page
 // on it, level records 1..40, a data folder of its own and the manual
@@ -130,6 +131,7 @@ protected:
         GameManager::LINE = static_cast<int>(types.size());
         GameManager::COL = static_cast<int>(types.front().size());
         g._cardArr = Corvane::Core::Utils::Array();
+        g.board = duolink::BoardGrid(GameManager::LINE, GameManager::COL);
         g._numArr = Corvane::Core::Utils::Array();
         for (int r = 0; r <= GameManager::LINE + 1; ++r) {
             g._cardArr.push(engine::Value(Corvane::Core::Utils::Array::List{}));
@@ -139,7 +141,10 @@ protected:
                             : 0;
                 g._cardArr.set(r, c, engine::Value{});
                 if (t) g.setCard(r, c, makeTile(g, t, r, c));
-                if (t && !g._numArr.Contains(engine::Value(t))) g._numArr.push(engine::Value(t));
+                if (t) {
+                    const engine::Value type(t);
+                    if (!g._numArr.Contains(type)) g._numArr.push(type);
+                }
             }
         }
         return g;
@@ -177,9 +182,7 @@ protected:
         return out;
     }
     void frame() {
-        engine::Time::beginFrame();
-        engine::Input::dispatch();
-        scene->step();
+        engine::runFrame(*scene);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
