@@ -14,6 +14,7 @@
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
 #include "data/GameData.h"
+#include "engine/app/Frame.h"
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/Image.h"
@@ -61,9 +62,7 @@ protected:
         engine::Paths::reset();
     }
     void frame() {
-        engine::Time::beginFrame();
-        engine::Input::dispatch();
-        scene->step();
+        engine::runFrame(*scene);
     }
     void runFor(double seconds) {
         const double end = engine::Time::time() + seconds;

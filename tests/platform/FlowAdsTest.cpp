@@ -14,6 +14,7 @@
 #include "engine/io/Image.h"
 #include "engine/render/Renderer.h"
 #include "platform/FlowAds.h"
+#include "engine/app/Frame.h"
 #include "support/GameDataFixture.h"
 #include "support/HttpTestServer.h"
 
@@ -63,8 +64,7 @@ protected:
         return ads;
     }
     void frame() {
-        engine::Time::beginFrame();
-        scene->step();
+        engine::runFrame(*scene);
     }
     // Frames with a little real time for the loopback server.
     template <class F>

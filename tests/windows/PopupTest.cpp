@@ -14,6 +14,7 @@
 #include "engine/io/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/app/Frame.h"
 #include "support/GameDataFixture.h"
 #include "support/HttpTestServer.h"
 #include "windows/Popup.h"
@@ -60,9 +61,7 @@ protected:
         return p;
     }
     void frame() {
-        engine::Time::beginFrame();
-        engine::Input::dispatch();
-        scene->step();
+        engine::runFrame(*scene);
     }
     void runFor(double seconds) {
         const double end = engine::Time::time() + seconds;
