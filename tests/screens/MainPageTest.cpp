@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "content/ClassicTemplates.h"
+#include "core/fonts/ImageText.h"
 #include "effects/GameScoreScript.h"
 #include "screens/GameLostWin.h"
 #include "screens/LevelWin.h"
@@ -83,6 +84,11 @@ TEST_F(MainPageTest, NextOnTheLastLevelReturnsToTheMap) {
     win();
     ASSERT_TRUE(game()->LevelWin_Object);
     EXPECT_EQ(game()->LevelWin_Object->message(), "Congratulations, you had Completed all the Level!!");
+    // Wrapped between words, not inside one.
+    std::string laidOut;
+    for (auto& [key, child] : game()->LevelWin_Object->AllCompletedTxt->container_childsList)
+        if (auto* t = dynamic_cast<Corvane::Core::Fonts::ImageText*>(child.get())) laidOut = t->text;
+    EXPECT_EQ(laidOut, "Congratulations, you had@Completed all the Level!!");
     shot("game-win-last-level");
     tap(game()->LevelWin_Object->NextBtn.get());
     run(1.4);
