@@ -22,8 +22,16 @@ std::string levelFileOverride;
 void LevelConfigBase::init() {
     map.clear();
     std::vector<std::string> page;
+    // Two path dots lead from each button to its right-hand neighbour; the
+    // road turns at the row ends without dots.
     for (int y : {165, 270, 375})
-        for (int k = 0; k < 5; ++k) page.push_back(std::to_string(85 + 120 * k) + "|" + std::to_string(y));
+        for (int k = 0; k < 5; ++k) {
+            const int x = 85 + 120 * k;
+            std::string slot = std::to_string(x) + "|" + std::to_string(y);
+            if (k < 4)
+                for (int dx : {50, 70}) slot += "|" + std::to_string(x + dx) + "|" + std::to_string(y);
+            page.push_back(std::move(slot));
+        }
     map.push_back(std::move(page));
 }
 

@@ -197,6 +197,35 @@ TEST_F(RenderTest, ChangedPixelsReachTheScreen) {
     expectNear(frame(), 400, 240, {0, 0, 255}, "after replace");
 }
 
+// A texture red on its left half and blue on its right, turned about z:
+// the halves must turn with the sprite at every angle, the quarter turns
+// included.
+TEST_F(RenderTest, TurnedSpritesTurnTheirTexture) {
+    Image img(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            auto* p = img.pixel(x, y);
+            p[0] = x < 2 ? 255 : 0, p[1] = 0, p[2] = x < 2 ? 0 : 255, p[3] = 255;
+        }
+    auto tex = Texture::fromImage(std::move(img));
+    tex->smooth = false;
+    struct Case {
+        float degrees;
+        int redX, redY, blueX, blueY;  // design px, the sprite centred at (400, 240)
+    };
+    // Counter-clockwise on screen as the scene's angles go.
+    for (Case c : {Case{0, 340, 240, 460, 240}, Case{90, 400, 300, 400, 180}, Case{180, 460, 240, 340, 240},
+                   Case{270, 400, 180, 400, 300}}) {
+        auto* s = sprite("turned", {0, 0, 0}, {1.6f, 0.8f}, tex);
+        s->node()->setLocalEulerAngles({0, 0, c.degrees});
+        Image out = frame();
+        expectNear(out, c.redX, c.redY, {255, 0, 0}, "red half");
+        expectNear(out, c.blueX, c.blueY, {0, 0, 255}, "blue half");
+        s->node()->destroy();
+        scene.flushDestroyed();
+    }
+}
+
 TEST_F(RenderTest, RectMasksClipTheirSubtreeAndNestedMasksIntersect) {
     Node* outer = Node::create("outer");
     outer->addComponent<RectMask>()->size = {2, 2};
@@ -306,6 +335,40 @@ TEST_F(RenderTest, TexturedLineKeepsItsStrokeAcrossOnEverySegmentDirection) {
         else
             EXPECT_LT(r, 60) << p.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture over the whole design area in a window half as large again:
+// every row of the picture comes out one colour across the whole width,
+// without a seam along the diagonal where two triangles would meet.
+TEST_F(RenderTest, AScaledPictureKeepsEachRowOneColourAcross) {
+    open(1200, 720);
+    Image rows(400, 240);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 400; ++x) {
+            auto* p = rows.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(y), p[1] = static_cast<std::uint8_t>(255 - y), p[2] = 80, p[3] = 255;
+        }
+    sprite("picture", design(400, 240), {8, 4.8f}, Texture::fromImage(std::move(rows)));
+    // A mirrored, tinted copy in the lower half takes the same way.
+    auto* mirrored = sprite("mirrored", design(400, 420), {8, 1.2f}, solid(4, 4, {1, 1, 1, 1}));
+    mirrored->flipX = true;
+    mirrored->material().color = {0, 0, 1, 1};
+    Image img = frame();
+    ASSERT_EQ(img.width, 1200);
+    for (int y = 20; y < 540; y += 37) {
+        SCOPED_TRACE(y);
+        const Rgb left = at(img, 30, y);
+        for (int x = 150; x < 1200; x += 150) {
+            const Rgb here = at(img, x, y);
+            EXPECT_NEAR(here.r, left.r, 2) << "x " << x;
+            EXPECT_NEAR(here.g, left.g, 2) << "x " << x;
+        }
+    }
+    expectNear(img, 600, 630, {0, 0, 255}, "tinted copy");
 }
 
 }  // namespace
