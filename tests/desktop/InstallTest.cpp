@@ -1,36 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "engine/io/Image.h"
+#include "support/Shell.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::string quoted(const fs::path& p) {
-    std::ostringstream q;
-    q << '\'' << p.string() << '\'';
-    return q.str();
-}
-
-int shell(const std::string& cmd) {
-    const int st = std::system(cmd.c_str());
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
+using testsupport::quoted;
+using testsupport::shell;
+std::string slurp(const fs::path& p) { return testsupport::readFile(p); }
 
 // One install into a temporary prefix, shared by the checks below.
 class InstallTest : public ::testing::Test {
@@ -90,7 +75,7 @@ TEST_F(InstallTest, PutsProgramDataDesktopEntryIconsAndMetainfoUnderThePrefix) {
 }
 
 TEST_F(InstallTest, MetainfoPassesTheAppstreamCheckWhereTheToolIsThere) {
-    if (shell("command -v appstreamcli > /dev/null 2>&1") != 0) GTEST_SKIP() << "no appstreamcli";
+    if (!testsupport::haveTool("appstreamcli")) GTEST_SKIP() << "no appstreamcli";
     const fs::path log = fs::path(prefix_->path()) / "validate.log";
     const int rc = shell("appstreamcli validate --no-net --explain " +
                          quoted(share() / "metainfo" / (std::string(DUOLINK_APP_ID) + ".metainfo.xml")) + " > " +
@@ -110,6 +95,7 @@ TEST_F(InstallTest, InstalledGameStartsFromAnotherFolderWithAFreshDataFolder) {
     const auto state = nlohmann::json::parse(slurp(dir / "state.json"));
     EXPECT_EQ(fs::path(state.at("resourceDir").get<std::string>()),
               (share() / "duolink" / "assets").lexically_normal());
+    EXPECT_EQ(state.at("page"), "MenuPage");
     EXPECT_TRUE(fs::is_directory(dir / "fresh"));
 }
 

@@ -74,6 +74,7 @@ bool App::init() {
     cfg.width = opts_.width;
     cfg.height = opts_.height;
     cfg.vsync = !opts_.scripted();
+    cfg.remember = !opts_.headless;
     window_ = std::make_unique<Window>(cfg);
     if (!window_->ok()) return false;
     render_ = std::make_unique<RenderSystem>(window_->renderer());
@@ -88,6 +89,25 @@ bool App::init() {
     NativeHost::registerAutomation();
     // Where the shipped data was found: the install prefix or a build folder.
     Automation::addStateKey("resourceDir", [] { return Paths::resourceDir(); });
+    Automation::addStateKey("window", [this] {
+        int w = 0, h = 0, x = 0, y = 0, dw = 0, dh = 0;
+        window_->size(w, h);
+        window_->position(x, y);
+        window_->outputSize(dw, dh);
+        return nlohmann::json{{"width", w},          {"height", h},          {"x", x}, {"y", y},
+                              {"drawableWidth", dw}, {"drawableHeight", dh}, {"fullscreen", window_->fullscreen()}};
+    });
+    Automation::addCommand("resize", [this](const std::vector<std::string>& a, std::string& error) {
+        int w = 0, h = 0;
+        if (a.size() != 2 || std::sscanf(a[0].c_str(), "%d", &w) != 1 || std::sscanf(a[1].c_str(), "%d", &h) != 1 ||
+            w <= 0 || h <= 0) {
+            error = "usage: resize W H";
+            return false;
+        }
+        window_->resize(w, h);
+        Automation::runFrames(1);
+        return true;
+    });
     return true;
 }
 
@@ -96,6 +116,7 @@ bool App::quitRequested() const { return quit_ || g_signal != 0; }
 void App::shutdown() {
     if (quitDelivered_) return;
     quitDelivered_ = true;
+    if (window_) window_->saveGeometry();
     scene_->broadcastQuit();
     scene_->flushDestroyed();
 }
@@ -117,9 +138,13 @@ void App::pumpEvents() {
                 quit_ = true;
                 break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)
+                    window_->noteGeometry();
                 if (!live) break;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) scene_->broadcastFocus(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) scene_->broadcastFocus(false);
+                // Minimised counts as away even where focus stays.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    scene_->broadcastFocus(false);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -171,6 +196,10 @@ void App::pumpEvents() {
         }
     }
     syncScreenSize();
+    if (live) {
+        BoxCollider2D* over = Input::hovering() ? Physics2D::overlapScreenPoint(Input::mousePosition()) : nullptr;
+        window_->setHandCursor(over && over->handCursor);
+    }
 }
 
 void App::render() {
