@@ -9,6 +9,7 @@
 #include "engine/base/Options.h"
 #include "pages/PageAutomation.h"
 #include "screens/ClassicAutomation.h"
+#include "screens/DesktopKeys.h"
 
 int main(int argc, char** argv) {
     engine::Options opts;
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     duolink::registerBoardAutomation();
     duolink::registerPageAutomation();
     duolink::registerClassicAutomation();
+    duolink::registerDesktopKeysAutomation();
     duolink::buildScene(opts);
     return app.run();
 }
