@@ -198,6 +198,9 @@ void DesktopKeys::controls(const std::string& k, WindowsBase* window) {
                 controls.emplace_back("level " + std::to_string(b->levelId), b);
         if (map->markerLevel() > 0) preferred = "level " + std::to_string(map->markerLevel());
     }
+    // Until a key shows it, the focus follows the default (the window's
+    // first button, the map's current level) while things move into place.
+    if (!focusShown_) focus_.clear();
     focus_.setTargets(controls, preferred);
     if (k.empty()) return;
     if (k == "tab" || k == "left" || k == "right" || k == "up" || k == "down") {
