@@ -1,5 +1,8 @@
 #include "Game.h"
 
+#include "effects/PageTimer.h"
+#include "windows/WindowsBase.h"
+
 #include "board/Data.h"
 #include "board/GameManager.h"
 #include "board/LevelConfig.h"
@@ -36,6 +39,8 @@ void resetProcessState(std::uint64_t seed) {
     Constant::reset();
     Util::SetClock({});
     GameManager::resetCurrent();
+    WindowsBase::reset();
+    PageTimer::getInstance() = PageTimer{};
 }
 
 }  // namespace duolink
