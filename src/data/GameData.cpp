@@ -13,6 +13,7 @@
 #include "engine/base/Automation.h"
 #include "engine/render/Camera.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/base/Options.h"
 #include "engine/io/Prefs.h"
 #include "engine/base/Random.h"
@@ -61,8 +62,13 @@ std::string GameData::ConfiguredServerHost() {
 void GameData::RegisterAutomationState() {
     engine::Automation::addStateKey("prefs", [] {
         nlohmann::json out = nlohmann::json::object();
-        for (auto& [key, value] : engine::Prefs::instance().all())
-            std::visit([&](const auto& v) { out[key] = v; }, value);
+        // Stored texts may predate the checks at the entry points.
+        for (auto& [key, value] : engine::Prefs::instance().all()) {
+            if (auto* s = std::get_if<std::string>(&value))
+                out[engine::validUtf8(key)] = engine::validUtf8(*s);
+            else
+                out[engine::validUtf8(key)] = std::get<int>(value);
+        }
         return out;
     });
     engine::Automation::addStateKey("unlockLevel", [] { return nlohmann::json(LevelConfig::unlock_level); });

@@ -139,7 +139,10 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
         j["frame"] = Time::frameCount();
         j["time"] = Time::time();
         Automation::fillState(j);
-        if (!writeFileAtomically(w[1], j.dump(2) + "\n")) {
+        // Never throws: a text some state key let through unchecked is
+        // written with U+FFFD rather than ending the run.
+        std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        if (!writeFileAtomically(w[1], text)) {
             error = "cannot write state " + w[1];
             return false;
         }

@@ -8,6 +8,7 @@
 #include "engine/base/Automation.h"
 #include "engine/scene/LazyPollHook.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 
 namespace engine {
 
@@ -36,13 +37,6 @@ CURLM* multi() {
         return curl_multi_init();
     }();
     return m;
-}
-
-// Outside texts may be any bytes; the automation snapshot must stay valid
-// JSON, so invalid UTF-8 becomes U+FFFD.
-std::string validUtf8(const std::string& s) {
-    auto dumped = nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return nlohmann::json::parse(dumped).get<std::string>();
 }
 
 LazyPollHook& pollHook() {
