@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/host/NativeHost.h"
 #include "engine/base/Log.h"
+#include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/base/Random.h"
 #include "engine/app/ScriptRunner.h"
@@ -222,20 +223,7 @@ int App::run() {
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    std::string tmp = path + ".part" + std::to_string(getpid());
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        Log::warn("cannot write ", tmp);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        Log::warn("cannot write ", path);
-    }
-    return ok;
+    return Files::writeText(path, bytes);
 }
 
 }  // namespace engine
