@@ -158,8 +158,15 @@ void SyncService::post(PhoneInterface& pi, const char* port, engine::WebRequest:
         done = [owner, onReply](engine::WebRequest& req) {
             if (auto* p = owner.get()) onReply(*p, req);
         };
-    engine::WebRequest::post(adaptationHost(GameData::getInstance().ServerHost, port), std::move(form),
-                             engine::Ref<engine::Object>(&pi), std::move(done));
+    engine::WebRequest::Params p;
+    p.url = adaptationHost(GameData::getInstance().ServerHost, port);
+    p.post = true;
+    p.form = std::move(form);
+    p.owner = engine::Ref<engine::Object>(&pi);
+    p.hasOwner = true;
+    p.onDone = std::move(done);
+    p.maxBytes = kReplyCap;
+    engine::WebRequest::send(std::move(p));
 }
 
 void SyncService::RequestGameData(PhoneInterface& pi) {

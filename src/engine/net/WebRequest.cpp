@@ -17,6 +17,29 @@ struct WebRequest::Impl {
     curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     bool startFailed = false;
+    size_t cap = 0;
+    bool tooLarge = false;
+
+    // Decoded bytes: a reply that inflates past the cap stops here.
+    static size_t onBody(char* data, size_t size, size_t count, void* user) {
+        auto* r = static_cast<WebRequest*>(user);
+        size_t n = size * count;
+        if (r->body_.size() + n > r->impl_->cap) {
+            r->impl_->tooLarge = true;
+            return 0;
+        }
+        r->body_.append(data, n);
+        return n;
+    }
+    // Received bytes, before decoding.
+    static int onProgress(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_off_t) {
+        auto* r = static_cast<WebRequest*>(user);
+        if (now > 0 && static_cast<size_t>(now) > r->impl_->cap) {
+            r->impl_->tooLarge = true;
+            return 1;
+        }
+        return 0;
+    }
 };
 
 namespace {
@@ -42,11 +65,6 @@ CURLM* multi() {
 LazyPollHook& pollHook() {
     static LazyPollHook hook([] { WebRequest::pollAll(); });
     return hook;
-}
-
-size_t writeBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
 }
 
 long millis(double seconds) { return static_cast<long>(seconds * 1000.0 + 0.5); }
@@ -115,8 +133,13 @@ void WebRequest::start() {
     curl_easy_setopt(e, CURLOPT_URL, params_.url.c_str());
     curl_easy_setopt(e, CURLOPT_PRIVATE, this);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, impl_->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &body_);
+    impl_->cap = params_.maxBytes > 0 ? params_.maxBytes : kDefaultMaxBytes;
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(impl_->cap));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(connect));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(total));
@@ -167,6 +190,10 @@ void WebRequest::release() {
 void WebRequest::finish(int curlCode) {
     if (impl_->startFailed) {
         error_ = "request could not be started";
+    } else if (impl_->tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
+        error_ = "reply larger than " + std::to_string(impl_->cap) + " bytes";
+        body_.clear();
+        body_.shrink_to_fit();
     } else if (curlCode != CURLE_OK) {
         error_ =
             impl_->errorBuffer[0] ? impl_->errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlCode));
@@ -193,7 +220,7 @@ void WebRequest::cancel() {
 const Image& WebRequest::image() {
     if (!image_) {
         std::vector<std::uint8_t> data(body_.begin(), body_.end());
-        image_ = data.empty() ? Image{} : decodePng(data);
+        image_ = data.empty() ? Image{} : decodePng(data, params_.maxImagePixels);
     }
     return *image_;
 }

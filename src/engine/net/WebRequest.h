@@ -35,7 +35,14 @@ public:
         // Seconds; 0 or less takes the defaults.
         double connectTimeout = 0;
         double totalTimeout = 0;
+        // The largest reply body accepted, counted both as received and as
+        // decoded (gzip); a longer one fails with nothing kept. 0: the default.
+        size_t maxBytes = 0;
+        // The largest image image() decodes, in pixels.
+        long long maxImagePixels = kDefaultImagePixels;
     };
+    static constexpr size_t kDefaultMaxBytes = 4u << 20;
+    static constexpr long long kDefaultImagePixels = 2048LL * 2048;
 
     static std::shared_ptr<WebRequest> send(Params params);
     static std::shared_ptr<WebRequest> get(const std::string& url, Callback onDone = {});
