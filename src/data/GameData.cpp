@@ -1,6 +1,8 @@
 #include "data/GameData.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <variant>
@@ -261,11 +263,13 @@ void GameData::saveHighSore(int slot, int value, bool submit) {
 int GameData::getHighScore(int slot) {
     if (!validSlot(slot)) return 0;
     auto stored = [&] { return engine::Prefs::instance().getInt(highScoreKey(slot), 0); };
+    // Level scores come from the server and the host too: the total
+    // saturates instead of wrapping.
     auto levelTotal = [&] {
-        int sum = 0;
+        long long sum = 0;
         size_t n = std::min(levelScoreAry.size(), static_cast<size_t>(std::max(LevelConfig::total_level, 0)));
         for (size_t k = 0; k < n; ++k) sum += levelScoreAry[k];
-        return sum;
+        return static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
     };
     int candidate;
     if (LeaderNum <= 0)

@@ -294,8 +294,13 @@ void SyncService::SaveKeyValue(const std::string& key, const std::string& replyT
     } else if (key == "activate") {
         int gems;
         if (gd.activate_bool == 0 && contains(replyText, "Gems") && readInt(reply, "Gems", gems)) {
-            GameConfig::GEMNUM += gems;
-            gd.SaveGemNum(false);
+            if (gems < 0 || gems > kMaxGemGrant) {
+                engine::Log::warn("sync: a grant of ", gems, " gems is outside 0..", kMaxGemGrant, "; refused");
+            } else {
+                GameConfig::GEMNUM = static_cast<int>(
+                    std::min<long long>(static_cast<long long>(GameConfig::GEMNUM) + gems, kMaxGems));
+                gd.SaveGemNum(false);
+            }
         }
         gd.activate_bool = 1;
         Util::SaveIntPrefs("activate", 1);

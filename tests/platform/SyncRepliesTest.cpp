@@ -47,3 +47,36 @@ TEST_F(SyncRepliesTest, AReplyBeyondItsCapIsRefusedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SyncRepliesTest, NumbersFromTheServerStayInTheRangeTheGameUses) {
+    struct Case {
+        const char* gems;
+        int expected;
+    };
+    // Gems are granted once at activation; a grant outside 0..kMaxGemGrant
+    // is refused, and the balance never wraps.
+    const Case cases[] = {{"7", 12}, {"-50", 5}, {"2147483647", 5}, {"1e9", 5}};
+    for (const Case& c : cases) {
+        restart();
+        prefs().deleteAll();
+        prefs().setInt("GemNum", 5);
+        HttpTestServer server([&](const HttpRequest&) {
+            return HttpReply(200, std::string(R"({"state":"success","type":2,"Gems":)") + c.gems +
+                                      R"(,"score":"1","LevelScoreString":"2000000000|2000000000|0|0|0|0",)"
+                                      R"("LevelStarString":"1|1|0|0|0|0"})");
+        });
+        auto* gi = bootOn(server);
+        loadLevels(6);
+        gi->RequestGameData();
+        ASSERT_TRUE(settle()) << c.gems;
+        EXPECT_EQ(gd().activate_bool, 1) << c.gems;
+        EXPECT_EQ(GameConfig::GEMNUM, c.expected) << c.gems;
+        EXPECT_EQ(prefs().getInt("GemNum"), c.expected) << c.gems;
+        // The classic total of two huge level scores saturates.
+        EXPECT_EQ(gd().getHighScore(gd().levelMode_Index), INT_MAX) << c.gems;
+    }
+}
+
+}  // namespace
