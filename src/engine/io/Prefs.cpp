@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <climits>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -28,10 +32,20 @@ std::string timestamp() {
     return buf;
 }
 
+// Only damage to the file itself; permission and I/O trouble is no reason
+// to set the player's progress aside.
 bool isCorruption(int rc) {
     rc &= 0xff;
-    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_CANTOPEN || rc == SQLITE_IOERR ||
-           rc == SQLITE_READONLY || rc == SQLITE_ERROR || rc == SQLITE_MISMATCH || rc == SQLITE_FORMAT;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_ERROR || rc == SQLITE_MISMATCH ||
+           rc == SQLITE_FORMAT;
+}
+
+bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+bool copyFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    return !ec;
 }
 
 struct Statement {
@@ -59,6 +73,21 @@ bool Prefs::open(const std::string& dataDir) {
     fs::create_directories(dataDir, ec);
     path_ = (fs::path(dataDir) / fileName).string();
 
+    std::error_code ec2;
+    if (fs::is_regular_file(path_, ec2)) {
+        if (::access(path_.c_str(), R_OK) != 0) {
+            Log::error("preferences: ", path_, " cannot be read (", std::strerror(errno),
+                       "); it is left as it is, and progress is neither loaded nor saved this run");
+            return false;
+        }
+        // SQLite writes its journal beside the store: the folder must be
+        // writable as well as the file and its journal files.
+        bool canWrite = writable(path_) && writable(dataDir);
+        for (const char* side : {"-wal", "-shm"})
+            if (fs::exists(path_ + side, ec2) && !writable(path_ + side)) canWrite = false;
+        if (!canWrite) return openReadOnlyCopy();
+    }
+
     OpenResult r = tryOpen();
     if (r == OpenResult::Corrupt) {
         moveAside();
@@ -75,6 +104,37 @@ void Prefs::close() {
     closeDb();
     values_.clear();
     warnedKeys_.clear();
+    readOnly_ = false;
+}
+
+// Reading a store opens it for writing (the journal replay needs that), so
+// a store we may not write is read from a private copy of it and its journal.
+bool Prefs::openReadOnlyCopy() {
+    std::string pattern = (fs::temp_directory_path() / "duolink-prefs-XXXXXX").string();
+    bool ok = ::mkdtemp(pattern.data()) != nullptr;
+    std::string copyDir = pattern, original = path_;
+    if (ok) {
+        path_ = (fs::path(copyDir) / fileName).string();
+        ok = copyFile(original, path_);
+        std::error_code ec;
+        if (ok && fs::exists(original + "-wal", ec)) ok = copyFile(original + "-wal", path_ + "-wal");
+    }
+    OpenResult r = ok ? tryOpen() : OpenResult::Unavailable;
+    std::map<std::string, Stored> loaded = std::move(values_);
+    closeDb();
+    path_ = original;
+    std::error_code ignored;
+    if (!copyDir.empty()) fs::remove_all(copyDir, ignored);
+    values_ = r == OpenResult::Ok ? std::move(loaded) : std::map<std::string, Stored>{};
+    readOnly_ = true;
+    if (r == OpenResult::Ok)
+        Log::error("preferences: ", path_,
+                   " may not be written; progress is read from it, but will not be saved this run");
+    else
+        Log::error("preferences: ", path_,
+                   " may not be written and could not be read; it is left as it is, and progress will not "
+                   "be saved this run");
+    return false;
 }
 
 void Prefs::closeDb() {
@@ -128,6 +188,17 @@ Prefs::OpenResult Prefs::tryOpen() {
         rc = sqlite3_step(st.s);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail("schema check", rc);
         hasTable = rc == SQLITE_ROW;
+    }
+    if (!hasTable) {
+        // Another program's database under our name: set aside untouched
+        // rather than have our table and journal mode written into it.
+        Statement st;
+        rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema", -1, &st.s, nullptr);
+        if (rc != SQLITE_OK || sqlite3_step(st.s) != SQLITE_ROW) return fail("schema check", rc);
+        if (sqlite3_column_int(st.s, 0) > 0) {
+            Log::warn("preferences: ", path_, " is a database without a preferences table");
+            return fail("schema check", SQLITE_NOTADB);
+        }
     }
     if (hasTable && !load()) return fail("load", sqlite3_extended_errcode(db_));
     // journal_mode reports the mode it ended in; anything but WAL means the

@@ -19,10 +19,12 @@ namespace engine {
 // a key with the wrong kind (getInt of a text) gives the default and logs a
 // warning once per key.
 //
-// A store that is corrupt or cannot be opened is moved aside as
-// "prefs.sqlite3.corrupt-YYYYmmdd-HHMMSS" and a fresh one is used. If no
-// store can be used at all, values are kept in memory only. A failed write is
-// logged and the value is still kept in memory.
+// A store that is corrupt (or not a preference store at all) is moved aside
+// as "prefs.sqlite3.corrupt-YYYYmmdd-HHMMSS" and a fresh one is used. A
+// store the user may read but not write is read and left as it is; one that
+// cannot be read is left alone too. Then, and if no store can be used at
+// all, values are kept in memory only. A failed write is logged and the
+// value is still kept in memory.
 class Prefs {
 public:
     using Stored = std::variant<int, std::string>;
@@ -44,6 +46,8 @@ public:
     void close();
     // True while values are written to a file.
     bool persistent() const { return db_ != nullptr; }
+    // The store was read but may not be written: nothing is saved this run.
+    bool readOnly() const { return readOnly_; }
     const std::string& path() const { return path_; }
 
     int getInt(const std::string& key, int fallback = 0) const;
@@ -58,6 +62,7 @@ public:
 private:
     enum class OpenResult { Ok, Corrupt, Unavailable };
     OpenResult tryOpen();
+    bool openReadOnlyCopy();
     bool load();
     void moveAside();
     void write(const std::string& key, const Stored& value);
@@ -69,6 +74,7 @@ private:
     sqlite3_stmt* erase_ = nullptr;
     std::map<std::string, Stored> values_;
     mutable std::set<std::string> warnedKeys_;
+    bool readOnly_ = false;
 };
 
 }  // namespace engine
