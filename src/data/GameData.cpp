@@ -15,6 +15,7 @@
 #include "engine/base/Automation.h"
 #include "engine/render/Camera.h"
 #include "engine/base/Log.h"
+#include "engine/base/Url.h"
 #include "engine/base/Utf8.h"
 #include "engine/base/Options.h"
 #include "engine/io/Prefs.h"
@@ -177,6 +178,10 @@ void GameData::InitGameData() {
     flowAppInfo = Util::ReadStringPrefs("flowAppInfo", "");
     tuijian_Rate = Util::ReadIntPrefs("tuijian_Rate", 0);
     ServerHost = Util::ReadStringPrefs("ServerHost", ConfiguredServerHost());
+    if (!engine::isServerBase(ServerHost)) {
+        engine::Log::warn("game data: the saved server base is not an http(s) address; using the default");
+        ServerHost = ConfiguredServerHost();
+    }
     // An explicit --server wins over a base the native host handed down.
     if (!serverOverride().empty()) ServerHost = ConfiguredServerHost();
 

@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "data/Util.h"
 #include "engine/base/Log.h"
+#include "engine/base/Url.h"
 #include "engine/host/NativeHost.h"
 
 namespace duolink {
@@ -151,7 +152,13 @@ void AndroidInterface::BackUmengData(const std::string& text) {
     if (text == "1") {
         gd.earn_gem = 1;
         Util::SaveIntPrefs("earn_gem", 1);
-    } else if (text.find("http://") != std::string::npos && text != gd.ServerHost) {
+    } else if (text != gd.ServerHost) {
+        // Only a web address with a host: "contains http://" alone let a
+        // local file or any text become the server.
+        if (!engine::isServerBase(text)) {
+            engine::Log::warn("native host: server base \"", text, "\" is not an http(s) address; ignored");
+            return;
+        }
         gd.ServerHost = text;
         Util::SaveStringPrefs("ServerHost", text);
     }

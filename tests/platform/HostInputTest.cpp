@@ -33,3 +33,28 @@ TEST_F(HostInputTest, InvalidUtf8IsStoredValidAndTheSnapshotNeverThrows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostInputTest, OnlyAWebAddressWithAHostBecomesTheSyncServer) {
+    boot();
+    const std::string configured = gd().ServerHost;
+    for (const char* refused : {"file:///tmp/reply.json#http://", "http://", "http:///path", "junk http://x",
+                                "http://sync.example.org:18080/", "http://user@sync.example.org/",
+                                "http://sync.example.org/?http://", "ftp://sync.example.org/"}) {
+        deliver("BackUmengData", refused);
+        EXPECT_EQ(gd().ServerHost, configured) << refused;
+        EXPECT_FALSE(prefs().has("ServerHost")) << refused;
+    }
+    for (const char* taken : {"http://moved.example.org/", "https://secure.example.org/"}) {
+        deliver("BackUmengData", taken);
+        EXPECT_EQ(gd().ServerHost, taken);
+        EXPECT_EQ(prefs().getString("ServerHost"), taken);
+    }
+    // A base an older build stored unchecked is not used at the next start.
+    prefs().setString("ServerHost", "file:///tmp/reply.json#http://");
+    restart();
+    EXPECT_EQ(gd().ServerHost, configured);
+}
+
+}  // namespace

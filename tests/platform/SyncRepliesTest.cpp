@@ -1,6 +1,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/io/Files.h"
 #include "platform/SyncService.h"
 #include "support/GameDataFixture.h"
 #include "support/HttpTestServer.h"
@@ -77,6 +78,33 @@ TEST_F(SyncRepliesTest, NumbersFromTheServerStayInTheRangeTheGameUses) {
         // The classic total of two huge level scores saturates.
         EXPECT_EQ(gd().getHighScore(gd().levelMode_Index), INT_MAX) << c.gems;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SyncRepliesTest, SyncRequestsNeverReadLocalFilesNorFollowRedirects) {
+    TempDir local;
+    ASSERT_TRUE(engine::Files::writeText(local.file("reply.json"),
+                                         R"({"state":"success","type":2,"Gems":500,"iosid":"x"})"));
+    HttpTestServer elsewhere;
+    HttpTestServer server([&](const HttpRequest&) {
+        HttpReply r(307);
+        r.headers.push_back({"Location", elsewhere.url("/collect")});
+        return r;
+    });
+    for (const std::string& base : {"file://" + local.file("reply.json") + "#", server.url("/s/")}) {
+        auto* gi = restart();
+        gd().ServerHost = base;
+        gi->RequestGameData();
+        ASSERT_TRUE(settle()) << base;
+        EXPECT_EQ(GameConfig::GEMNUM, 0) << base;
+        EXPECT_EQ(gd().activate_bool, 0) << base;
+        EXPECT_EQ(gd().RateAppId, "") << base;
+    }
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(elsewhere.requests().empty()) << "the device id went to another origin";
 }
 
 }  // namespace

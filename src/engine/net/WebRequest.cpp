@@ -143,11 +143,13 @@ void WebRequest::start() {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(connect));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(total));
-    // Addresses come from server replies and configuration: web and local
-    // files only, and redirects never lead to a local file.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    // Addresses come from server replies and configuration: web only, local
+    // files only where the caller reads its own cache, and redirects never
+    // lead to a local file or from https down to http.
+    const bool secure = params_.url.size() >= 8 && curl_strnequal(params_.url.c_str(), "https://", 8);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, params_.allowFile ? "http,https,file" : "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, params_.post ? 0L : 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "duolink/" DUOLINK_VERSION);
@@ -203,6 +205,10 @@ void WebRequest::finish(int curlCode) {
         curl_easy_getinfo(impl_->easy, CURLINFO_RESPONSE_CODE, &code);
         status_ = static_cast<int>(code);
         if (error_.empty() && status_ >= 400) error_ = "HTTP " + std::to_string(status_);
+        if (error_.empty() && params_.post && status_ >= 300 && status_ < 400) {
+            error_ = "HTTP " + std::to_string(status_) + " (a post is not redirected)";
+            body_.clear();
+        }
     }
     release();
     progress_ = 1;
