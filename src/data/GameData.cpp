@@ -10,6 +10,7 @@
 #include "board/LevelConfig.h"
 #include "core/display/ScreenAdaptation.h"
 #include "core/utils/CoordinateSystem.h"
+#include "data/FieldLimits.h"
 #include "data/GameConfig.h"
 #include "data/Util.h"
 #include "engine/base/Automation.h"
@@ -429,18 +430,34 @@ int GameData::ParseEntry(std::string_view entry, bool log) {
 
 bool GameData::ReadLevelTable(const std::string& text, std::vector<int>& list) {
     if (text.empty() || entryCount(text) < 6) return false;
-    size_t i = 0;
+    if (static_cast<size_t>(entryCount(text)) > FieldLimits::levelEntries) {
+        engine::Log::warn("game data: a level table of ", entryCount(text), " entries is longer than the ",
+                          FieldLimits::levelEntries, " levels it can hold; ignored");
+        return false;
+    }
+    size_t i = 0, bad = 0;
+    std::string firstBad;
     std::string_view rest = text;
     while (true) {
         auto bar = rest.find('|');
         if (i >= list.size()) list.push_back(0);
-        int value = ParseEntry(rest.substr(0, bar));
+        std::string_view entry = rest.substr(0, bar);
+        int value = 0;
+        auto [end, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
+        if (entry.empty() || ec != std::errc() || end != entry.data() + entry.size()) {
+            value = 0;
+            if (bad++ == 0) firstBad = std::string(entry.substr(0, 32));
+        }
         list[i] = value;
         if (value >= 1) LevelConfig::unlock_level = static_cast<int>(i) + 2;
         if (bar == std::string_view::npos) break;
         rest.remove_prefix(bar + 1);
         ++i;
     }
+    // One line per table, however many entries are bad.
+    if (bad)
+        engine::Log::warn("game data: level table entry '", engine::validUtf8(firstBad), "' is not a number; read as 0",
+                          bad > 1 ? " (and " + std::to_string(bad - 1) + " more)" : std::string());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "board/LevelConfig.h"
+#include "data/FieldLimits.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/Util.h"
@@ -155,6 +156,7 @@ void AndroidInterface::BackUmengData(const std::string& text) {
     } else if (text != gd.ServerHost) {
         // Only a web address with a host: "contains http://" alone let a
         // local file or any text become the server.
+        if (!FieldLimits::fits(text, FieldLimits::address, "BackUmengData")) return;
         if (!engine::isServerBase(text)) {
             engine::Log::warn("native host: server base \"", text, "\" is not an http(s) address; ignored");
             return;
@@ -165,7 +167,7 @@ void AndroidInterface::BackUmengData(const std::string& text) {
 }
 
 void AndroidInterface::BackUserNameData(const std::string& text) {
-    if (text.empty()) return;
+    if (text.empty() || !FieldLimits::fits(text, FieldLimits::email, "BackUserNameData")) return;
     GameData::getInstance().UserEmails = text;
     Util::SaveStringPrefs("UserEmails", text);
 }

@@ -58,3 +58,34 @@ TEST_F(HostInputTest, OnlyAWebAddressWithAHostBecomesTheSyncServer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostInputTest, ValuesBeyondWhatTheirFieldNeedsAreRefused) {
+    boot();
+    loadLevels(20);
+    const std::string huge(16 << 20, 'a');
+    deliver("BackUserNameData", huge + "@example.org");
+    deliver("BackUmengData", "http://" + huge + ".example.org/");
+    EXPECT_EQ(gd().UserEmails, "");
+    EXPECT_FALSE(prefs().has("UserEmails"));
+    EXPECT_FALSE(prefs().has("ServerHost"));
+
+    // Three million bad entries: refused with one line, not one per entry.
+    std::string table = "1";
+    for (int i = 0; i < 3000000; ++i) table += "|x";
+    logLines.clear();
+    deliver("LoadScoreDataCallBack", table);
+    EXPECT_FALSE(prefs().has("levelScoreString"));
+    EXPECT_LE(logLines.size(), 2u);
+
+    // A table of a sound length with some bad entries is read, with one line.
+    std::string mixed = "5|x|7|y|0|0|z";
+    logLines.clear();
+    deliver("LoadScoreDataCallBack", mixed);
+    EXPECT_EQ(prefs().getString("levelScoreString"), mixed);
+    EXPECT_EQ(gd().getScoreOflevel(3), 7);
+    EXPECT_EQ(logLines.size(), 1u);
+}
+
+}  // namespace

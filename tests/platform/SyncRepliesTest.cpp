@@ -108,3 +108,23 @@ TEST_F(SyncRepliesTest, SyncRequestsNeverReadLocalFilesNorFollowRedirects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SyncRepliesTest, ReplyValuesBeyondWhatTheirFieldNeedsAreRefused) {
+    boot();
+    const std::string id(300, 'i'), info(5000, 'f');
+    const std::string text = R"({"iosid":")" + id + R"(","TuiAppId":")" + id + R"(","IAd_Unit":")" + id +
+                             R"(","FlowAppInfo":")" + info + R"(","TuiIcon":"icon-1"})";
+    auto reply = engine::Json::parse(text);
+    for (const char* key : {"iosid", "TuiAppId", "IAdUnit", "FlowAppInfo", "TuiIcon"})
+        SyncService::SaveKeyValue(key, text, reply);
+    EXPECT_EQ(gd().RateAppId, "");
+    EXPECT_EQ(gd().tujian_appId, "");
+    EXPECT_EQ(gd().IAd_Unit, "");
+    EXPECT_EQ(gd().flowAppInfo, "");
+    EXPECT_EQ(gd().tujian_icon, "icon-1") << "a field that fits is still taken";
+    for (const char* key : {"RateAppId", "tujian_appId", "IAdUnit", "flowAppInfo"}) EXPECT_FALSE(prefs().has(key));
+}
+
+}  // namespace
