@@ -138,6 +138,16 @@ bool Prefs::openReadOnlyCopy() {
 }
 
 void Prefs::closeDb() {
+    if (db_ && pendingWrites() > 0) {
+        // Quit: worth a short wait for the other copy to let go.
+        sqlite3_busy_timeout(db_, 1000);
+        if (!flush())
+            Log::error("preferences: ", pendingWrites(), " values could not be saved; another copy of the game ",
+                       "holds ", path_);
+    }
+    pending_.clear();
+    pendingClear_ = false;
+    warnedBusy_ = false;
     sqlite3_finalize(upsert_);
     sqlite3_finalize(erase_);
     upsert_ = erase_ = nullptr;
@@ -224,6 +234,9 @@ Prefs::OpenResult Prefs::tryOpen() {
     if (rc != SQLITE_OK) return fail("statement setup", rc);
     rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr);
     if (rc != SQLITE_OK) return fail("statement setup", rc);
+    // From here on a locked store never stalls the frame: writes wait in
+    // memory instead.
+    sqlite3_busy_timeout(db_, 0);
     return OpenResult::Ok;
 }
 
@@ -307,41 +320,77 @@ void Prefs::setString(const std::string& key, const std::string& value) {
     write(key, value);
 }
 
-void Prefs::write(const std::string& key, const Stored& value) {
-    if (!db_) return;
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    int rc = sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    if (rc == SQLITE_OK) {
-        if (auto i = std::get_if<int>(&value)) {
-            rc = sqlite3_bind_int(upsert_, 2, *i);
+int Prefs::store(const std::string& key, const std::optional<Stored>& value) {
+    sqlite3_stmt* st = value ? upsert_ : erase_;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    int rc = sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK && value) {
+        if (auto i = std::get_if<int>(&*value)) {
+            rc = sqlite3_bind_int(st, 2, *i);
         } else {
-            const auto& s = std::get<std::string>(value);
-            rc = sqlite3_bind_text(upsert_, 2, s.data(), int(s.size()), SQLITE_TRANSIENT);
+            const auto& s = std::get<std::string>(*value);
+            rc = sqlite3_bind_text(st, 2, s.data(), int(s.size()), SQLITE_TRANSIENT);
         }
     }
-    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) Log::error("preferences: saving \"", key, "\" failed: ", sqlite3_errmsg(db_));
-    sqlite3_reset(upsert_);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc;
+}
+
+bool Prefs::flush() {
+    if (!db_) {
+        pending_.clear();
+        pendingClear_ = false;
+        return true;
+    }
+    auto busy = [](int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; };
+    if (pendingClear_) {
+        int rc = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr);
+        if (busy(rc)) return false;
+        if (rc != SQLITE_OK) Log::error("preferences: clearing failed: ", sqlite3_errmsg(db_));
+        pendingClear_ = false;
+    }
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        int rc = store(it->first, it->second);
+        if (busy(rc)) {
+            if (!warnedBusy_) {
+                warnedBusy_ = true;
+                Log::warn("preferences: another copy of the game holds ", path_,
+                          "; values are kept and saved as soon as it lets go");
+            }
+            return false;
+        }
+        if (rc != SQLITE_DONE)
+            Log::error("preferences: saving \"", it->first, "\" failed: ", sqlite3_errmsg(db_));
+        it = pending_.erase(it);
+    }
+    if (warnedBusy_) Log::info("preferences: the values kept while the store was held are saved");
+    warnedBusy_ = false;
+    return true;
+}
+
+void Prefs::write(const std::string& key, const Stored& value) {
+    if (!db_) return;
+    pending_[key] = value;
+    flush();
 }
 
 void Prefs::deleteKey(const std::string& key) {
     values_.erase(key);
     warnedKeys_.erase(key);
     if (!db_) return;
-    sqlite3_reset(erase_);
-    int rc = sqlite3_bind_text(erase_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    if (rc == SQLITE_OK) rc = sqlite3_step(erase_);
-    if (rc != SQLITE_DONE) Log::error("preferences: deleting \"", key, "\" failed: ", sqlite3_errmsg(db_));
-    sqlite3_reset(erase_);
+    pending_[key] = std::nullopt;
+    flush();
 }
 
 void Prefs::deleteAll() {
     values_.clear();
     warnedKeys_.clear();
     if (!db_) return;
-    if (sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
-        Log::error("preferences: clearing failed: ", sqlite3_errmsg(db_));
+    pending_.clear();
+    pendingClear_ = true;
+    flush();
 }
 
 }  // namespace engine

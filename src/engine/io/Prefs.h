@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -13,7 +14,9 @@ namespace engine {
 // The key-value preference store: integer and text values by key, kept in
 // "prefs.sqlite3" in the data folder, one row per key. Every write is
 // committed before it returns (WAL journal), so a value survives the process
-// being killed right after; reads come from memory.
+// being killed right after; reads come from memory. While another process
+// holds the store's write lock a write does not wait: the value is kept and
+// written with the next write, or when the store closes.
 //
 // A key holds one kind at a time; setting the other kind replaces it. Reading
 // a key with the wrong kind (getInt of a text) gives the default and logs a
@@ -58,6 +61,10 @@ public:
     void deleteKey(const std::string& key);
     void deleteAll();
     const std::map<std::string, Stored>& all() const { return values_; }
+    // Writes kept because the store was locked, not yet on disk.
+    size_t pendingWrites() const { return pending_.size() + (pendingClear_ ? 1 : 0); }
+    // Tries the kept writes now; true when none is left.
+    bool flush();
 
 private:
     enum class OpenResult { Ok, Corrupt, Unavailable };
@@ -66,6 +73,8 @@ private:
     bool load();
     void moveAside();
     void write(const std::string& key, const Stored& value);
+    // One write or delete (no value) on disk; the SQLite result code.
+    int store(const std::string& key, const std::optional<Stored>& value);
     void closeDb();
 
     std::string path_;
@@ -75,6 +84,9 @@ private:
     std::map<std::string, Stored> values_;
     mutable std::set<std::string> warnedKeys_;
     bool readOnly_ = false;
+    std::map<std::string, std::optional<Stored>> pending_;
+    bool pendingClear_ = false;
+    bool warnedBusy_ = false;
 };
 
 }  // namespace engine

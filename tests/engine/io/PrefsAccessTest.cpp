@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,6 +117,63 @@ TEST_F(PrefsAccessTest, AStoreThatCannotBeReadIsLeftAlone) {
     Prefs owner;
     ASSERT_TRUE(owner.open(dir.path()));
     EXPECT_EQ(owner.getInt("GemNum"), 42);
+}
+
+}  // namespace
+
+namespace {
+
+// A second copy of the game holding the store's write lock.
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& file) {
+        sqlite3_open(file.c_str(), &db_);
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ~WriteLock() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST(PrefsLock, ValuesWrittenWhileAnotherCopyHoldsTheStoreAreKeptAndWrittenLater) {
+    TempDir dir;
+    std::string log;
+    engine::Log::setSink([&](engine::LogLevel, std::string_view t) { log += std::string(t) + "\n"; });
+    {
+        Prefs p;
+        ASSERT_TRUE(p.open(dir.path()));
+        p.setInt("before", 1);
+        WriteLock lock(dir.file(Prefs::fileName));
+        p.setInt("GemNum", 7);
+        p.setString("levelStarString", "1|1|0|0|0|0");
+        EXPECT_EQ(p.getInt("GemNum"), 7);
+        EXPECT_EQ(p.pendingWrites(), 2u);
+        lock.release();
+        p.setInt("after", 3);  // the next write takes the waiting ones along
+        EXPECT_EQ(p.pendingWrites(), 0u);
+
+        WriteLock again(dir.file(Prefs::fileName));
+        p.setInt("atQuit", 4);
+        p.deleteKey("before");
+        EXPECT_EQ(p.pendingWrites(), 2u);
+        again.release();
+    }  // closing writes what is still waiting
+    engine::Log::setSink({});
+    EXPECT_NE(log.find("another copy of the game"), std::string::npos) << log;
+    Prefs reopened;
+    ASSERT_TRUE(reopened.open(dir.path()));
+    EXPECT_EQ(reopened.getInt("GemNum"), 7);
+    EXPECT_EQ(reopened.getString("levelStarString"), "1|1|0|0|0|0");
+    EXPECT_EQ(reopened.getInt("after"), 3);
+    EXPECT_EQ(reopened.getInt("atQuit"), 4);
+    EXPECT_FALSE(reopened.has("before"));
 }
 
 }  // namespace
