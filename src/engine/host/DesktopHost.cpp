@@ -227,10 +227,10 @@ void DesktopHost::load() {
     auto text = Files::readText(path);
     nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (!j.is_object()) {
-        // Kept aside rather than overwritten, so nothing saved is lost.
-        std::error_code ec;
-        std::filesystem::rename(path, path + ".bad", ec);
-        Log::warn("host: ", path, " is unreadable; moved aside to ", path, ".bad");
+        // Kept aside rather than overwritten, each under its own name, so
+        // nothing saved is lost.
+        std::string aside = Files::moveAside(path, "bad");
+        if (!aside.empty()) Log::warn("host: ", path, " is unreadable; moved aside to ", aside);
         return;
     }
     if (auto lb = j.find("leaderboard"); lb != j.end() && lb->is_object())

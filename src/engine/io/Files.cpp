@@ -171,6 +171,23 @@ bool Files::writeText(const std::string& path, std::string_view text) {
 
 std::optional<std::string> Files::readText(const std::string& path) { return readAll<std::string>(path); }
 
+std::string Files::moveAside(const std::string& path, const std::string& tag) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = path + "." + tag + "-" + stamp, target = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(path, target, ec);
+    if (ec) {
+        Log::error("cannot move ", path, " aside: ", ec.message());
+        return {};
+    }
+    return target;
+}
+
 std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& path) {
     return readAll<std::vector<std::uint8_t>>(path);
 }

@@ -24,6 +24,10 @@ public:
     static bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
     static bool writeText(const std::string& path, std::string_view text);
     static std::optional<std::string> readText(const std::string& path);
+    // Renames a file that cannot be used to `path` + "." + `tag` + "-" +
+    // YYYYmmdd-HHMMSS (with "-N" when that exists), so every copy set aside
+    // is kept. The new name, or empty when the rename failed.
+    static std::string moveAside(const std::string& path, const std::string& tag);
     static std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path);
 
     // A name that comes from outside (a server, the host) must be a plain file

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 
 namespace fs = std::filesystem;
@@ -22,15 +23,6 @@ namespace engine {
 namespace {
 
 std::unique_ptr<Prefs> g_instance;
-
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
-}
 
 // Only damage to the file itself; permission and I/O trouble is no reason
 // to set the player's progress aside.
@@ -273,13 +265,9 @@ bool Prefs::load() {
 void Prefs::moveAside() {
     std::error_code missing;
     if (!fs::exists(path_, missing)) return;
-    std::string target = path_ + ".corrupt-" + timestamp();
-    std::error_code ec;
-    for (int n = 1; fs::exists(target, ec); ++n)
-        target = path_ + ".corrupt-" + timestamp() + "-" + std::to_string(n);
-    fs::rename(path_, target, ec);
-    if (ec) {
-        Log::error("preferences: ", path_, " is unusable and cannot be moved aside: ", ec.message());
+    std::string target = Files::moveAside(path_, "corrupt");
+    if (target.empty()) {
+        Log::error("preferences: ", path_, " is unusable and cannot be moved aside");
         return;
     }
     // The journal belongs to the old file; replaying it into a fresh one would
