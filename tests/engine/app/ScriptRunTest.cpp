@@ -78,7 +78,8 @@ TEST_F(ScriptRunTest, SigtermWhileWaitingForInputShutsDownCleanly) {
     g.send("frames 1\nstate " + (dir / "a.json").string() + "\n");
     ASSERT_TRUE(appears(g, dir / "a.json")) << g.err();
     g.signal(SIGTERM);
-    EXPECT_EQ(g.exitCode(), 0) << g.err();
+    EXPECT_EQ(g.exitCode(), 128 + SIGTERM) << g.err();
+    EXPECT_NE(g.err().find("signal"), std::string::npos) << g.err();
 }
 
 TEST_F(ScriptRunTest, MalformedLineStopsWithItsNumberAndExitCode2) {
