@@ -205,6 +205,8 @@ void GameData::InitGameData() {
         GameConfig::GEMNUM = 10;
     }
     if (check_sign) CheckSignIn();
+    if (engine::Prefs::instance().readOnly())
+        TostMessage("Progress cannot be saved here: the game's data folder may not be written");
 }
 
 void GameData::CheckSignIn() {

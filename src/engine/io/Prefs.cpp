@@ -70,6 +70,7 @@ bool Prefs::open(const std::string& dataDir) {
         if (::access(path_.c_str(), R_OK) != 0) {
             Log::error("preferences: ", path_, " cannot be read (", std::strerror(errno),
                        "); it is left as it is, and progress is neither loaded nor saved this run");
+            readOnly_ = true;
             return false;
         }
         // SQLite writes its journal beside the store: the folder must be

@@ -49,7 +49,8 @@ public:
     void close();
     // True while values are written to a file.
     bool persistent() const { return db_ != nullptr; }
-    // The store was read but may not be written: nothing is saved this run.
+    // The store exists but may not be written (or not even read): nothing
+    // is saved this run.
     bool readOnly() const { return readOnly_; }
     const std::string& path() const { return path_; }
 
