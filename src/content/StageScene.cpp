@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "content/BannerTemplates.h"
 #include "content/Fonts.h"
+#include "content/PopupTemplates.h"
+#include "content/WindowTemplates.h"
 #include "content/Sounds.h"
 #include "content/art/SceneArt.h"
 #include "content/art/UiArt.h"
@@ -97,9 +100,13 @@ GameStage* buildStage() {
     stage->emptyObject_link = emptyObjectTemplate();
     stage->ImageText_link = imageTextTemplate();
     stage->Graphics_link = graphicsTemplate();
-    // Tip_link and PopAd_link come with the windows; Pages with the screens.
+    stage->Tip_link = tipTemplate();
+    stage->PopAd_link = popupTemplate();
+    // Pages come with the screens.
     attachSoundPlayers(*stage);
     addBackdrop(*node);
+    // The banner is its own object in the scene; start-up adopts it.
+    addFlowAds();
     return stage;
 }
 

@@ -5,6 +5,9 @@
 
 #include "content/art/Canvas.h"
 #include "core/display/DisplayObjectContainer.h"
+#include "core/display/SimpleButton.h"
+#include "core/display/Sprite.h"
+#include "windows/Tip.h"
 #include "engine/input/Collider.h"
 #include "engine/io/Image.h"
 #include "engine/render/Renderer.h"
@@ -81,6 +84,38 @@ WindowFrame addWindowFrame(Corvane::Core::Display::DisplayObjectContainer& windo
         f.title->SetFlashPostion(0, -designHeight / 2.0f + 3 + kTitleBand / 2.0f);
     }
     return f;
+}
+
+engine::Template tipTemplate() {
+    static const auto slices = [] {
+        std::array<TexturePtr, 9> t;
+        auto images = makeTipBubbleSlices();
+        for (size_t i = 0; i < t.size(); ++i) t[i] = engine::Texture::fromImage(std::move(images[i]), "tip_slice");
+        return t;
+    }();
+    static const TexturePtr close = engine::Texture::fromImage(makeCloseButton(), "tip_close");
+    return engine::Template("Tip", [](engine::Node* parent) {
+        using Corvane::Core::Window::Tip;
+        engine::Node* n = engine::Node::create("Tip", parent);
+        auto* tip = n->addComponent<Tip>();
+        engine::Node* hoot = engine::Node::create("Figure9Hoot", n);
+        tip->Figure9Hoot = hoot->addComponent<Corvane::Core::Display::Sprite>();
+        engine::Ref<DisplayObject>* parts[9] = {
+            &tip->Figure9_left_top,    &tip->Figure9_center_top,    &tip->Figure9_right_top,
+            &tip->Figure9_left_center, &tip->Figure9_center_center, &tip->Figure9_right_center,
+            &tip->Figure9_left_bottom, &tip->Figure9_center_bottom, &tip->Figure9_right_bottom};
+        for (size_t i = 0; i < 9; ++i) *parts[i] = addArtSprite(n, "Figure9", slices[i], kWindowLayer, kTipOrder);
+        tip->Text = engine::Node::create("Text", n)->addComponent<Corvane::Core::Display::DisplayObjectContainer>();
+        engine::Node* b = engine::Node::create("closeBtn", n);
+        auto* face = b->addComponent<engine::SpriteRenderer>();
+        face->pixelsPerUnit = kArtPixelsPerUnit;
+        face->material().mainTexture = close;
+        face->sortingLayerName = kWindowLayer;
+        face->sortingOrder = kTipOrder + 1;
+        b->addComponent<engine::BoxCollider2D>()->size = {0.4f, 0.4f};
+        tip->closeBtn = b->addComponent<Corvane::Core::Display::SimpleButton>();
+        return n;
+    });
 }
 
 }  // namespace duolink::content

@@ -57,3 +57,17 @@ WindowFrame addWindowFrame(Corvane::Core::Display::DisplayObjectContainer& windo
                            int designHeight, const std::string& title);
 
 }  // namespace duolink::content
+
+namespace duolink::content {
+
+// Tips draw above windows: the bubble at kTipOrder, its close button one
+// above; the text a tip shows should be given the same layer and
+// kTipTextOrder in its font table.
+inline constexpr int kTipOrder = 20;
+inline constexpr int kTipTextOrder = 22;
+
+// The stage's "Tip" template: a Tip with its bubble, nine slices, text
+// container and close button, ready for Tip::Init.
+engine::Template tipTemplate();
+
+}  // namespace duolink::content

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/display/AdapteInterface.h"
 #include "engine/base/CallTable.h"
@@ -36,6 +37,36 @@ public:
 
     // Plays a sound id on the stage's sound player, if there is one.
     void PlaySound(int id) const;
+
+    // The rating pop-up (iOS only), the recommended-app pop-up and the
+    // thanks pop-up; without `show` the first two are drawn by
+    // `tuijian_Rate` in 10. Each also passes its time gate.
+    void ShowPopUpRate(bool show);
+    void showTuijianApp(bool show);
+    void ShowThanksPop();
+    // Called by the pop-up when it has closed, with the pressed button.
+    void PopUpCloseHandle(const std::string& ButtonName);
+    void viewTuijianApp();
+    // Time gates: true at most once per PopRateTime / PopTuiTime units,
+    // and only while the network is known to be there.
+    bool EnablePopRate();
+    bool EnablePopTui();
+    // A recommended app is configured and was not opened yet.
+    bool enableTuijian() const;
+    void DownLoadTuijianIcon(const std::string& iconName);
+    void DownLoadCompletedHandle();
+    void DownloadErrorHandle();
+
+    // One row of a composite pop-up: row kind, picture id, button name.
+    struct PopRow {
+        int type;
+        int title_id;
+        std::string ButtonName;
+    };
+    // Shows the stage's cross-promotion banner at a design position.
+    void ShowBanner(float x, float y);
+    // Opens a pop-up from the stage's "PopAd" template with these rows.
+    void OpenPopup(const std::vector<PopRow>& rows);
 
     engine::Ref<Corvane::Core::Display::DisplayObject> _pageShake;
     engine::Ref<Corvane::Core::Display::DisplayObjectContainer> TipContainer;

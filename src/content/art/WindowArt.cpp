@@ -161,3 +161,151 @@ engine::Image makePaintedText(const std::string& text, int designSize, const Tex
 }
 
 }  // namespace duolink::content
+
+namespace duolink::content {
+
+std::array<engine::Image, 9> makeTipBubbleSlices() {
+    constexpr int cols[3] = {25, 10, 25}, rows[3] = {17, 13, 21};
+    const int w = (cols[0] + cols[1] + cols[2]) * kArtScale, h = (rows[0] + rows[1] + rows[2]) * kArtScale;
+    Canvas canvas(w, h);
+    cairo_t* cr = canvas.cr();
+    const double m = 3, r = 22, shadow = 8;
+    roundedRect(cr, m, m + shadow, w - 2 * m, h - 2 * m - shadow, r);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+    cairo_fill(cr);
+    roundedRect(cr, m, m, w - 2 * m, h - 2 * m - shadow, r);
+    cairo_pattern_t* face = cairo_pattern_create_linear(0, m, 0, h - m - shadow);
+    stop(face, 0, kCreamTop);
+    stop(face, 1, kCreamBottom);
+    cairo_set_source(cr, face);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(face);
+    cairo_set_source_rgb(cr, 0.62, 0.34, 0.10);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    const engine::Image whole = canvas.image();
+    std::array<engine::Image, 9> out;
+    int y0 = 0;
+    for (int ry = 0; ry < 3; ++ry) {
+        int x0 = 0;
+        for (int cx = 0; cx < 3; ++cx) {
+            engine::Image& s = out[static_cast<size_t>(ry * 3 + cx)];
+            s = engine::Image(cols[cx] * kArtScale, rows[ry] * kArtScale);
+            for (int y = 0; y < s.height; ++y)
+                std::copy_n(whole.pixel(x0, y0 + y), static_cast<size_t>(s.width) * 4, s.pixel(0, y));
+            x0 += cols[cx] * kArtScale;
+        }
+        y0 += rows[ry] * kArtScale;
+    }
+    return out;
+}
+
+engine::Image makeCloseButton() {
+    const int size = 40 * kArtScale;
+    Canvas canvas(size, size);
+    cairo_t* cr = canvas.cr();
+    const double c = size / 2.0, r = 15.0 * kArtScale;
+    cairo_arc(cr, c, c + 3, r, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
+    cairo_fill(cr);
+    cairo_arc(cr, c, c, r, 0, 2 * M_PI);
+    cairo_pattern_t* disc = cairo_pattern_create_linear(0, c - r, 0, c + r);
+    stop(disc, 0, Rgb{1.0, 0.78, 0.32});
+    stop(disc, 1, Rgb{0.90, 0.50, 0.12});
+    cairo_set_source(cr, disc);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(disc);
+    cairo_set_source_rgb(cr, 0.50, 0.25, 0.06);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    const double k = r * 0.42;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (double lw : {11.0, 7.0}) {
+        cairo_move_to(cr, c - k, c - k);
+        cairo_line_to(cr, c + k, c + k);
+        cairo_move_to(cr, c + k, c - k);
+        cairo_line_to(cr, c - k, c + k);
+        if (lw > 8)
+            cairo_set_source_rgb(cr, 0.50, 0.25, 0.06);
+        else
+            cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_set_line_width(cr, lw);
+        cairo_stroke(cr);
+    }
+    return canvas.image();
+}
+
+}  // namespace duolink::content
+
+namespace duolink::content {
+
+engine::Image makePopupRow(int designHeight, RowPart part) {
+    const int w = 220 * kArtScale, h = std::max(4, designHeight) * kArtScale;
+    // Drawn as the matching band of a tall panel, so the rows join cleanly.
+    const double rim = 12, r = 30;
+    const double top = part == RowPart::Top ? 0 : -2.0 * r - 10;
+    const double bottom = part == RowPart::Bottom ? h : h + 2.0 * r + 10;
+    Canvas canvas(w, h);
+    cairo_t* cr = canvas.cr();
+    roundedRect(cr, 0, top, w, bottom - top, r);
+    cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, w, 0);
+    stop(wood, 0, kRimBottom);
+    stop(wood, 0.5, kRimTop);
+    stop(wood, 1, kRimBottom);
+    cairo_set_source(cr, wood);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wood);
+    roundedRect(cr, rim, top + rim, w - 2 * rim, bottom - top - 2 * rim, r - rim * 0.6);
+    cairo_set_source_rgb(cr, kCreamTop.r * 0.5 + kCreamBottom.r * 0.5, kCreamTop.g * 0.5 + kCreamBottom.g * 0.5,
+                         kCreamTop.b * 0.5 + kCreamBottom.b * 0.5);
+    cairo_fill(cr);
+    return canvas.image();
+}
+
+}  // namespace duolink::content
+
+namespace duolink::content {
+
+engine::Image makeBannerFrame() {
+    const int w = kBannerWidth * kArtScale, h = kBannerHeight * kArtScale;
+    Canvas canvas(w, h);
+    cairo_t* cr = canvas.cr();
+    const double m = 3, r = h * 0.4;
+    roundedRect(cr, m, m + 4, w - 2 * m, h - 2 * m - 4, r);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.28);
+    cairo_fill(cr);
+    roundedRect(cr, m, m, w - 2 * m, h - 2 * m - 4, r);
+    cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, 0, h);
+    stop(wood, 0, kRimTop);
+    stop(wood, 1, kRimBottom);
+    cairo_set_source(cr, wood);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wood);
+    const double in = 7;
+    roundedRect(cr, m + in, m + in, w - 2 * (m + in), h - 2 * (m + in) - 4, r - in);
+    cairo_pattern_t* face = cairo_pattern_create_linear(0, m + in, 0, h - m - in);
+    stop(face, 0, kCreamTop);
+    stop(face, 1, kCreamBottom);
+    cairo_set_source(cr, face);
+    cairo_fill(cr);
+    cairo_pattern_destroy(face);
+    // The icon's well, under the 44 px icon centred 62 px left of the middle.
+    const double cx = w / 2.0 - 62 * kArtScale, cy = (h - 4) / 2.0;
+    cairo_arc(cr, cx, cy, 25 * kArtScale, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 0.62, 0.34, 0.10, 0.25);
+    cairo_fill(cr);
+    // Play arrow at the right end.
+    const double ax = w - 22.0 * kArtScale, ay = cy, s = 6.0 * kArtScale;
+    cairo_move_to(cr, ax - s * 0.6, ay - s);
+    cairo_line_to(cr, ax + s * 0.9, ay);
+    cairo_line_to(cr, ax - s * 0.6, ay + s);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0.30, 0.66, 0.22);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.14, 0.36, 0.10);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    return canvas.image();
+}
+
+}  // namespace duolink::content

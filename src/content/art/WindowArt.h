@@ -42,3 +42,38 @@ struct TextPaint {
 engine::Image makePaintedText(const std::string& text, int designSize, const TextPaint& paint);
 
 }  // namespace duolink::content
+
+namespace duolink::content {
+
+// The tip bubble: one cream bubble with a brown rim cut into nine slices,
+// rows top to bottom, each left, centre, right. Slice sizes in design px
+// are columns 25, 10, 25 and rows 17, 13, 21; the bottom row keeps room for
+// the bubble's shadow.
+std::array<engine::Image, 9> makeTipBubbleSlices();
+
+// A round close button in a 40 x 40 design-px box: amber disc, brown rim,
+// white cross.
+engine::Image makeCloseButton();
+
+}  // namespace duolink::content
+
+namespace duolink::content {
+
+// One row background of the composite pop-up, 220 design px wide: the top
+// row carries the rim's rounded top, the bottom row its rounded foot, the
+// others only its sides, so stacked rows read as one framed panel.
+enum class RowPart { Top, Middle, Bottom };
+engine::Image makePopupRow(int designHeight, RowPart part);
+
+}  // namespace duolink::content
+
+namespace duolink::content {
+
+// The cross-promotion banner's plate, 190 x 56 design px: a cream plate
+// with a wood rim, a round well for the icon at the left and a small green
+// play arrow at the right.
+inline constexpr int kBannerWidth = 190;
+inline constexpr int kBannerHeight = 56;
+engine::Image makeBannerFrame();
+
+}  // namespace duolink::content

@@ -16,6 +16,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/base/Random.h"
+#include "engine/app/Frame.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/base/Time.h"
 #include "engine/net/WebRequest.h"
@@ -173,20 +174,13 @@ void App::render() {
 }
 
 void App::frame() {
-    Time::beginFrame();
-    Debug::clear();
-    pumpEvents();
-    Input::dispatch();
-    scene_->runStarts();
-    scene_->runFixedUpdate();
-    scene_->runUpdate();
-    scene_->runLateUpdate();
-    scene_->runPollHooks();
-    if (renderEveryFrame && render_) {
-        render();
-        SDL_RenderPresent(window_->renderer());
-    }
-    scene_->flushDestroyed();
+    runFrame(*scene_, {[this] { pumpEvents(); },
+                       [this] {
+                           if (renderEveryFrame && render_) {
+                               render();
+                               SDL_RenderPresent(window_->renderer());
+                           }
+                       }});
 }
 
 bool App::screenshot(const std::string& path) {

@@ -1,0 +1,55 @@
+#include "screens/RoundWindowParts.h"
+
+#include "board/Data.h"
+#include "core/display/DisplayObjectContainer.h"
+#include "core/display/Stage.h"
+#include "core/fonts/ImageText.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Node.h"
+#include "sound/SoundManage.h"
+
+namespace duolink::RoundWindowParts {
+
+using Corvane::Core::Fonts::ImageText;
+
+void putText(const Corvane::Core::Display::DisplayObject& window,
+             Corvane::Core::Display::DisplayObjectContainer* holder, const std::string& text, bool message) {
+    if (!holder) return;
+    Corvane::Core::Display::Stage* stage = window.stage();
+    engine::Node* n = stage ? stage->GetInstantiateObject("Font") : nullptr;
+    auto* t = n ? n->getComponent<ImageText>() : nullptr;
+    if (!t) {
+        if (n) n->destroy();
+        return;
+    }
+    holder->addChild(t, true);
+    t->SetFlashPostion(0, 0);
+    engine::Table para;
+    if (message)
+        para = {{"offY", -14.0},      {"upToLowdifference", 0.0}, {"fontWidth", 18.0},
+                {"rowWidth", 290.0},  {"rowHeight", 30.0},        {"sortLayer", std::string("win")},
+                {"sortId", 3.0},      {"scale", 0.8},             {"align", double(ImageText::alignCenter)}};
+    else
+        para = {{"offY", -14.0},
+                {"fontWidth", 18.0},
+                {"sortLayer", std::string("win")},
+                {"upToLowdifference", 0.0},
+                {"sortId", 3.0},
+                {"align", double(ImageText::alignCenter)}};
+    t->Init("font1", text, para);
+}
+
+void buttonSound(const Corvane::Core::Display::DisplayObject& from) {
+    if (auto* s = dynamic_cast<SoundManage*>(from.Sound())) s->PlaySound(GameConfig::ButtonClip, 1, 0, 0);
+}
+
+void interstitialRule() {
+    if (Data::currentLevel > 1 && engine::Random::range(0, 9) > 5) GameData::getInstance().ShowInterstitial();
+}
+
+void showFlowAds() {}
+void hideFlowAds() {}
+
+}  // namespace duolink::RoundWindowParts
