@@ -70,7 +70,7 @@ const engine::CallTable& LevelPage::calls() {
     static const CT t(&PageInterface::calls(),
                       {{"OnInit", CT::method<LevelPage>(&LevelPage::OnInit)},
                        {"OnShow", CT::method<LevelPage>(&LevelPage::OnShow)},
-                       {"Dispose", [](engine::Object& o, const engine::Value&) { static_cast<LevelPage&>(o).Dispose(); }},
+                       {"Dispose", CT::method<LevelPage>(&LevelPage::Dispose)},
                        {"ChangePageComplete", CT::method<LevelPage>(&LevelPage::ChangePageComplete)},
                        {"MoveYouIconStart", CT::method<LevelPage>(&LevelPage::MoveYouIconStart)},
                        {"MoveYouIconComplete", CT::method<LevelPage>(&LevelPage::MoveYouIconComplete)}});

@@ -39,7 +39,7 @@ const engine::CallTable& MainPage::calls() {
         &PageInterface::calls(),
         {{"OnInit", engine::CallTable::method<MainPage>(&MainPage::OnInit)},
          {"OnShow", engine::CallTable::method<MainPage>(&MainPage::OnShow)},
-         {"Dispose", [](engine::Object& o, const engine::Value&) { static_cast<MainPage&>(o).Dispose(); }},
+         {"Dispose", engine::CallTable::method<MainPage>(&MainPage::Dispose)},
          {"CLosePrepareHandle", engine::CallTable::method<MainPage>(&MainPage::CLosePrepareHandle)},
          {"ClosePausedHandle", engine::CallTable::method<MainPage>(&MainPage::ClosePausedHandle)},
          {"CloseLevelWinHandle", engine::CallTable::method<MainPage>(&MainPage::CloseLevelWinHandle)},

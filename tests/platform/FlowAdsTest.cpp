@@ -3,6 +3,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/Frame.h"
 #include "content/BannerTemplates.h"
 #include "core/display/AnimScale.h"
 #include "core/display/DisplayObjectContainer.h"
@@ -63,8 +64,7 @@ protected:
         return ads;
     }
     void frame() {
-        engine::Time::beginFrame();
-        scene->step();
+        engine::runFrame(*scene);
     }
     // Frames with a little real time for the loopback server.
     template <class F>

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/app/Frame.h"
 #include "board/Data.h"
 #include "board/GameManager.h"
 #include "board/LevelConfig.h"
@@ -93,9 +94,7 @@ protected:
     }
 
     void frame() {
-        engine::Time::beginFrame();
-        engine::Input::dispatch();
-        scene->step();
+        engine::runFrame(*scene);
     }
     void run(double seconds) {
         for (int i = 0, n = int(seconds / engine::Time::kManualStep + 0.5); i < n; ++i) frame();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Frame.h"
 #include "core/display/ScreenAdaptation.h"
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
@@ -46,9 +47,7 @@ protected:
     }
 
     void frame() {
-        engine::Time::beginFrame();
-        engine::Input::dispatch();
-        scene->step();
+        engine::runFrame(*scene);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();

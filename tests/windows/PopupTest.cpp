@@ -3,6 +3,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/Frame.h"
 #include "content/PopupTemplates.h"
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/SimpleButton.h"
@@ -60,9 +61,7 @@ protected:
         return p;
     }
     void frame() {
-        engine::Time::beginFrame();
-        engine::Input::dispatch();
-        scene->step();
+        engine::runFrame(*scene);
     }
     void runFor(double seconds) {
         const double end = engine::Time::time() + seconds;
