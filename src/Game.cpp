@@ -1,5 +1,7 @@
 #include "Game.h"
 
+#include "content/ClassicTemplates.h"
+#include "content/EndlessTemplates.h"
 #include "content/PageTemplates.h"
 #include "content/StageScene.h"
 #include "core/display/GameStage.h"
@@ -14,7 +16,10 @@ void buildScene(const engine::Options&) {
     (void)movesInstalled;
     StageStartUp::Install();
     content::addCamera();
-    content::attachPages(*content::buildStage());
+    auto* stage = content::buildStage();
+    content::attachPages(*stage);
+    content::addClassicPages(stage->Pages);
+    content::addEndlessPages(stage->Pages);
     // The scene starts as soon as it is built, so the stage's start-up has
     // run (and "AndroidManager" exists) before the first frame or script line.
     if (engine::Scene* scene = engine::Scene::current()) scene->runStarts();

@@ -14,8 +14,27 @@ namespace duolink::RoundWindowParts {
 
 using Corvane::Core::Fonts::ImageText;
 
+engine::Table textSet(bool message) {
+    if (message)
+        return {{"offY", -14.0},      {"upToLowdifference", 0.0}, {"fontWidth", 18.0},
+                {"rowWidth", 290.0},  {"rowHeight", 30.0},        {"sortLayer", std::string("win")},
+                {"sortId", 3.0},      {"scale", 0.8},             {"align", double(ImageText::alignCenter)}};
+    return {{"offY", -14.0},
+            {"fontWidth", 18.0},
+            {"sortLayer", std::string("win")},
+            {"upToLowdifference", 0.0},
+            {"sortId", 3.0},
+            {"align", double(ImageText::alignCenter)}};
+}
+
 void putText(const Corvane::Core::Display::DisplayObject& window,
              Corvane::Core::Display::DisplayObjectContainer* holder, const std::string& text, bool message) {
+    putText(window, holder, text, textSet(message));
+}
+
+void putText(const Corvane::Core::Display::DisplayObject& window,
+             Corvane::Core::Display::DisplayObjectContainer* holder, const std::string& text,
+             const engine::Table& para) {
     if (!holder) return;
     Corvane::Core::Display::Stage* stage = window.stage();
     engine::Node* n = stage ? stage->GetInstantiateObject("Font") : nullptr;
@@ -26,18 +45,6 @@ void putText(const Corvane::Core::Display::DisplayObject& window,
     }
     holder->addChild(t, true);
     t->SetFlashPostion(0, 0);
-    engine::Table para;
-    if (message)
-        para = {{"offY", -14.0},      {"upToLowdifference", 0.0}, {"fontWidth", 18.0},
-                {"rowWidth", 290.0},  {"rowHeight", 30.0},        {"sortLayer", std::string("win")},
-                {"sortId", 3.0},      {"scale", 0.8},             {"align", double(ImageText::alignCenter)}};
-    else
-        para = {{"offY", -14.0},
-                {"fontWidth", 18.0},
-                {"sortLayer", std::string("win")},
-                {"upToLowdifference", 0.0},
-                {"sortId", 3.0},
-                {"align", double(ImageText::alignCenter)}};
     t->Init("font1", text, para);
 }
 
