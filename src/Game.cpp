@@ -1,6 +1,5 @@
 #include "Game.h"
 
-#include "content/ClassicTemplates.h"
 #include "content/EndlessTemplates.h"
 #include "content/PageTemplates.h"
 #include "content/StageScene.h"
@@ -18,7 +17,6 @@ void buildScene(const engine::Options&) {
     content::addCamera();
     auto* stage = content::buildStage();
     content::attachPages(*stage);
-    content::addClassicPages(stage->Pages);
     content::addEndlessPages(stage->Pages);
     // The scene starts as soon as it is built, so the stage's start-up has
     // run (and "AndroidManager" exists) before the first frame or script line.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/BoardTemplates.h"
+#include "content/ClassicParts.h"
 #include "content/NumberTemplates.h"
 #include "content/WindowTemplates.h"
 #include "content/art/Canvas.h"
@@ -401,6 +402,8 @@ void dressGamePage(MainPage& page, bool withScore) {
     GameScoreScript* counts[3] = {};
     for (int i = 0; i < 3; ++i) {
         auto* b = plainButton(*p, names[i], 72, 44, ButtonColor::Orange, kPageLayer, kButtonOrder, xs[i], y);
+        // No release lock: it would give a button at 0 its input back.
+        b->_button_needwait = false;
         // Icon and count ride on the button's node, so they dim with it.
         DisplayObject* icon = addArtSprite(b->node(), "icon", tileFaceTexture(types[i]), kPageLayer, 3);
         icon->node()->setLocalPosition({-0.14f, 0.03f, 0});

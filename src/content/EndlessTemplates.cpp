@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ClassicParts.h"
 #include "content/ClassicTemplates.h"
 #include "content/NumberTemplates.h"
 #include "content/PageTemplates.h"

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ClassicTemplates.h"
 #include "content/Fonts.h"
 #include "content/art/Canvas.h"
 #include "content/art/MenuArt.h"
@@ -204,6 +205,7 @@ engine::Template updateViewTemplate() {
 
 void attachPages(Corvane::Core::Display::Stage& stage) {
     stage.Pages = {menuPageTemplate()};
+    addClassicPages(stage.Pages);
     stage.updateView_link = updateViewTemplate();
 }
 

@@ -242,6 +242,7 @@ void LevelPage::placeMarker(SelectPointBase* button) {
     DisplayObjectContainer* page = curentpageObject.get();
     if (!icon || !button || !page) return;
     icon->visible(true);
+    markerLevel_ = button->levelId;
     icon->beforeX(button->x());
     icon->SetFlashPostion(button->x() + page->x(), button->y() - 40);
 }
@@ -304,6 +305,12 @@ void LevelPage::MoveYouIconComplete() {
         }
     }
     LevelConfig::before_level = LevelConfig::current_level;
+    markerLevel_ = LevelConfig::current_level;
+}
+
+int LevelPage::markerLevel() const {
+    const LevelIcon* icon = YouIconObject.get();
+    return icon && icon->visible() ? markerLevel_ : -1;
 }
 
 void LevelPage::PrevPageHandle() {

@@ -56,6 +56,9 @@ public:
     // The level button of `level` on the shown map page, if there.
     SelectPointBase* buttonOf(int level) const;
     bool walking() const { return walking_; }
+    // The level whose button the shown marker stands on; -1 when no marker
+    // is shown.
+    int markerLevel() const;
     LevelIcon* marker() const;
 
     engine::Ref<UHttp> Http;
@@ -80,6 +83,7 @@ private:
     void bindButtons(bool on);
     void disposeList(std::vector<engine::Ref<SelectPointBase>>& list);
     bool walking_ = false;
+    int markerLevel_ = -1;
 };
 
 }  // namespace duolink

@@ -24,7 +24,7 @@ void EndLessLevelWin::WindowsIn(const std::string&) {
         b->addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction(this, &EndLessLevelWin::NextHandle));
     if (auto* b = MenuBtn.get())
         b->addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction(this, &EndLessLevelWin::MenuHandle));
-    RoundWindowParts::showFlowAds();
+    RoundWindowParts::showFlowAds(*this);
     GameData::getInstance().ShowAd();
     RoundWindowParts::interstitialRule();
 }
@@ -45,7 +45,7 @@ void EndLessLevelWin::WindowsOut(const std::string& Type) {
 
 void EndLessLevelWin::Dispose() {
     if (deleted()) return;
-    RoundWindowParts::hideFlowAds();
+    RoundWindowParts::hideFlowAds(*this);
     WindowsBase::Dispose();
 }
 

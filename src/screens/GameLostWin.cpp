@@ -27,7 +27,7 @@ void GameLostWin::WindowsIn(const std::string&) {
         b->addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction(this, &GameLostWin::AgainHandle));
     if (auto* b = MenuBtn.get())
         b->addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction(this, &GameLostWin::MenuHandle));
-    RoundWindowParts::showFlowAds();
+    RoundWindowParts::showFlowAds(*this);
     RoundWindowParts::interstitialRule();
 }
 
@@ -48,7 +48,7 @@ void GameLostWin::WindowsOut(const std::string& Type) {
 
 void GameLostWin::Dispose() {
     if (deleted()) return;
-    RoundWindowParts::hideFlowAds();
+    RoundWindowParts::hideFlowAds(*this);
     WindowsBase::Dispose();
 }
 

@@ -29,7 +29,7 @@ void LevelWin::WindowsIn(const std::string&) {
         b->addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction(this, &LevelWin::NextHandle));
     if (auto* b = MenuBtn.get())
         b->addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction(this, &LevelWin::MenuHandle));
-    RoundWindowParts::showFlowAds();
+    RoundWindowParts::showFlowAds(*this);
     GameData::getInstance().ShowAd();
     RoundWindowParts::interstitialRule();
 }
@@ -50,7 +50,7 @@ void LevelWin::WindowsOut(const std::string& Type) {
 
 void LevelWin::Dispose() {
     if (deleted()) return;
-    RoundWindowParts::hideFlowAds();
+    RoundWindowParts::hideFlowAds(*this);
     WindowsBase::Dispose();
 }
 

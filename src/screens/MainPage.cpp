@@ -118,6 +118,12 @@ void MainPage::initEvents() {
     if (auto* b = FindBtn.get()) b->addEventListener(MouseEvent::MOUSE_DOWN, EventHandlerFunction(this, &MainPage::findOne));
     if (auto* b = BombBtn.get()) b->addEventListener(MouseEvent::MOUSE_DOWN, EventHandlerFunction(this, &MainPage::bombOne));
     if (auto* b = FrushBtn.get()) b->addEventListener(MouseEvent::MOUSE_DOWN, EventHandlerFunction(this, &MainPage::riffle));
+    // A button puts its full colour back on release; a count that reached 0
+    // on the press keeps its faded, deaf look.
+    for (auto* b : {FindBtn.get(), BombBtn.get(), FrushBtn.get()})
+        if (b)
+            for (const std::string* e : {&MouseEvent::MOUSE_UP, &MouseEvent::MOUSE_UPOUTSIDE})
+                b->addEventListener(*e, EventHandlerFunction(this, &MainPage::propLooks));
     if (auto* b = PausedBtn.get())
         b->addEventListener(MouseEvent::MOUSE_DOWN, EventHandlerFunction(this, &MainPage::PausedHandle));
 }
@@ -184,6 +190,17 @@ void MainPage::propCount(SimpleButton* btn, GameScoreScript* num, int v) {
         btn->mouseEnabled(v != 0);
         btn->alpha(v != 0 ? 1.0f : 0.5f);
     }
+}
+
+void MainPage::propLooks() {
+    auto look = [](SimpleButton* b, int v) {
+        if (!b) return;
+        b->mouseEnabled(v != 0);
+        b->alpha(v != 0 ? 1.0f : 0.5f);
+    };
+    look(FindBtn.get(), _findNum);
+    look(BombBtn.get(), _bombNum);
+    look(FrushBtn.get(), _riffleNum);
 }
 
 void MainPage::findNum(int v) {

@@ -61,6 +61,8 @@ public:
     void bombOne();
     void riffle();
     void PausedHandle();
+    // The prop buttons' look and input by their counts.
+    void propLooks();
 
     // The endless screen, this page's twin, starts its rounds its own way.
     virtual void initData();

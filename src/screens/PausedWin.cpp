@@ -28,7 +28,7 @@ void PausedWin::WindowsIn(const std::string&) {
         b->addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction(this, &PausedWin::ReStartHandle));
     if (auto* b = MenuBtn.get())
         b->addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction(this, &PausedWin::MenuHandle));
-    RoundWindowParts::showFlowAds();
+    RoundWindowParts::showFlowAds(*this);
     RoundWindowParts::interstitialRule();
 }
 
@@ -55,7 +55,7 @@ void PausedWin::WindowsOut(const std::string& Type) {
 
 void PausedWin::Dispose() {
     if (deleted()) return;
-    RoundWindowParts::hideFlowAds();
+    RoundWindowParts::hideFlowAds(*this);
     WindowsBase::Dispose();
 }
 

@@ -53,7 +53,7 @@ void PrepareUI::init() {
 void PrepareUI::WindowsIn(const std::string&) {
     if (auto* b = PlayBtn.get())
         b->addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction(this, &PrepareUI::PlayHandle));
-    RoundWindowParts::showFlowAds();
+    RoundWindowParts::showFlowAds(*this);
 }
 
 void PrepareUI::PlayHandle() {
@@ -67,7 +67,7 @@ void PrepareUI::WindowsOut(const std::string&) {
 
 void PrepareUI::Dispose() {
     if (deleted()) return;
-    RoundWindowParts::hideFlowAds();
+    RoundWindowParts::hideFlowAds(*this);
     WindowsBase::Dispose();
 }
 

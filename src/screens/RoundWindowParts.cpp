@@ -8,6 +8,7 @@
 #include "data/GameData.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Node.h"
+#include "platform/FlowAds.h"
 #include "sound/SoundManage.h"
 
 namespace duolink::RoundWindowParts {
@@ -56,7 +57,15 @@ void interstitialRule() {
     if (Data::currentLevel > 1 && engine::Random::range(0, 9) > 5) GameData::getInstance().ShowInterstitial();
 }
 
-void showFlowAds() {}
-void hideFlowAds() {}
+void showFlowAds(const Corvane::Core::Display::DisplayObject& window) {
+    auto* st = window.stage();
+    if (auto* ads = st ? dynamic_cast<FlowAds*>(st->FlowAdsObject()) : nullptr) ads->ShowFlowAds(120, 180);
+}
+
+void hideFlowAds(const Corvane::Core::Display::DisplayObject& window) {
+    auto* st = window.stage();
+    if (auto* ads = st ? dynamic_cast<FlowAds*>(st->FlowAdsObject()) : nullptr; ads && ads->loadAds)
+        ads->HideFlowAds();
+}
 
 }  // namespace duolink::RoundWindowParts

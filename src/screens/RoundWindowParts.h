@@ -34,8 +34,8 @@ void buttonSound(const Corvane::Core::Display::DisplayObject& from);
 void interstitialRule();
 // The cross-promotion banner the windows show at (120, 180) and hide when
 // they go.
-void showFlowAds();
-void hideFlowAds();
+void showFlowAds(const Corvane::Core::Display::DisplayObject& window);
+void hideFlowAds(const Corvane::Core::Display::DisplayObject& window);
 
 }  // namespace RoundWindowParts
 

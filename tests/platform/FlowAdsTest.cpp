@@ -12,6 +12,7 @@
 #include "core/fonts/MoveImageTxt.h"
 #include "core/utils/CoordinateSystem.h"
 #include "data/Constant.h"
+#include "engine/app/Frame.h"
 #include "engine/io/Image.h"
 #include "engine/render/Renderer.h"
 #include "platform/FlowAds.h"

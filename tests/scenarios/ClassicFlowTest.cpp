@@ -11,8 +11,8 @@ using duolink::LevelConfig;
 class ClassicFlowTest : public ClassicFixture {};
 
 TEST_F(ClassicFlowTest, MapToWinToNextLevel) {
-    Data::gameMode = Data::NORMAL;
     openMap();
+    EXPECT_EQ(Data::gameMode, Data::NORMAL);
     ASSERT_NE(map(), nullptr);
     EXPECT_EQ(LevelConfig::total_level, 60);
     shot("map-first-page");

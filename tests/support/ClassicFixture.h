@@ -11,17 +11,19 @@
 
 #include "engine/app/Frame.h"
 #include "board/Data.h"
+#include "content/PageTemplates.h"
+#include "content/StageScene.h"
 #include "board/GameManager.h"
 #include "board/LevelConfig.h"
 #include "board/MyCard.h"
-#include "content/ClassicTemplates.h"
-#include "content/StageScene.h"
 #include "core/display/GameStage.h"
 #include "core/display/ScreenAdaptation.h"
 #include "core/display/SimpleButton.h"
 #include "core/utils/CoordinateSystem.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "engine/app/Frame.h"
+#include "engine/host/NativeHost.h"
 #include "engine/input/Input.h"
 #include "engine/io/Image.h"
 #include "engine/io/Paths.h"
@@ -32,15 +34,17 @@
 #include "pages/SelectPointBase.h"
 #include "pages/PageEffectsManager.h"
 #include "pages/PageInterface.h"
+#include "pages/StageStartUp.h"
 #include "screens/MainPage.h"
+#include "screens/PrepareUI.h"
 #include "support/HeadlessView.h"
 #include "support/ProcessState.h"
 #include "support/TempDir.h"
+#include "tween/TweenButtonMoves.h"
 
 // The classic pages on the real stage, content and page manager, drawn in
 // a 1200 x 720 headless view: the map, the game page and its windows, with
-// taps at the screen positions of what is shown. The menu is a plain page
-// here; the executable's scenarios go through the real one.
+// taps at the screen positions of what is shown.
 class ClassicFixture : public ::testing::Test {
 protected:
     using DisplayObject = Corvane::Core::Display::DisplayObject;
@@ -59,27 +63,20 @@ protected:
         engine::Paths::reset();
     }
 
-    // A process start on the same data folder: fresh static state, saved
-    // progress read back, the menu shown.
+    // A process start on the same data folder, as the executable makes
+    // it: the scene built by the game, the start-up sequence run, saved
+    // progress read back and the menu shown.
     void start() {
         view = std::make_unique<testsupport::HeadlessView>(1200, 720);
         ASSERT_TRUE(view->ok());
         scene = std::make_unique<engine::Scene>();
-        auto& gd = duolink::GameData::getInstance();
-        gd.InitAry();
-        Corvane::Core::Utils::Geom::CoordinateSystem::Reinit(800, 480);
-        gd.InitGameData();
-        engine::Node::create("Main Camera")->addComponent<Corvane::Core::Display::ScreenAdaptation>();
+        // What the game's buildScene does.
+        duolink::InstallTweenButtonMoves();
+        duolink::StageStartUp::Install();
+        duolink::content::addCamera();
         stage = duolink::content::buildStage();
-        stage->Pages.clear();
-        stage->Pages.push_back(engine::Template("Menu", [](engine::Node* parent) {
-            engine::Node* n = engine::Node::create("Menu", parent);
-            n->addComponent<duolink::PageInterface>();
-            return n;
-        }));
-        duolink::content::addClassicPages(stage->Pages);
-        frame();
-        stage->pageManager = std::make_unique<duolink::PageEffectsManager>(*stage);
+        duolink::content::attachPages(*stage);
+        scene->runStarts();
         frame();
     }
     void stop() {
@@ -122,9 +119,37 @@ protected:
     duolink::MainPage* game() const { return duolink::MainPage::current(); }
     duolink::GameManager* board() const { return game() ? game()->game() : nullptr; }
 
+    // A tap at a design point of the 800 x 480 stage (the camera at rest).
+    void tapDesign(float x, float y) {
+        tapAt(engine::Camera::main().worldToScreenPoint({x / 100 - 4, 2.4f - y / 100, 0}));
+    }
+    // The menu's classic button, then the slide to the map.
     void openMap() {
-        stage->GoToPage(duolink::GameConfig::LEVEL_INDEX);
-        run(1.0);
+        tapDesign(268, 300);
+        run(1.2);
+    }
+    // The classic game page on a level, as the map opens it.
+    void openGame(int level) {
+        duolink::Data::gameMode = duolink::Data::NORMAL;
+        stage->GoToPage(duolink::GameConfig::MAIN_INDEX, engine::Table{{"LevelNum", level}});
+        run(1.4);
+    }
+    // Presses the prepare window's play button and waits for the round.
+    void play() {
+        ASSERT_NE(game(), nullptr);
+        ASSERT_NE(game()->prepare(), nullptr);
+        tap(game()->prepare()->PlayBtn.get());
+        run(0.7);
+    }
+    // The index of the page the page manager shows.
+    int pageShown() const {
+        auto* m = dynamic_cast<duolink::PageEffectsManager*>(stage->pageManager.get());
+        return m ? m->GAME_STATE : -1;
+    }
+    std::vector<std::string> hostCommands() const {
+        std::vector<std::string> out;
+        for (auto& e : engine::NativeHost::current().journal()) out.push_back(e.first);
+        return out;
     }
     // Taps the level's button and waits for the game page and its prepare
     // window to be in.

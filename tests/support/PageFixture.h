@@ -11,6 +11,7 @@
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
 #include "data/GameData.h"
+#include "engine/app/Frame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"

@@ -10,6 +10,7 @@
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
 #include "data/Constant.h"
+#include "engine/app/Frame.h"
 #include "engine/input/Collider.h"
 #include "engine/input/Input.h"
 #include "engine/io/Image.h"
