@@ -8,6 +8,7 @@
 #include "engine/app/App.h"
 #include "engine/base/Options.h"
 #include "screens/ClassicAutomation.h"
+#include "pages/PageAutomation.h"
 
 int main(int argc, char** argv) {
     engine::Options opts;
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     duolink::GameData::RegisterAutomationState();
     duolink::registerBoardAutomation();
     duolink::registerClassicAutomation();
+    duolink::registerPageAutomation();
     duolink::buildScene(opts);
     return app.run();
 }

@@ -1,16 +1,15 @@
+#include "engine/app/Frame.h"
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/app/Frame.h"
 #include "content/PopupTemplates.h"
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/SimpleButton.h"
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
 #include "data/Constant.h"
-#include "engine/app/Frame.h"
 #include "engine/input/Collider.h"
 #include "engine/input/Input.h"
 #include "engine/io/Image.h"
@@ -61,9 +60,7 @@ protected:
         p->Init(rows);
         return p;
     }
-    void frame() {
-        engine::runFrame(*scene);
-    }
+    void frame() { engine::runFrame(*scene); }
     void runFor(double seconds) {
         const double end = engine::Time::time() + seconds;
         while (engine::Time::time() < end - 1e-9) frame();
