@@ -8,6 +8,7 @@
 #include "engine/app/App.h"
 #include "engine/base/Options.h"
 #include "screens/ClassicAutomation.h"
+#include "screens/EndlessAutomation.h"
 #include "pages/PageAutomation.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     duolink::GameData::RegisterAutomationState();
     duolink::registerBoardAutomation();
     duolink::registerClassicAutomation();
+    duolink::registerEndlessAutomation();
     duolink::registerPageAutomation();
     duolink::buildScene(opts);
     return app.run();

@@ -49,4 +49,9 @@ void EndLessLevelWin::Dispose() {
     WindowsBase::Dispose();
 }
 
+void EndLessLevelWin::NamedControls(NamedControlList& out) const {
+    out.emplace_back("NextBtn", NextBtn.get());
+    out.emplace_back("MenuBtn", MenuBtn.get());
+}
+
 }  // namespace duolink

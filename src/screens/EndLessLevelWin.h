@@ -22,6 +22,7 @@ public:
     void NextHandle();
     void MenuHandle();
     void Dispose() override;
+    void NamedControls(NamedControlList& out) const override;
 
     using Container = Corvane::Core::Display::DisplayObjectContainer;
     using Button = Corvane::Core::Display::SimpleButton;

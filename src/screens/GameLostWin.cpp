@@ -52,4 +52,9 @@ void GameLostWin::Dispose() {
     WindowsBase::Dispose();
 }
 
+void GameLostWin::NamedControls(NamedControlList& out) const {
+    out.emplace_back("AgainBtn", AgainBtn.get());
+    out.emplace_back("MenuBtn", MenuBtn.get());
+}
+
 }  // namespace duolink

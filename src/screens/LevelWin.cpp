@@ -54,4 +54,9 @@ void LevelWin::Dispose() {
     WindowsBase::Dispose();
 }
 
+void LevelWin::NamedControls(NamedControlList& out) const {
+    out.emplace_back("NextBtn", NextBtn.get());
+    out.emplace_back("MenuBtn", MenuBtn.get());
+}
+
 }  // namespace duolink

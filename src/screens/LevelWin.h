@@ -19,6 +19,7 @@ public:
     void NextHandle();
     void MenuHandle();
     void Dispose() override;
+    void NamedControls(NamedControlList& out) const override;
 
     // The message line shown (the automation and tests read it).
     const std::string& message() const { return message_; }

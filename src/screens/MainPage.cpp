@@ -399,4 +399,11 @@ void MainPage::Dispose() {
     PageInterface::Dispose();
 }
 
+void MainPage::NamedControls(NamedControlList& out) const {
+    out.emplace_back("PausedBtn", PausedBtn.get());
+    out.emplace_back("FindBtn", FindBtn.get());
+    out.emplace_back("BombBtn", BombBtn.get());
+    out.emplace_back("FrushBtn", FrushBtn.get());
+}
+
 }  // namespace duolink

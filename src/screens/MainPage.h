@@ -39,6 +39,7 @@ public:
     void OnInit(int page_index) override;
     void OnShow(const engine::Table& Para) override;
     void Dispose() override;
+    void NamedControls(NamedControlList& out) const override;
 
     // IBoardRoot.
     Corvane::Core::Display::DisplayObjectContainer* boardPage() override { return this; }

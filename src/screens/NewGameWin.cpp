@@ -54,4 +54,9 @@ void NewGameWin::Dispose() {
     WindowsBase::Dispose();
 }
 
+void NewGameWin::NamedControls(NamedControlList& out) const {
+    out.emplace_back("NoBtn", NoBtn.get());
+    out.emplace_back("YesBtn", YesBtn.get());
+}
+
 }  // namespace duolink

@@ -20,6 +20,7 @@ public:
     void NoHandle();
     void YesHandle();
     void Dispose() override;
+    void NamedControls(NamedControlList& out) const override;
 
     // Where the window shows the cross-promotion banner.
     static constexpr float kBannerX = 100, kBannerY = 200;

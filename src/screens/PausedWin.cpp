@@ -59,4 +59,10 @@ void PausedWin::Dispose() {
     WindowsBase::Dispose();
 }
 
+void PausedWin::NamedControls(NamedControlList& out) const {
+    out.emplace_back("ResumeBtn", ResumeBtn.get());
+    out.emplace_back("ReStartBtn", ReStartBtn.get());
+    out.emplace_back("MenuBtn", MenuBtn.get());
+}
+
 }  // namespace duolink

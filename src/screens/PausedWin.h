@@ -20,6 +20,7 @@ public:
     void ReStartHandle();
     void MenuHandle();
     void Dispose() override;
+    void NamedControls(NamedControlList& out) const override;
 
     using Container = Corvane::Core::Display::DisplayObjectContainer;
     using Button = Corvane::Core::Display::SimpleButton;

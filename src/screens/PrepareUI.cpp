@@ -71,4 +71,8 @@ void PrepareUI::Dispose() {
     WindowsBase::Dispose();
 }
 
+void PrepareUI::NamedControls(NamedControlList& out) const {
+    out.emplace_back("PlayBtn", PlayBtn.get());
+}
+
 }  // namespace duolink

@@ -21,6 +21,7 @@ public:
     void WindowsOut(const std::string& Type) override;
     void PlayHandle();
     void Dispose() override;
+    void NamedControls(NamedControlList& out) const override;
 
     // What the window shows, for the automation snapshot.
     int shownLevel() const { return shownLevel_; }
