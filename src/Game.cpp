@@ -1,6 +1,5 @@
 #include "Game.h"
 
-#include "content/EndlessTemplates.h"
 #include "content/PageTemplates.h"
 #include "content/StageScene.h"
 #include "core/display/GameStage.h"
@@ -15,9 +14,7 @@ void buildScene(const engine::Options&) {
     (void)movesInstalled;
     StageStartUp::Install();
     content::addCamera();
-    auto* stage = content::buildStage();
-    content::attachPages(*stage);
-    content::addEndlessPages(stage->Pages);
+    content::attachPages(*content::buildStage());
     // The scene starts as soon as it is built, so the stage's start-up has
     // run (and "AndroidManager" exists) before the first frame or script line.
     if (engine::Scene* scene = engine::Scene::current()) scene->runStarts();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/ClassicTemplates.h"
+#include "content/EndlessTemplates.h"
 #include "content/Fonts.h"
 #include "content/art/Canvas.h"
 #include "content/art/MenuArt.h"
@@ -206,6 +207,7 @@ engine::Template updateViewTemplate() {
 void attachPages(Corvane::Core::Display::Stage& stage) {
     stage.Pages = {menuPageTemplate()};
     addClassicPages(stage.Pages);
+    addEndlessPages(stage.Pages);
     stage.updateView_link = updateViewTemplate();
 }
 
