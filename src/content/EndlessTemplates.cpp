@@ -170,10 +170,10 @@ engine::Template helpPageTemplate() {
         p->addChild(bg, true, "bgButtom");
         bg->SetFlashPostion(400, 240);
         p->bgButtom = bg;
-        titledPanel(*p, "panel", "", 560, 350, 400, 215);
-        p->HelpTitle = holderAt(*p, "HelpTitle", 400, 66);
-        p->HelpTxt1 = holderAt(*p, "HelpTxt1", 400, 112);
-        p->HelpBackTxt = holderAt(*p, "HelpBackTxt", 400, 372);
+        titledPanel(*p, "panel", "", 560, 360, 400, 218);
+        p->HelpTitle = holderAt(*p, "HelpTitle", 400, 63);
+        p->HelpTxt1 = holderAt(*p, "HelpTxt1", 400, 108);
+        p->HelpBackTxt = holderAt(*p, "HelpBackTxt", 400, 366);
         return p->node();
     });
 }

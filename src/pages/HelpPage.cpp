@@ -26,9 +26,12 @@ void HelpPage::OnInit(int index) {
     initStrip();
     if (auto* t = HelpTxt1.get()) addChildAdapte(t);
     caption(HelpTitle.get(), "HELP", {{"scale", 1.4}});
+    // Our glyphs run wider than the 0.9 / 35 px rows were made for: at that
+    // size the text takes nine rows and reaches the button strip, so it is
+    // set a little smaller and tighter.
     caption(HelpTxt1.get(), kHelpText,
-            {{"upToLowdifference", 0.0}, {"rowWidth", 420.0}, {"fontWidth", 15.0}, {"scale", 0.9},
-             {"rowHeight", 35.0}});
+            {{"upToLowdifference", 0.0}, {"rowWidth", 420.0}, {"fontWidth", 15.0}, {"scale", 0.8},
+             {"rowHeight", 30.0}});
     caption(HelpBackTxt.get(), "Tap to Back menu......", {{"upToLowdifference", 0.0}});
 }
 
