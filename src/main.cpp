@@ -7,9 +7,9 @@
 #include "data/GameData.h"
 #include "engine/app/App.h"
 #include "engine/base/Options.h"
+#include "pages/PageAutomation.h"
 #include "screens/ClassicAutomation.h"
 #include "screens/EndlessAutomation.h"
-#include "pages/PageAutomation.h"
 
 int main(int argc, char** argv) {
     engine::Options opts;
@@ -31,9 +31,9 @@ int main(int argc, char** argv) {
     duolink::GameData::ApplyOptions(opts);
     duolink::GameData::RegisterAutomationState();
     duolink::registerBoardAutomation();
+    duolink::registerPageAutomation();
     duolink::registerClassicAutomation();
     duolink::registerEndlessAutomation();
-    duolink::registerPageAutomation();
     duolink::buildScene(opts);
     return app.run();
 }

@@ -235,10 +235,10 @@ struct WindowLook {
 };
 
 template <class W>
-W* windowBase(engine::Node* parent, const std::string& name, const WindowLook& look) {
+W* windowBase(engine::Node* parent, const std::string& name, const WindowLook& look, float y = 240) {
     engine::Node* n = engine::Node::create(name, parent);
     auto* w = n->addComponent<W>();
-    w->SetFlashPostion(400, 240);
+    w->SetFlashPostion(400, y);
     addWindowFrame(*w, look.width, look.height, look.title);
     return w;
 }
@@ -264,7 +264,9 @@ NumberSpec windowNumber(const std::string& set, int wei, bool showAll = false) {
 
 engine::Template prepareWindowTemplate() {
     return engine::Template("PrepareUI", [](engine::Node* parent) {
-        auto* w = windowBase<PrepareUI>(parent, "PrepareUI", {400, 330, "Ready?"});
+        // A little above the middle, so that the best-score tip below it
+        // leaves the play button clear.
+        auto* w = windowBase<PrepareUI>(parent, "PrepareUI", {400, 320, "Ready?"}, 218);
         w->LevelNum = number(*w, "LevelNum", windowNumber("LevelBigNum", 3), 0, -78);
         w->LevelNum->color(engine::Color::rgba8(255, 255, 255));
         art(*w, "clock", textTexture("Time", 18, TextLook::Brown), kWindowLayer, kWindowContentOrder, -92, -12);
@@ -281,8 +283,8 @@ engine::Template prepareWindowTemplate() {
         w->FindNum = number(*w, "FindNum", windowNumber("ScoreNum", 2), xs[0] + 20, 48);
         w->BombNum = number(*w, "BombNum", windowNumber("ScoreNum", 2), xs[1] + 20, 48);
         w->FrushNum = number(*w, "FrushNum", windowNumber("ScoreNum", 2), xs[2] + 20, 48);
-        w->PlayBtn = plainButton(*w, "PlayBtn", 200, 56, ButtonColor::Green, kWindowLayer, kPanelOrder + 1, 0, 118);
-        w->playTxt = holder(*w, "playTxt", 0, 114);
+        w->PlayBtn = plainButton(*w, "PlayBtn", 200, 56, ButtonColor::Green, kWindowLayer, kPanelOrder + 1, 0, 112);
+        w->playTxt = holder(*w, "playTxt", 0, 108);
         return w->node();
     });
 }

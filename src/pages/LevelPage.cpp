@@ -68,12 +68,9 @@ T* instance(const engine::Template& t) {
 const engine::CallTable& LevelPage::calls() {
     using CT = engine::CallTable;
     static const CT t(&PageInterface::calls(),
-                      {{"OnInit", CT::method<LevelPage>(&LevelPage::OnInit)},
-                       {"OnShow", CT::method<LevelPage>(&LevelPage::OnShow)},
-                       {"Dispose", CT::method<LevelPage>(&LevelPage::Dispose)},
-                       {"ChangePageComplete", CT::method<LevelPage>(&LevelPage::ChangePageComplete)},
-                       {"MoveYouIconStart", CT::method<LevelPage>(&LevelPage::MoveYouIconStart)},
-                       {"MoveYouIconComplete", CT::method<LevelPage>(&LevelPage::MoveYouIconComplete)}});
+                      {{"ChangePageComplete", CT::method(&LevelPage::ChangePageComplete)},
+                       {"MoveYouIconStart", CT::method(&LevelPage::MoveYouIconStart)},
+                       {"MoveYouIconComplete", CT::method(&LevelPage::MoveYouIconComplete)}});
     return t;
 }
 
@@ -344,6 +341,12 @@ SelectPointBase* LevelPage::buttonOf(int level) const {
     for (const auto& r : SelectObj_ary)
         if (auto* b = dynamic_cast<LevelSelectThume*>(r.get()); b && b->levelId == level) return b;
     return nullptr;
+}
+
+void LevelPage::NamedControls(NamedControlList& out) const {
+    out.emplace_back("BackButton", BackButton.get());
+    out.emplace_back("flipPrev", flipPrev.get());
+    out.emplace_back("flipNext", flipNext.get());
 }
 
 void LevelPage::Dispose() {

@@ -35,6 +35,7 @@ public:
     void OnInit(int index) override;
     void OnShow(const engine::Table& Para) override;
     void Dispose() override;
+    void NamedControls(NamedControlList& out) const override;
 
     void PrevPageHandle();
     void NextPageHandle();

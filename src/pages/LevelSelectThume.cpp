@@ -19,7 +19,7 @@ using Corvane::Core::Events::MouseEvent;
 const engine::CallTable& LevelSelectThume::calls() {
     static const engine::CallTable t(
         &SelectPointBase::calls(),
-        {{"SelectComplete", engine::CallTable::method<LevelSelectThume>(&LevelSelectThume::SelectComplete)}});
+        {{"SelectComplete", engine::CallTable::method(&LevelSelectThume::SelectComplete)}});
     return t;
 }
 

@@ -37,13 +37,10 @@ engine::Ref<MainPage>& shown() {
 const engine::CallTable& MainPage::calls() {
     static const engine::CallTable t(
         &PageInterface::calls(),
-        {{"OnInit", engine::CallTable::method<MainPage>(&MainPage::OnInit)},
-         {"OnShow", engine::CallTable::method<MainPage>(&MainPage::OnShow)},
-         {"Dispose", engine::CallTable::method<MainPage>(&MainPage::Dispose)},
-         {"CLosePrepareHandle", engine::CallTable::method<MainPage>(&MainPage::CLosePrepareHandle)},
-         {"ClosePausedHandle", engine::CallTable::method<MainPage>(&MainPage::ClosePausedHandle)},
-         {"CloseLevelWinHandle", engine::CallTable::method<MainPage>(&MainPage::CloseLevelWinHandle)},
-         {"CloseLostWinHandle", engine::CallTable::method<MainPage>(&MainPage::CloseLostWinHandle)}});
+        {{"CLosePrepareHandle", engine::CallTable::method(&MainPage::CLosePrepareHandle)},
+         {"ClosePausedHandle", engine::CallTable::method(&MainPage::ClosePausedHandle)},
+         {"CloseLevelWinHandle", engine::CallTable::method(&MainPage::CloseLevelWinHandle)},
+         {"CloseLostWinHandle", engine::CallTable::method(&MainPage::CloseLostWinHandle)}});
     return t;
 }
 
@@ -385,7 +382,14 @@ void MainPage::navigate(int pageIndex) {
 
 void MainPage::tip(const std::string& text, const engine::Table& font) {
     tips_.push_back(text);
-    (void)font;
+    ShowTip("font1", text, &font);
+}
+
+void MainPage::NamedControls(NamedControlList& out) const {
+    out.emplace_back("PausedBtn", PausedBtn.get());
+    out.emplace_back("FindBtn", FindBtn.get());
+    out.emplace_back("BombBtn", BombBtn.get());
+    out.emplace_back("FrushBtn", FrushBtn.get());
 }
 
 void MainPage::playSound(int id) const {
@@ -397,13 +401,6 @@ void MainPage::Dispose() {
     if (shown().get() == this) shown().reset();
     dropGame();
     PageInterface::Dispose();
-}
-
-void MainPage::NamedControls(NamedControlList& out) const {
-    out.emplace_back("PausedBtn", PausedBtn.get());
-    out.emplace_back("FindBtn", FindBtn.get());
-    out.emplace_back("BombBtn", BombBtn.get());
-    out.emplace_back("FrushBtn", FrushBtn.get());
 }
 
 }  // namespace duolink

@@ -107,6 +107,7 @@ TEST_F(MenuPageTest, TheButtonsDoWhatTheySay) {
     ASSERT_NE(m, nullptr);
 
     engine::NativeHost::current().clearJournal();
+    waitUnlocked();
     tap(m->RankBtn.get());
     waitUnlocked();
     tap(m->FeedBackBtn.get());

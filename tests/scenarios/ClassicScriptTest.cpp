@@ -16,15 +16,14 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using testsupport::Game;
 
-// Design positions of the round windows' buttons and the pause button, as
-// the content lays them out (windows centred at 400, 240).
-constexpr const char* kPlay = "tap 400 358\n";
-constexpr const char* kNext = "tap 400 270\n";
-constexpr const char* kAgain = "tap 400 270\n";
-constexpr const char* kPause = "tap 30 458\n";
-constexpr const char* kRestart = "tap 316 330\n";
-constexpr const char* kPauseMenu = "tap 484 330\n";
-constexpr const char* kClassic = "tap 268 300\n";
+// The controls by their field names, as a script names them.
+constexpr const char* kPlay = "tapname PlayBtn\n";
+constexpr const char* kNext = "tapname NextBtn\n";
+constexpr const char* kAgain = "tapname AgainBtn\n";
+constexpr const char* kPause = "tapname PausedBtn\n";
+constexpr const char* kRestart = "tapname ReStartBtn\n";
+constexpr const char* kMenu = "tapname MenuBtn\n";
+constexpr const char* kClassic = "tapname AdventureButton\n";
 
 class ClassicScriptTest : public testsupport::ScriptTest {
 protected:
@@ -38,11 +37,13 @@ TEST_F(ClassicScriptTest, MapLevelWinNextPauseRestartMenuAndProgressAfterRestart
     auto g = launch();
     ASSERT_TRUE(g->started());
     json s = step(*g, "wait 1\n");
+    EXPECT_EQ(s["page"], "MenuPage");
     EXPECT_TRUE(s["map"].is_null());
     EXPECT_TRUE(s["level"].is_null());
 
     s = step(*g, std::string(kClassic) + "wait 1.5\n");
     ASSERT_TRUE(s["map"].is_object()) << s.dump();
+    EXPECT_EQ(s["page"], "LevelPage");
     EXPECT_EQ(s["map"]["mapId"], 0);
     EXPECT_EQ(s["map"]["startId"], 1);
     EXPECT_EQ(s["map"]["endId"], 15);
@@ -54,6 +55,8 @@ TEST_F(ClassicScriptTest, MapLevelWinNextPauseRestartMenuAndProgressAfterRestart
 
     s = step(*g, "taplevel 1\nwait 1.8\n");
     EXPECT_TRUE(s["map"].is_null());
+    EXPECT_EQ(s["page"], "MainPage");
+    EXPECT_EQ(s["windows"], json::array({"PrepareUI"}));
     EXPECT_EQ(s["level"], 1);
     ASSERT_TRUE(s["prepare"].is_object()) << s.dump();
     EXPECT_EQ(s["prepare"]["level"], 1);
@@ -74,6 +77,7 @@ TEST_F(ClassicScriptTest, MapLevelWinNextPauseRestartMenuAndProgressAfterRestart
     EXPECT_GT(s["score"].get<int>(), 0);
     EXPECT_EQ(s["highScore"], s["score"]);
     EXPECT_EQ(s["unlockLevel"], 2);
+    EXPECT_EQ(s["windows"], json::array({"LevelWin"}));
     const int won = s["score"];
     shot(*g, "script-win");
 
@@ -85,17 +89,22 @@ TEST_F(ClassicScriptTest, MapLevelWinNextPauseRestartMenuAndProgressAfterRestart
 
     s = step(*g, std::string(kPlay) + "wait 2.2\n" + kPause + "wait 0.8\n");
     EXPECT_EQ(s["board"]["paused"], true);
-    EXPECT_GE(s["clock"][1].get<int>(), 0);
+    EXPECT_EQ(s["windows"], json::array({"PausedWin"}));
+    // A couple of seconds off the limit of three minutes.
+    EXPECT_EQ(s["clock"][0], 2);
+    EXPECT_GE(s["clock"][1].get<int>(), 55);
     shot(*g, "script-pause");
     s = step(*g, std::string(kRestart) + "wait 1.2\n");
     ASSERT_TRUE(s["prepare"].is_object()) << s.dump();
     EXPECT_EQ(s["level"], 2);
     EXPECT_EQ(s["clock"], json::array({0, 0}));
 
-    s = step(*g, std::string(kPlay) + "wait 0.8\n" + kPause + "wait 0.8\n" + kPauseMenu + "wait 1.5\n");
-    EXPECT_TRUE(s["level"].is_null()) << s.dump();
+    s = step(*g, std::string(kPlay) + "wait 0.8\n" + kPause + "wait 0.8\n" + kMenu + "wait 1.5\n");
+    EXPECT_EQ(s["page"], "MenuPage") << s.dump();
+    EXPECT_TRUE(s["level"].is_null());
     EXPECT_TRUE(s["map"].is_null());
     EXPECT_TRUE(s["board"].is_null());
+    EXPECT_EQ(s["windows"], json::array());
     g->send("quit\n");
     EXPECT_EQ(g->exitCode(), 0) << g->err();
 
@@ -118,6 +127,7 @@ TEST_F(ClassicScriptTest, RoundLostOnTimeThenAgain) {
     EXPECT_EQ(s["board"]["paused"], true);
     EXPECT_EQ(s["clock"], json::array({0, 0}));
     EXPECT_EQ(s["unlockLevel"], 1);
+    EXPECT_EQ(s["windows"], json::array({"GameLostWin"}));
     shot(*g, "script-lost");
     s = step(*g, std::string(kAgain) + "wait 1.2\n");
     ASSERT_TRUE(s["prepare"].is_object()) << s.dump();

@@ -108,6 +108,8 @@ TEST_F(MainPageTest, AgainShowsTheBestScoreTipAndRestartDoesNot) {
     GameData::getInstance().SaveLeveStarAndScore(1, 1, 500);
     openGame(1);
     EXPECT_EQ(game()->tips(), std::vector<std::string>{"BEST LEVEL SCORE:500"});
+    EXPECT_TRUE(duolink::WindowsBase::ContainWindow(duolink::WindowsBase::TipWindow_Id));
+    shot("game-best-score-tip");
     play();
     pause();
     tap(game()->PausedWin_Object->ReStartBtn.get());
@@ -194,6 +196,34 @@ TEST_F(MainPageTest, BoardRingRowsStayOnScreenAndClearOfTheDisplays) {
         EXPECT_GE(con->x(), 0) << level;
         EXPECT_LE(con->x() + (duolink::GameManager::COL + 1) * 53.0f, 800) << level;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A 14 x 7 round in play for the pictures: the displays follow the round.
+TEST_F(MainPageTest, ScreenshotsOfASevenRowRound) {
+    openGame(24);
+    shot("game-prepare-14x7");
+    play();
+    shot("game-deal-14x7");
+    run(3);
+    ASSERT_GE(clearPairs(14), 14);
+    EXPECT_EQ(game()->score(), 1400);
+    EXPECT_LT(game()->shownMinutes() * 60 + game()->shownSeconds(), duolink::GameConfig::levelList[23].gameTime);
+    // Mid-removal: the last link line and burst still showing.
+    settle();
+    const auto all = tiles();
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j)
+            if (all[i]->type() == all[j]->type() && board()->judgeLink(all[i], all[j])) {
+                tap(all[i]);
+                tap(all[j]);
+                i = j = all.size();
+            }
+    run(0.05);
+    shot("game-mid-14x7");
 }
 
 }  // namespace
