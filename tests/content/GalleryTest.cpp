@@ -7,7 +7,6 @@
 #include <string>
 #include <thread>
 
-#include "engine/app/Frame.h"
 #include "content/Gallery.h"
 #include "content/StageScene.h"
 #include "core/display/DisplayObjectContainer.h"
@@ -15,6 +14,7 @@
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
 #include "data/GameData.h"
+#include "engine/app/Frame.h"
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/Image.h"
@@ -61,7 +61,9 @@ protected:
         testsupport::resetProcessState(42);
         engine::Paths::reset();
     }
-    void frame() { engine::runFrame(*scene); }
+    void frame() {
+        engine::runFrame(*scene);
+    }
     void runFor(double seconds) {
         const double end = engine::Time::time() + seconds;
         while (engine::Time::time() < end - 1e-9) frame();

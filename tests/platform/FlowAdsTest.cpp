@@ -1,4 +1,3 @@
-#include "engine/app/Frame.h"
 #include <chrono>
 #include <string>
 #include <thread>
@@ -15,6 +14,7 @@
 #include "engine/io/Image.h"
 #include "engine/render/Renderer.h"
 #include "platform/FlowAds.h"
+#include "engine/app/Frame.h"
 #include "support/GameDataFixture.h"
 #include "support/HttpTestServer.h"
 
@@ -63,7 +63,9 @@ protected:
         frame();  // its start
         return ads;
     }
-    void frame() { engine::runFrame(*scene); }
+    void frame() {
+        engine::runFrame(*scene);
+    }
     // Frames with a little real time for the loopback server.
     template <class F>
     bool settle(F done, int cap = 3000) {

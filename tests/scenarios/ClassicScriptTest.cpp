@@ -139,3 +139,25 @@ TEST_F(ClassicScriptTest, RoundLostOnTimeThenAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// taplevel refuses a locked level and one the shown map page does not
+// hold, as a failing line: its number on standard error and exit code 2.
+TEST_F(ClassicScriptTest, TapLevelRefusesLockedAndUnshownLevels) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    for (const Case c : {Case{"taplevel 2", "level 2 is locked"},
+                         Case{"taplevel 20", "level 20 is not on the shown map page"},
+                         Case{"taplevel x", "usage: taplevel N"}}) {
+        auto g = launch();
+        g->send(std::string("wait 1\n") + kClassic + "wait 1.5\n" + c.line + "\n");
+        EXPECT_EQ(g->exitCode(), 2) << c.line;
+        EXPECT_NE(g->err().find(":4:"), std::string::npos) << c.line << ": " << g->err();
+        EXPECT_NE(g->err().find(c.says), std::string::npos) << c.line << ": " << g->err();
+    }
+}
+
+}  // namespace

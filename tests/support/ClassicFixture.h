@@ -24,6 +24,7 @@
 #include "data/GameData.h"
 #include "engine/app/Frame.h"
 #include "engine/host/NativeHost.h"
+#include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/Image.h"
 #include "engine/io/Paths.h"
