@@ -76,6 +76,7 @@ engine::Image makeMapBackground() {
     stop(sky, 1, Rgb{0.30, 0.58, 0.50});
     cairo_set_source(cr, sky);
     cairo_paint(cr);
+    cairo_pattern_destroy(sky);
     cloud(cr, 110 * s, 40 * s, 40 * s);
     cloud(cr, 420 * s, 28 * s, 30 * s);
     cloud(cr, 700 * s, 52 * s, 44 * s);
