@@ -103,20 +103,23 @@ TEST_F(PageServicesTest, EachTimeGatePassesOnceAndOnlyWithTheNetwork) {
         const char* key;
         bool (PageInterface::*pass)();
     };
+    // Through a local: GCC's vptr check misreads a member pointer called
+    // on a fixture member inside the assertion macros.
+    PageInterface* gate = page;
     for (Gate g : {Gate{"LastPopRateTimes", &PageInterface::EnablePopRate},
                    Gate{"LastPopTuiTimes", &PageInterface::EnablePopTui}}) {
         SCOPED_TRACE(g.key);
         gd().NetAvailable = false;
-        EXPECT_FALSE((page->*g.pass)());
+        EXPECT_FALSE((gate->*g.pass)());
         EXPECT_EQ(Util::ReadIntPrefs(g.key, 0), 0) << "a closed gate stores nothing";
         gd().NetAvailable = true;
-        EXPECT_TRUE((page->*g.pass)());
+        EXPECT_TRUE((gate->*g.pass)());
         EXPECT_EQ(Util::ReadIntPrefs(g.key, 0), Util::GetTimes());
-        EXPECT_FALSE((page->*g.pass)()) << "the first stored the current time";
+        EXPECT_FALSE((gate->*g.pass)()) << "the first stored the current time";
         later(Constant::PopRateTime - 1);
-        EXPECT_FALSE((page->*g.pass)());
+        EXPECT_FALSE((gate->*g.pass)());
         later(1);
-        EXPECT_TRUE((page->*g.pass)());
+        EXPECT_TRUE((gate->*g.pass)());
     }
 }
 
