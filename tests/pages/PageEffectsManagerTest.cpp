@@ -123,6 +123,7 @@ TEST_P(PageSlideTest, PagesSlideInOverSixTenthsOfASecondAndTheLeftPageGoesAfterT
     run(0.1);
     EXPECT_GT(moved(), 0.5f) << "the camera is moving towards the new page";
     EXPECT_LT(moved(), 4.8f);
+    ASSERT_TRUE(menu);
     EXPECT_FALSE(menu->deleted()) << "both pages are visible during the slide";
     run(0.45);
     EXPECT_TRUE(m.transitioning());

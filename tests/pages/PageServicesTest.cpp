@@ -1,4 +1,5 @@
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "data/Constant.h"
@@ -101,25 +102,23 @@ protected:
 TEST_F(PageServicesTest, EachTimeGatePassesOnceAndOnlyWithTheNetwork) {
     struct Gate {
         const char* key;
-        bool (PageInterface::*pass)();
+        std::function<bool()> pass;
     };
-    // Through a local: GCC's vptr check misreads a member pointer called
-    // on a fixture member inside the assertion macros.
-    PageInterface* gate = page;
-    for (Gate g : {Gate{"LastPopRateTimes", &PageInterface::EnablePopRate},
-                   Gate{"LastPopTuiTimes", &PageInterface::EnablePopTui}}) {
+    const Gate gates[] = {{"LastPopRateTimes", [this] { return page->EnablePopRate(); }},
+                          {"LastPopTuiTimes", [this] { return page->EnablePopTui(); }}};
+    for (const Gate& g : gates) {
         SCOPED_TRACE(g.key);
         gd().NetAvailable = false;
-        EXPECT_FALSE((gate->*g.pass)());
+        EXPECT_FALSE(g.pass());
         EXPECT_EQ(Util::ReadIntPrefs(g.key, 0), 0) << "a closed gate stores nothing";
         gd().NetAvailable = true;
-        EXPECT_TRUE((gate->*g.pass)());
+        EXPECT_TRUE(g.pass());
         EXPECT_EQ(Util::ReadIntPrefs(g.key, 0), Util::GetTimes());
-        EXPECT_FALSE((gate->*g.pass)()) << "the first stored the current time";
+        EXPECT_FALSE(g.pass()) << "the first stored the current time";
         later(Constant::PopRateTime - 1);
-        EXPECT_FALSE((gate->*g.pass)());
+        EXPECT_FALSE(g.pass());
         later(1);
-        EXPECT_TRUE((gate->*g.pass)());
+        EXPECT_TRUE(g.pass());
     }
 }
 
