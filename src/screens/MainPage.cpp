@@ -92,7 +92,7 @@ void MainPage::initGame() {
         const engine::Table font = {{"fontWidth", 17.0},     {"sortLayer", std::string("win")},
                                     {"sortId", 21.0},        {"rowWidth", 1000.0},
                                     {"align", std::string("center")}};
-        tip("BEST LEVEL SCORE:" + std::to_string(_highScores), font);
+        tip(std::string("BEST LEVEL SCORE:") + std::to_string(_highScores), font);
     }
     newRound();
 }
