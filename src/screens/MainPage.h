@@ -92,6 +92,9 @@ public:
     // The top edge the board's outer ring must stay below, so that link
     // lines running there are on screen.
     static constexpr float kRingTop = 6;
+    // Seconds left from which the board plays its hurry sound.
+    static constexpr int kHurrySeconds = 11;
+    bool clockHurried() const { return hurry_; }
 
     engine::Ref<Corvane::Core::Display::SimpleButton> PausedBtn, FindBtn, BombBtn, FrushBtn;
     engine::Ref<GameScoreScript> ScoreNum, LevelNum, FindNum, BombNum, FrushNum, MinNum, SecNum;
@@ -127,6 +130,8 @@ private:
     W* openWindow(const engine::Template& t);
     void navigate(int pageIndex);
     std::vector<std::string> tips_;
+    bool hurry_ = false;
+    void clockHurry(bool on);
 };
 
 }  // namespace duolink
