@@ -132,6 +132,9 @@ void GameManager::initCon() {
         _findNum = _riffleNum = _bombNum = 4;
         ANIMALNUM = 40;
     }
+    // The level file is checked when read; a record from anywhere else
+    // still cannot push the deal past the board.
+    for (int* n : {&_findNum, &_riffleNum, &_bombNum}) *n = std::clamp(*n, 0, LINE * COL / 2);
     if (ANIMALNUM < 1) {
         // Without a fruit type the dealer has nothing to draw from.
         engine::Log::error("GameManager: level ", Data::currentLevel, " has no fruit type; dealing one");
