@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "board/Data.h"
 #include "board/IBoardRoot.h"
@@ -130,6 +132,9 @@ void GameManager::initCon() {
         _findNum = _riffleNum = _bombNum = 4;
         ANIMALNUM = 40;
     }
+    // The level file is checked when read; a record from anywhere else
+    // still cannot push the deal past the board.
+    for (int* n : {&_findNum, &_riffleNum, &_bombNum}) *n = std::clamp(*n, 0, LINE * COL / 2);
     if (ANIMALNUM < 1) {
         // Without a fruit type the dealer has nothing to draw from.
         engine::Log::error("GameManager: level ", Data::currentLevel, " has no fruit type; dealing one");
@@ -264,14 +269,19 @@ void GameManager::run() {
     if (pause) return;
     // The walk rereads the length at every step, so a task that removes
     // itself makes the one behind it wait a frame; kept as the game has it.
+    // The tasks a round may list, by name; other names do nothing.
+    static constexpr std::pair<std::string_view, void (GameManager::*)()> tasks[] = {
+        {"lineDis", &GameManager::lineDis},
+        {"fiveSec", &GameManager::fiveSec},
+        {"normalCard", &GameManager::normalCard},
+    };
     for (size_t i = 0; i < _funArr.size(); ++i) {
         const std::string name = _funArr[i];
-        if (name == "lineDis")
-            lineDis();
-        else if (name == "fiveSec")
-            fiveSec();
-        else if (name == "normalCard")
-            normalCard();
+        for (const auto& [task, step] : tasks)
+            if (task == name) {
+                (this->*step)();
+                break;
+            }
         if (pause || disposed_) return;
     }
 }

@@ -244,7 +244,7 @@ W* windowBase(engine::Node* parent, const std::string& name, const WindowLook& l
 }
 
 DisplayObject* windowIcon(DisplayObjectContainer& w, int type, float x, float y, float size) {
-    DisplayObject* d = art(w, "icon" + std::to_string(type), tileFaceTexture(type), kWindowLayer, kWindowContentOrder, x, y);
+    DisplayObject* d = art(w, std::string("icon") + std::to_string(type), tileFaceTexture(type), kWindowLayer, kWindowContentOrder, x, y);
     d->scale(size / kFaceDesignSize);
     return d;
 }

@@ -142,7 +142,7 @@ void UHttp::LoadLocal(const std::string& fileName, int kind) {
         Fail("cache file name \"" + fileName + "\" refused");
         return;
     }
-    request(fileUrl(path), kind == image ? &UHttp::OnLocalImage : &UHttp::OnLocalText, name);
+    request(fileUrl(path), kind == image ? &UHttp::OnLocalImage : &UHttp::OnLocalText, name, kind, true);
 }
 
 void UHttp::LoadWeb(const std::string& fileName, int kind, const std::optional<std::string>& path) {
@@ -169,16 +169,25 @@ void UHttp::LoadWeb(const std::string& fileName, int kind, const std::optional<s
         Fail("cache file name \"" + cacheName + "\" refused");
         return;
     }
-    request(address, kind == image ? &UHttp::OnWebImage : &UHttp::OnWebText, cacheName);
+    request(address, kind == image ? &UHttp::OnWebImage : &UHttp::OnWebText, cacheName, kind, false);
 }
 
 void UHttp::request(const std::string& url, void (UHttp::*onDone)(engine::WebRequest&, const std::string&),
-                    std::string cacheName) {
+                    std::string cacheName, int kind, bool local) {
     engine::Ref<UHttp> self(this);
-    auto req = engine::WebRequest::get(url, engine::Ref<engine::Object>(this),
-                                       [self, onDone, cacheName](engine::WebRequest& r) {
-                                           if (auto* h = self.get()) (h->*onDone)(r, cacheName);
-                                       });
+    engine::WebRequest::Params p;
+    p.url = url;
+    p.owner = engine::Ref<engine::Object>(this);
+    p.hasOwner = true;
+    p.onDone = [self, onDone, cacheName](engine::WebRequest& r) {
+        if (auto* h = self.get()) (h->*onDone)(r, cacheName);
+    };
+    // The cached copy of an icon is re-encoded, so it may be larger than
+    // the download was; its pixels are bounded all the same.
+    p.maxBytes = kind == image ? (local ? 4 * kImageCap : kImageCap) : kTextCap;
+    p.maxImagePixels = kImagePixels;
+    p.allowFile = local;
+    auto req = engine::WebRequest::send(std::move(p));
     std::erase_if(requests_, [](auto& r) { return r->isDone() || r->cancelled(); });
     requests_.push_back(req);
 }

@@ -83,6 +83,7 @@ void MainPage::initData() {
     riffleNum(1);
     score(0);
     tmpMin = tmpSec = -1;
+    clockHurry(false);
     level(Data::currentLevel);
 }
 
@@ -92,7 +93,7 @@ void MainPage::initGame() {
         const engine::Table font = {{"fontWidth", 17.0},     {"sortLayer", std::string("win")},
                                     {"sortId", 21.0},        {"rowWidth", 1000.0},
                                     {"align", std::string("center")}};
-        tip("BEST LEVEL SCORE:" + std::to_string(_highScores), font);
+        tip(std::string("BEST LEVEL SCORE:") + std::to_string(_highScores), font);
     }
     newRound();
 }
@@ -213,7 +214,16 @@ void MainPage::riffleNum(int v) {
     propCount(FrushBtn.get(), FrushNum.get(), v);
 }
 
+void MainPage::clockHurry(bool on) {
+    hurry_ = on;
+    const engine::Color c = on ? engine::Color::rgba8(255, 96, 80) : engine::Color::white();
+    for (auto* n : {MinNum.get(), SecNum.get()})
+        if (n) n->color(c);
+}
+
 void MainPage::ChangeGameTime(int lefttime) {
+    // The clock turns red for the seconds the hurry sound counts down.
+    if ((lefttime <= kHurrySeconds) != hurry_) clockHurry(!hurry_);
     const int minutes = lefttime / 60, seconds = lefttime % 60;
     if (minutes != tmpMin) {
         tmpMin = minutes;

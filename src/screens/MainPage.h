@@ -94,6 +94,9 @@ public:
     // The top edge the board's outer ring must stay below, so that link
     // lines running there are on screen.
     static constexpr float kRingTop = 6;
+    // Seconds left from which the board plays its hurry sound.
+    static constexpr int kHurrySeconds = 11;
+    bool clockHurried() const { return hurry_; }
 
     engine::Ref<Corvane::Core::Display::SimpleButton> PausedBtn, FindBtn, BombBtn, FrushBtn;
     engine::Ref<GameScoreScript> ScoreNum, LevelNum, FindNum, BombNum, FrushNum, MinNum, SecNum;
@@ -135,6 +138,8 @@ private:
     void propCount(Corvane::Core::Display::SimpleButton* btn, GameScoreScript* num, int v);
     void propBonus(Corvane::Core::Display::SimpleButton* btn);
     std::vector<std::string> tips_;
+    bool hurry_ = false;
+    void clockHurry(bool on);
 };
 
 template <class W>

@@ -170,13 +170,13 @@ TEST_F(PageEffectsManagerTest, ANavigationDuringASlideRunsAfterItTheLatestWinnin
 
 TEST_F(PageEffectsManagerTest, AnIndexWithoutATemplateNavigatesNowhere) {
     PageEffectsManager& m = start();
-    JournalPage* menu = current();
+    engine::Ref<JournalPage> menu = current();
     for (int index : {6, 8, 0, -1}) {
         SCOPED_TRACE(index);
         logLines.clear();
         stage->GoToPage(index);
         stage->BackToPage(index);
-        EXPECT_EQ(current(), menu);
+        EXPECT_EQ(current(), menu.get());
         EXPECT_FALSE(m.transitioning());
         EXPECT_EQ(m.GAME_STATE, 1);
         EXPECT_TRUE(loggedContaining("no page template for index " + std::to_string(index) + "; staying on Menu"));

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "content/ClassicTemplates.h"
+#include "core/fonts/ImageText.h"
 #include "effects/GameScoreScript.h"
 #include "screens/GameLostWin.h"
 #include "screens/LevelWin.h"
@@ -83,6 +84,11 @@ TEST_F(MainPageTest, NextOnTheLastLevelReturnsToTheMap) {
     win();
     ASSERT_TRUE(game()->LevelWin_Object);
     EXPECT_EQ(game()->LevelWin_Object->message(), "Congratulations, you had Completed all the Level!!");
+    // Wrapped between words, not inside one.
+    std::string laidOut;
+    for (auto& [key, child] : game()->LevelWin_Object->AllCompletedTxt->container_childsList)
+        if (auto* t = dynamic_cast<Corvane::Core::Fonts::ImageText*>(child.get())) laidOut = t->text;
+    EXPECT_EQ(laidOut, "Congratulations, you had@Completed all the Level!!");
     shot("game-win-last-level");
     tap(game()->LevelWin_Object->NextBtn.get());
     run(1.4);
@@ -165,6 +171,27 @@ TEST_F(MainPageTest, HintButtonAtZeroIsHalfTransparentAndDeaf) {
     EXPECT_EQ(game()->findNum(), 1);
     EXPECT_FLOAT_EQ(btn->alpha(), 1);
     EXPECT_TRUE(btn->mouseEnabled());
+}
+
+TEST_F(MainPageTest, ClockShowsMinutesAndSecondsAndTurnsRedForTheLastSeconds) {
+    openGame(1);
+    EXPECT_EQ(game()->shownMinutes(), 0);
+    EXPECT_EQ(game()->shownSeconds(), 0);
+    game()->ChangeGameTime(125);
+    EXPECT_EQ(game()->MinNum->currentScore, 2);
+    EXPECT_EQ(game()->SecNum->currentScore, 5);
+    EXPECT_FALSE(game()->clockHurried());
+    game()->ChangeGameTime(12);
+    EXPECT_FALSE(game()->clockHurried());
+    game()->ChangeGameTime(11);
+    EXPECT_TRUE(game()->clockHurried());
+    EXPECT_EQ(game()->SecNum->currentScore, 11);
+    shot("game-clock-hurry");
+    // A new round starts with the clock in its own colour.
+    stage->GoToPage(GameConfig::LEVEL_INDEX);
+    run(1.2);
+    openGame(1);
+    EXPECT_FALSE(game()->clockHurried());
 }
 
 TEST_F(MainPageTest, ScoreCountsUpInThirtiethsFrom150AndFivesBelow) {

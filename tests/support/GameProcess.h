@@ -22,7 +22,7 @@ namespace testsupport {
 namespace fs = std::filesystem;
 
 inline std::string slurp(const fs::path& p) {
-    std::ifstream f(p);
+    std::ifstream f(p, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
@@ -59,6 +59,7 @@ public:
         }
     }
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     void signal(int sig) { kill(pid_, sig); }
     void send(const std::string& text) {
         ASSERT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));

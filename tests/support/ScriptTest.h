@@ -106,7 +106,7 @@ protected:
     }
     // Sends the commands, then a state line, and reads the snapshot.
     json step(Game& g, const std::string& cmds) {
-        fs::path f = dir / ("s" + std::to_string(++n) + ".json");
+        fs::path f = dir / (std::string("s") + std::to_string(++n) + ".json");
         g.send(cmds + "state " + f.string() + "\n");
         if (!testsupport::appears(g, f)) {
             ADD_FAILURE() << "no state after: " << cmds << "\n" << g.err();
@@ -127,7 +127,7 @@ protected:
                 break;
             }
             const int before = tilesLeft(s["board"]);
-            s = step(g, "tapcell " + std::to_string(p->first.first + 1) + " " + std::to_string(p->first.second + 1) +
+            s = step(g, std::string("tapcell ") + std::to_string(p->first.first + 1) + " " + std::to_string(p->first.second + 1) +
                             "\nframes 2\ntapcell " + std::to_string(p->second.first + 1) + " " +
                             std::to_string(p->second.second + 1) + "\nframes 32\n");
             if (!s["board"].is_object() || tilesLeft(s["board"]) != before - 2) {

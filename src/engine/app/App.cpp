@@ -212,7 +212,11 @@ int App::run() {
             if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
         }
     }
-    if (g_signal) Log::info("signal ", static_cast<int>(g_signal), ": shutting down");
+    if (g_signal) {
+        Log::info("signal ", static_cast<int>(g_signal), ": shutting down");
+        // Stopped, not finished: the usual 128 + signal for whoever started us.
+        if (code == 0) code = 128 + static_cast<int>(g_signal);
+    }
     shutdown();
     return code;
 }

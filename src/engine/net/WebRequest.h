@@ -14,8 +14,10 @@
 
 namespace engine {
 
-// One HTTP GET or form POST (also a file:// read), run on the libcurl multi
-// interface and polled once per frame, so nothing blocks the game thread.
+// One HTTP GET or form POST (also a file:// read when allowed), run on the
+// libcurl multi interface and polled once per frame, so nothing blocks the
+// game thread. A GET follows redirects, never from https to http; a POST
+// follows none, so its form goes only to the address it was made for.
 // The result is reported on a later poll, never inside the call that made
 // the request: through the callback and through isDone() and the readers.
 class WebRequest {
@@ -35,7 +37,17 @@ public:
         // Seconds; 0 or less takes the defaults.
         double connectTimeout = 0;
         double totalTimeout = 0;
+        // The largest reply body accepted, counted both as received and as
+        // decoded (gzip); a longer one fails with nothing kept. 0: the default.
+        size_t maxBytes = 0;
+        // The largest image image() decodes, in pixels.
+        long long maxImagePixels = kDefaultImagePixels;
+        // Whether a file:// address may be read: only for the game's own
+        // cache; addresses from servers and the host are web only.
+        bool allowFile = false;
     };
+    static constexpr size_t kDefaultMaxBytes = 4u << 20;
+    static constexpr long long kDefaultImagePixels = 2048LL * 2048;
 
     static std::shared_ptr<WebRequest> send(Params params);
     static std::shared_ptr<WebRequest> get(const std::string& url, Callback onDone = {});

@@ -94,7 +94,8 @@ TEST_F(ScriptRunTest, SigtermWhileWaitingForInputShutsDownCleanly) {
     g.send("frames 1\nstate " + (dir / "a.json").string() + "\n");
     ASSERT_TRUE(appears(g, dir / "a.json")) << g.err();
     g.signal(SIGTERM);
-    EXPECT_EQ(g.exitCode(), 0) << g.err();
+    EXPECT_EQ(g.exitCode(), 128 + SIGTERM) << g.err();
+    EXPECT_NE(g.err().find("signal"), std::string::npos) << g.err();
 }
 
 TEST_F(ScriptRunTest, MalformedLineStopsWithItsNumberAndExitCode2) {
@@ -122,6 +123,12 @@ TEST_F(ScriptRunTest, BadCommandLinesExitWith2AndHelpAndVersionWith0) {
         {{"--log-level", "loud"}, 2, "--log-level"},
         {{"--script"}, 2, "--script"},
         {{"--headless=yes"}, 2, "--headless"},
+        {{"--server", "notaurl"}, 2, "--server"},
+        {{"--server", "ftp://sync.example.org/"}, 2, "--server"},
+        {{"--server", "http://sync.example.org:18080/"}, 2, "port"},
+        {{"--content-server", "file:///etc/"}, 2, "--content-server"},
+        {{"--levels", "/nonexistent/levels.txt"}, 2, "--levels"},
+        {{"--levels", "/"}, 2, "--levels"},
         {{"--version"}, 0, "duolink "},
         {{"--help"}, 0, "--script FILE"},
     };
@@ -143,7 +150,7 @@ TEST(OptionsParse, StoresEveryValueAndPicksTheSeed) {
                           "--data-dir",
                           "d",
                           "--levels",
-                          "l.txt",
+                          DUOLINK_SOURCE_DIR "/assets/levels.txt",
                           "--server",
                           "http://s",
                           "--content-server=http://c",
@@ -159,7 +166,7 @@ TEST(OptionsParse, StoresEveryValueAndPicksTheSeed) {
     EXPECT_EQ(o.height, 360);
     EXPECT_EQ(o.effectiveSeed(), 9u);
     EXPECT_EQ(o.dataDir, "d");
-    EXPECT_EQ(o.levels, "l.txt");
+    EXPECT_EQ(o.levels, DUOLINK_SOURCE_DIR "/assets/levels.txt");
     EXPECT_EQ(o.server, "http://s");
     EXPECT_EQ(o.contentServer, "http://c");
     EXPECT_TRUE(o.debug);
