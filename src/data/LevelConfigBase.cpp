@@ -27,9 +27,14 @@ void LevelConfigBase::init() {
     for (int y : {165, 270, 375})
         for (int k = 0; k < 5; ++k) {
             const int x = 85 + 120 * k;
-            std::string slot = std::to_string(x) + "|" + std::to_string(y);
+            std::string slot;
+            auto pair = [&slot, y](int px) {
+                if (!slot.empty()) slot += '|';
+                slot.append(std::to_string(px)).append(1, '|').append(std::to_string(y));
+            };
+            pair(x);
             if (k < 4)
-                for (int dx : {50, 70}) slot += "|" + std::to_string(x + dx) + "|" + std::to_string(y);
+                for (int dx : {50, 70}) pair(x + dx);
             page.push_back(std::move(slot));
         }
     map.push_back(std::move(page));

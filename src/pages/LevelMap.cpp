@@ -14,7 +14,7 @@ std::string LevelMap::getMapInfo(int level) {
         if (level >= first && level <= last)
             return std::to_string(i) + "|" + std::to_string(first) + "|" + std::to_string(last);
     }
-    return "0|" + std::to_string(first) + "|" + std::to_string(last);
+    return std::string("0|") + std::to_string(first) + "|" + std::to_string(last);
 }
 
 LevelMap::Info LevelMap::readMapInfo(const std::string& text) {

@@ -83,6 +83,7 @@ void MainPage::initData() {
     riffleNum(1);
     score(0);
     tmpMin = tmpSec = -1;
+    clockHurry(false);
     level(Data::currentLevel);
 }
 
@@ -92,7 +93,7 @@ void MainPage::initGame() {
         const engine::Table font = {{"fontWidth", 17.0},     {"sortLayer", std::string("win")},
                                     {"sortId", 21.0},        {"rowWidth", 1000.0},
                                     {"align", std::string("center")}};
-        tip("BEST LEVEL SCORE:" + std::to_string(_highScores), font);
+        tip(std::string("BEST LEVEL SCORE:") + std::to_string(_highScores), font);
     }
     newRound();
 }
@@ -123,18 +124,6 @@ void MainPage::initEvents() {
                 b->addEventListener(*e, EventHandlerFunction(this, &MainPage::propLooks));
     if (auto* b = PausedBtn.get())
         b->addEventListener(MouseEvent::MOUSE_DOWN, EventHandlerFunction(this, &MainPage::PausedHandle));
-}
-
-template <class W>
-W* MainPage::openWindow(const engine::Template& t) {
-    engine::Node* n = t ? t.instantiate(nullptr) : nullptr;
-    W* w = n ? n->getComponent<W>() : nullptr;
-    if (!w) {
-        if (n) n->destroy();
-        return nullptr;
-    }
-    addChild(w, true);
-    return w;
 }
 
 void MainPage::CLosePrepareHandle() {
@@ -225,7 +214,16 @@ void MainPage::riffleNum(int v) {
     propCount(FrushBtn.get(), FrushNum.get(), v);
 }
 
+void MainPage::clockHurry(bool on) {
+    hurry_ = on;
+    const engine::Color c = on ? engine::Color::rgba8(255, 96, 80) : engine::Color::white();
+    for (auto* n : {MinNum.get(), SecNum.get()})
+        if (n) n->color(c);
+}
+
 void MainPage::ChangeGameTime(int lefttime) {
+    // The clock turns red for the seconds the hurry sound counts down.
+    if ((lefttime <= kHurrySeconds) != hurry_) clockHurry(!hurry_);
     const int minutes = lefttime / 60, seconds = lefttime % 60;
     if (minutes != tmpMin) {
         tmpMin = minutes;
@@ -244,7 +242,7 @@ void MainPage::findOne() {
         _game->find();
         findNum(_findNum - 1);
     } else {
-        playSound(GameConfig::ErrorClip);
+        propRefused();
     }
 }
 
@@ -253,7 +251,7 @@ void MainPage::bombOne() {
         _game->autoDelCard();
         bombNum(_bombNum - 1);
     } else {
-        playSound(GameConfig::ErrorClip);
+        propRefused();
     }
 }
 
@@ -262,7 +260,7 @@ void MainPage::riffle() {
         _game->riffle();
         riffleNum(_riffleNum - 1);
     } else {
-        playSound(GameConfig::ErrorClip);
+        propRefused();
     }
 }
 
@@ -297,8 +295,12 @@ DisplayObject* MainPage::GetObjectByName(const std::string& tmpName) {
     return n ? n->getComponent<DisplayObject>() : nullptr;
 }
 
+void MainPage::propRefused() { playSound(GameConfig::ErrorClip); }
+
+void MainPage::pauseSound() { playSound(GameConfig::ButtonClip); }
+
 void MainPage::PausedHandle() {
-    playSound(GameConfig::ButtonClip);
+    pauseSound();
     if (PausedWin_Object) return;
     auto* w = openWindow<PausedWin>(PausedWin_link);
     if (!w) return;

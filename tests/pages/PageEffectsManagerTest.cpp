@@ -103,7 +103,7 @@ TEST_P(PageSlideTest, PagesSlideInOverSixTenthsOfASecondAndTheLeftPageGoesAfterT
     const bool forward = GetParam();
     const float pageY = forward ? 480 : -480, cameraSign = forward ? -1 : 1;
     PageEffectsManager& m = start();
-    JournalPage* menu = current();
+    engine::Ref<JournalPage> menu = current();
     journal->clear();
     if (forward)
         stage->GoToPage(2, engine::Table{{"LevelNum", 4}});
@@ -111,7 +111,7 @@ TEST_P(PageSlideTest, PagesSlideInOverSixTenthsOfASecondAndTheLeftPageGoesAfterT
         stage->BackToPage(2, engine::Table{{"LevelNum", 4}});
     JournalPage* next = current();
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, menu);
+    EXPECT_NE(next, menu.get());
     EXPECT_EQ(*journal, Steps{"Levels.OnInit"}) << "shown only when the slide has ended";
     EXPECT_FLOAT_EQ(next->y(), pageY);
     EXPECT_TRUE(m.transitioning());
@@ -123,13 +123,14 @@ TEST_P(PageSlideTest, PagesSlideInOverSixTenthsOfASecondAndTheLeftPageGoesAfterT
     run(0.1);
     EXPECT_GT(moved(), 0.5f) << "the camera is moving towards the new page";
     EXPECT_LT(moved(), 4.8f);
+    ASSERT_TRUE(menu);
     EXPECT_FALSE(menu->deleted()) << "both pages are visible during the slide";
     run(0.45);
     EXPECT_TRUE(m.transitioning());
     EXPECT_GT(moved(), 4.7f) << "eased: nearly there before the end";
     run(0.06);
     EXPECT_FALSE(m.transitioning());
-    EXPECT_TRUE(menu->deleted());
+    EXPECT_TRUE(!menu || menu->deleted());
     EXPECT_EQ(*journal, (Steps{"Levels.OnInit", "Menu.Dispose", "Levels.OnShow"}));
     EXPECT_FLOAT_EQ(next->x(), 0);
     EXPECT_FLOAT_EQ(next->y(), 0);
@@ -145,23 +146,23 @@ INSTANTIATE_TEST_SUITE_P(ForwardAndBack, PageSlideTest, ::testing::Bool());
 // running slide leaves is still disposed.
 TEST_F(PageEffectsManagerTest, ANavigationDuringASlideRunsAfterItTheLatestWinning) {
     PageEffectsManager& m = start();
-    JournalPage* menu = current();
+    engine::Ref<JournalPage> menu = current();
     journal->clear();
     stage->GoToPage(2);
-    JournalPage* levels = current();
+    engine::Ref<JournalPage> levels = current();
     run(0.2);
     stage->GoToPage(3, engine::Table{{"LevelNum", 9}});
     stage->BackToPage(1);
-    EXPECT_EQ(current(), levels) << "the running slide is not disturbed";
+    EXPECT_EQ(current(), levels.get()) << "the running slide is not disturbed";
     run(0.45);
-    EXPECT_TRUE(menu->deleted());
+    EXPECT_TRUE(!menu || menu->deleted());
     ASSERT_TRUE(m.transitioning()) << "the waiting request started as soon as the first slide ended";
     EXPECT_EQ(m.GAME_STATE, 1);
     EXPECT_EQ(m.GAME_BEFORE_STATE, 2);
     EXPECT_FLOAT_EQ(current()->y(), -480) << "the waiting request was the back navigation";
     run(0.65);
     EXPECT_FALSE(m.transitioning());
-    EXPECT_TRUE(levels->deleted());
+    EXPECT_TRUE(!levels || levels->deleted());
     EXPECT_EQ(*journal, (Steps{"Levels.OnInit", "Menu.Dispose", "Levels.OnShow", "Menu.OnInit", "Levels.Dispose",
                                "Menu.OnShow"}));
     EXPECT_EQ(made->size(), 3u) << "the game page was never made";
@@ -169,13 +170,13 @@ TEST_F(PageEffectsManagerTest, ANavigationDuringASlideRunsAfterItTheLatestWinnin
 
 TEST_F(PageEffectsManagerTest, AnIndexWithoutATemplateNavigatesNowhere) {
     PageEffectsManager& m = start();
-    JournalPage* menu = current();
+    engine::Ref<JournalPage> menu = current();
     for (int index : {6, 8, 0, -1}) {
         SCOPED_TRACE(index);
         logLines.clear();
         stage->GoToPage(index);
         stage->BackToPage(index);
-        EXPECT_EQ(current(), menu);
+        EXPECT_EQ(current(), menu.get());
         EXPECT_FALSE(m.transitioning());
         EXPECT_EQ(m.GAME_STATE, 1);
         EXPECT_TRUE(loggedContaining("no page template for index " + std::to_string(index) + "; staying on Menu"));

@@ -125,7 +125,7 @@ TEST(PlayUnderXvfbTest, ScriptsPlayOpensTheWindowAndALevelStartsWithMouseClicks)
         GTEST_SKIP() << "Xvfb, xdotool and xwd come with scripts/setup";
     TempDir dir;
     const fs::path root = DUOLINK_SOURCE_DIR;
-    const std::string display = ":" + std::to_string(200 + getpid() % 700);
+    const std::string display = std::string(":") + std::to_string(200 + getpid() % 700);
     pid_t x = spawn({"Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {},
                     fs::path(dir.path()) / "xvfb.log");
     ASSERT_GT(x, 0);

@@ -173,6 +173,27 @@ TEST_F(MainPageTest, HintButtonAtZeroIsHalfTransparentAndDeaf) {
     EXPECT_TRUE(btn->mouseEnabled());
 }
 
+TEST_F(MainPageTest, ClockShowsMinutesAndSecondsAndTurnsRedForTheLastSeconds) {
+    openGame(1);
+    EXPECT_EQ(game()->shownMinutes(), 0);
+    EXPECT_EQ(game()->shownSeconds(), 0);
+    game()->ChangeGameTime(125);
+    EXPECT_EQ(game()->MinNum->currentScore, 2);
+    EXPECT_EQ(game()->SecNum->currentScore, 5);
+    EXPECT_FALSE(game()->clockHurried());
+    game()->ChangeGameTime(12);
+    EXPECT_FALSE(game()->clockHurried());
+    game()->ChangeGameTime(11);
+    EXPECT_TRUE(game()->clockHurried());
+    EXPECT_EQ(game()->SecNum->currentScore, 11);
+    shot("game-clock-hurry");
+    // A new round starts with the clock in its own colour.
+    stage->GoToPage(GameConfig::LEVEL_INDEX);
+    run(1.2);
+    openGame(1);
+    EXPECT_FALSE(game()->clockHurried());
+}
+
 TEST_F(MainPageTest, ScoreCountsUpInThirtiethsFrom150AndFivesBelow) {
     struct Case {
         int gain, step;
