@@ -16,6 +16,8 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "data/GameConfig.h"
+#include "pages/HelpPage.h"
 #include "pages/LevelPage.h"
 #include "pages/MenuPage.h"
 #include "pages/PageEffectsManager.h"
@@ -166,15 +168,20 @@ void DesktopKeys::back(WindowsBase* window) {
             pressNamed(*window, "ResumeBtn");
         } else if (dynamic_cast<PrepareUI*>(window)) {
             if (auto* main = dynamic_cast<MainPage*>(page)) main->backToMap();
-        } else if (dynamic_cast<LevelWin*>(window) || dynamic_cast<GameLostWin*>(window)) {
-            pressNamed(*window, "MenuBtn");
+        } else {
+            // Win, loss and question windows: the way that leaves.
+            for (const char* name : {"NoBtn", "MenuBtn"})
+                if (pressNamed(*window, name)) break;
         }
         return;
     }
     if (dynamic_cast<MenuPage*>(page)) {
         engine::Window::requestClose();
     } else if (page) {
-        pressNamed(*page, "BackButton") || pressNamed(*page, "BackBtn");
+        // The pages name their back buttons differently; the help page is
+        // left by a tap anywhere.
+        for (const char* name : {"BackButton", "BackButtom", "BackBtn", "bgButtom"})
+            if (pressNamed(*page, name)) break;
     }
 }
 
@@ -244,6 +251,15 @@ void DesktopKeys::update() {
     for (const std::string& raw : keys) {
         const std::string k = lower(raw);
         if (busy) break;
+        if (k == "f1") {
+            // Help from any page outside a round.
+            if (!main && !window && !dynamic_cast<HelpPage*>(page))
+                if (auto* stage = engine::Scene::current()
+                                      ? engine::Scene::current()->findObjectOfType<Corvane::Core::Display::Stage>()
+                                      : nullptr)
+                    stage->BackToPage(GameConfig::HELP_INDEX);
+            continue;
+        }
         if (onBoard)
             board(*main, k);
         else

@@ -325,8 +325,10 @@ void MainPage::backToMap() {
     if (auto* w = _prepare.get()) w->Dispose();
     _prepare.reset();
     dropGame();
-    navigate(GameConfig::LEVEL_INDEX);
+    navigate(mapIndex());
 }
+
+int MainPage::mapIndex() const { return GameConfig::LEVEL_INDEX; }
 
 void MainPage::dropGame() {
     if (_game) _game->Dispose();

@@ -70,6 +70,8 @@ public:
     void onApplicationFocus(bool focused) override;
     // Leaves the round for the level map (the prepare window's way back).
     void backToMap();
+    // The page that map is.
+    virtual int mapIndex() const;
     // The prop buttons' look and input by their counts.
     void propLooks();
 

@@ -181,3 +181,25 @@ TEST_F(KeyboardScriptTest, FocusLostPausesTheRoundAndFocusGainedLeavesThePauseWi
 }
 
 }  // namespace
+
+namespace {
+
+// F1 opens the help page from the pages outside a round; it tells this
+// game's rules, and Escape leads back to the menu.
+TEST_F(KeyboardScriptTest, F1OpensHelpOutsideARoundOnly) {
+    json s = step("wait 2\nkey F1\nwait 2\n");
+    EXPECT_EQ(s["page"], "HelpPage");
+    game->send("screenshot " + (shots / "keyboard-help.png").string() + "\n");
+    s = step("key Escape\nwait 2\n");
+    EXPECT_EQ(s["page"], "MenuPage");
+    s = step("key Return\nwait 2\nkey F1\nwait 2\n");
+    EXPECT_EQ(s["page"], "HelpPage");  // from the map too
+    s = step("key Escape\nwait 2\n");
+    EXPECT_EQ(s["page"], "MenuPage");
+    s = intoRound();
+    s = step("key F1\nwait 2\n");
+    EXPECT_EQ(s["page"], "MainPage");
+    EXPECT_EQ(s["board"]["paused"], false);
+}
+
+}  // namespace
