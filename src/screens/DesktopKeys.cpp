@@ -198,7 +198,13 @@ void DesktopKeys::controls(const std::string& k, WindowsBase* window) {
     }
     DisplayObjectContainer::NamedControlList controls;
     holder->NamedControls(controls);
+    // A page's focus starts on its main action rather than on the back
+    // button that reads first: the map's current level, the endless start
+    // page's continue, the high-score page's play.
     std::string preferred;
+    if (!window)
+        for (auto& [name, c] : controls)
+            if (name == "LevelButton" || name == "PlayButton") preferred = name;
     if (auto* map = dynamic_cast<LevelPage*>(page); map && !window) {
         for (const auto& r : map->SelectObj_ary)
             if (SelectPointBase* b = r.get())
@@ -265,9 +271,13 @@ void DesktopKeys::update() {
         else
             controls(k, window);
     }
+    drawn_ = false;
     if (onBoard) {
         focus_.show(false, kFocusColor);
-        if (shown_ && placeCursor(*g)) drawCursor(*g);
+        if (shown_ && placeCursor(*g)) {
+            drawCursor(*g);
+            drawn_ = true;
+        }
     } else if (!busy) {
         if (keys.empty()) controls({}, window);
         focus_.show(focusShown_, kFocusColor);

@@ -27,8 +27,8 @@ public:
 
     // The board cell under the cursor (row, col from 1), or 0, 0 when the
     // cursor is not shown; what is focused on a page or window (automation).
-    int cursorRow() const { return shown_ ? row_ : 0; }
-    int cursorCol() const { return shown_ ? col_ : 0; }
+    int cursorRow() const { return drawn_ ? row_ : 0; }
+    int cursorCol() const { return drawn_ ? col_ : 0; }
     const std::string& focusedButton() const { return focusShown_ ? focus_.focused() : empty_; }
     static DesktopKeys* current();
 
@@ -51,6 +51,7 @@ private:
     const GameManager* game_ = nullptr;
     int row_ = 0, col_ = 0;
     bool shown_ = false;
+    bool drawn_ = false;  // shown and on screen this frame
     std::string empty_;
 };
 

@@ -202,4 +202,21 @@ TEST_F(KeyboardScriptTest, F1OpensHelpOutsideARoundOnly) {
     EXPECT_EQ(s["board"]["paused"], false);
 }
 
+// The endless mode plays with the keys as well, and pauses when away.
+TEST_F(KeyboardScriptTest, EndlessRoundByKeysPausesWhenAway) {
+    json s = step("wait 2\nkey Right\nkey Right\nkey Return\nwait 2\n");
+    ASSERT_EQ(s["page"], "EndlessLevelPage");
+    s = step("key Return\nwait 2\nkey Return\nwait 3\n");  // continue, then Play
+    ASSERT_EQ(s["page"], "EndlessMain");
+    ASSERT_EQ(s["board"]["paused"], false);
+    s = step("key Down\nfocus lost\nframes 2\n");
+    EXPECT_EQ(s["windows"], json::array({"PausedWin"}));
+    EXPECT_TRUE(s["cursor"].is_null());  // not drawn under the window
+    const int used = s["board"]["timeUsed"];
+    s = step("wait 2\nfocus gained\nkey P\nwait 2\n");
+    EXPECT_EQ(s["windows"], json::array());
+    EXPECT_GT(s["board"]["timeUsed"].get<int>(), used);
+    EXPECT_TRUE(s["cursor"].is_array());
+}
+
 }  // namespace
