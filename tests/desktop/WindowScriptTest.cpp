@@ -24,7 +24,10 @@ protected:
         const fs::path d = dir.path();
         { std::ofstream(d / "script.txt") << script << "state state.json\n"; }
         const int rc = testsupport::shell(
+            // The display libraries keep caches to the end (a sanitizer build
+            // calls them leaks); the game's own leaks are checked headless.
             "cd " + quoted(d) + " && xvfb-run -a -s '-screen 0 1600x1000x24' env SDL_AUDIODRIVER=dummy " +
+            "ASAN_OPTIONS=detect_leaks=0 " +
             quoted(DUOLINK_BINARY) + " --data-dir data --script - " + extra + " < script.txt > out.txt 2> err.txt");
         EXPECT_EQ(rc, 0) << testsupport::readFile(d / "err.txt");
         return nlohmann::json::parse(testsupport::readFile(d / "state.json"), nullptr, false);

@@ -60,6 +60,9 @@ App::App(const Options& opts) : opts_(opts), previous_(g_app) {
 
 App::~App() {
     scene_.reset();
+    // The host this app installed goes with it, while the request list its
+    // probes are cancelled from still exists (not among the exit-time statics).
+    if (render_) NativeHost::setCurrent(nullptr);
     if (audio_) Audio::shutdown();
     render_.reset();
     window_.reset();
