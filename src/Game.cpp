@@ -1,23 +1,51 @@
 #include "Game.h"
 
+#include "effects/PageTimer.h"
+#include "windows/WindowsBase.h"
+
+#include "board/Data.h"
+#include "board/GameManager.h"
+#include "board/LevelConfig.h"
 #include "content/PageTemplates.h"
 #include "content/StageScene.h"
+#include "core/display/FrameworkState.h"
 #include "core/display/GameStage.h"
+#include "core/display/Stage.h"
+#include "data/Constant.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "data/Util.h"
+#include "engine/app/ProcessState.h"
 #include "engine/scene/Scene.h"
 #include "pages/StageStartUp.h"
 #include "tween/TweenButtonMoves.h"
+#include "tween/uTween.h"
 
 namespace duolink {
 
 void buildScene(const engine::Options&) {
-    static const bool movesInstalled = (InstallTweenButtonMoves(), true);
-    (void)movesInstalled;
+    InstallTweenButtonMoves();
     StageStartUp::Install();
     content::addCamera();
     content::attachPages(*content::buildStage());
     // The scene starts as soon as it is built, so the stage's start-up has
     // run (and "AndroidManager" exists) before the first frame or script line.
     if (engine::Scene* scene = engine::Scene::current()) scene->runStarts();
+}
+
+void resetProcessState(std::uint64_t seed) {
+    engine::resetProcessState(seed);
+    Corvane::Core::ResetFrameworkState();
+    uTween::reset();
+    GameData::getInstance().reset();
+    GameConfig::reset();
+    LevelConfig::reset();
+    Data::reset();
+    Constant::reset();
+    Util::SetClock({});
+    GameManager::resetCurrent();
+    WindowsBase::reset();
+    PageTimer::getInstance() = PageTimer{};
 }
 
 }  // namespace duolink

@@ -23,10 +23,10 @@ struct DigitLook {
 const DigitLook* lookOf(const std::string& name) {
     static const std::map<std::string, DigitLook> looks = {
         {"ScoreNum", {24, 0.16f, {{1, 0.94f, 0.42f}, {1.0f, 0.55f, 0.10f}, {0.40f, 0.18f, 0.04f}}}},
-        {"LevelNum", {22, 0.15f, {{1, 1, 1}, {0.80f, 0.95f, 0.92f}, {0.06f, 0.30f, 0.27f}}}},
+        {"LevelNum", {26, 0.17f, {{1, 1, 1}, {0.80f, 0.95f, 0.92f}, {0.06f, 0.30f, 0.27f}}}},
         {"TimeNum", {30, 0.20f, {{1, 0.98f, 0.90f}, {0.96f, 0.84f, 0.62f}, {0.30f, 0.15f, 0.05f}, 1.0f / 9}}},
         {"LevelBigNum", {60, 0.40f, {{1, 1, 1}, {0.78f, 0.96f, 0.62f}, {0.12f, 0.40f, 0.10f}, 1.0f / 10, 0.5f}}},
-        {"TipNum", {16, 0.11f, {{0.55f, 0.30f, 0.10f}, {0.36f, 0.20f, 0.07f}, {1, 0.97f, 0.88f}, 1.0f / 10, 0}}},
+        {"TipNum", {22, 0.14f, {{0.55f, 0.30f, 0.10f}, {0.36f, 0.20f, 0.07f}, {1, 0.97f, 0.88f}, 1.0f / 7, 0}}},
     };
     auto it = looks.find(name);
     return it == looks.end() ? nullptr : &it->second;

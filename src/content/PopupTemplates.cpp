@@ -91,7 +91,7 @@ engine::Template popupTemplate() {
     static const TexturePtr messBg = rowTexture(wintopMess::height, RowPart::Middle);
     static const TexturePtr imageBg = rowTexture(winImageload::height, RowPart::Middle);
     static const TexturePtr veil = engine::Texture::fromImage(makeVeil(), "veil");
-    static const auto titles = pictures(kPopupTitles, 20, TextLook::Brown);
+    static const auto titles = pictures(kPopupTitles, 17, TextLook::Brown);
     static const auto messages = pictures(kPopupMessages, 16, TextLook::Brown);
     engine::Template top("wintop", [](engine::Node* parent) {
         auto* row = rowNode<wintop>(parent, "wintop", topBg, wintop::height);

@@ -71,8 +71,9 @@ void addBackdrop(engine::Node& stageNode) {
 }  // namespace
 
 const std::vector<std::string>& sortingLayerOrder() {
+    // The banner sits above the windows, which show it while they are open.
     static const std::vector<std::string> order = {kBackdropLayer, "Default", "GroundLayer",
-                                                   "FlowAd",       "win",     "winAd"};
+                                                   "win",          "FlowAd",  "winAd"};
     return order;
 }
 

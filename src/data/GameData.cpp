@@ -1,6 +1,8 @@
 #include "data/GameData.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <variant>
@@ -8,11 +10,14 @@
 #include "data/LevelConfigBase.h"
 #include "core/display/ScreenAdaptation.h"
 #include "core/utils/CoordinateSystem.h"
+#include "data/FieldLimits.h"
 #include "data/GameConfig.h"
 #include "data/Util.h"
 #include "engine/base/Automation.h"
 #include "engine/render/Camera.h"
 #include "engine/base/Log.h"
+#include "engine/base/Url.h"
+#include "engine/base/Utf8.h"
 #include "engine/base/Options.h"
 #include "engine/io/Prefs.h"
 #include "engine/base/Random.h"
@@ -61,8 +66,13 @@ std::string GameData::ConfiguredServerHost() {
 void GameData::RegisterAutomationState() {
     engine::Automation::addStateKey("prefs", [] {
         nlohmann::json out = nlohmann::json::object();
-        for (auto& [key, value] : engine::Prefs::instance().all())
-            std::visit([&](const auto& v) { out[key] = v; }, value);
+        // Stored texts may predate the checks at the entry points.
+        for (auto& [key, value] : engine::Prefs::instance().all()) {
+            if (auto* s = std::get_if<std::string>(&value))
+                out[engine::validUtf8(key)] = engine::validUtf8(*s);
+            else
+                out[engine::validUtf8(key)] = std::get<int>(value);
+        }
         return out;
     });
     engine::Automation::addStateKey("unlockLevel", [] { return nlohmann::json(LevelConfigBase::unlock_level); });
@@ -133,6 +143,9 @@ void GameData::InitAry() {
     CoordinateSystem::Flash_DesignHeight = landscape ? 480.f : 800.f;
     CoordinateSystem::Scene_DesignWidth = landscape ? 8.f : 4.8f;
     CoordinateSystem::Scene_DesignHeight = landscape ? 4.8f : 8.f;
+    // The clip starts as the whole design area; the camera fit narrows it
+    // only on screens it clips.
+    CoordinateSystem::Reinit(CoordinateSystem::Flash_DesignWidth, CoordinateSystem::Flash_DesignHeight);
     ScreenAdaptation::width = CoordinateSystem::Flash_DesignWidth;
     ScreenAdaptation::height = CoordinateSystem::Flash_DesignHeight;
 }
@@ -169,6 +182,10 @@ void GameData::InitGameData() {
     flowAppInfo = Util::ReadStringPrefs("flowAppInfo", "");
     tuijian_Rate = Util::ReadIntPrefs("tuijian_Rate", 0);
     ServerHost = Util::ReadStringPrefs("ServerHost", ConfiguredServerHost());
+    if (!engine::isServerBase(ServerHost)) {
+        engine::Log::warn("game data: the saved server base is not an http(s) address; using the default");
+        ServerHost = ConfiguredServerHost();
+    }
     // An explicit --server wins over a base the native host handed down.
     if (!serverOverride().empty()) ServerHost = ConfiguredServerHost();
 
@@ -191,6 +208,8 @@ void GameData::InitGameData() {
         GameConfig::GEMNUM = 10;
     }
     if (check_sign) CheckSignIn();
+    if (engine::Prefs::instance().readOnly())
+        TostMessage("Progress cannot be saved here: the game's data folder may not be written");
 }
 
 void GameData::CheckSignIn() {
@@ -211,7 +230,9 @@ void GameData::RequestSceneData() {
 }
 
 void GameData::SaveLeveStarAndScore(int level, int stars, int score) {
-    if (level < 1) {
+    // Past the level file's last level the saved tables (cut to its length)
+    // would lose the entry and the unlock at the next start.
+    if (level < 1 || (LevelConfigBase::total_level > 0 && level > LevelConfigBase::total_level)) {
         engine::Log::warn("game data: no level ", level, " to record");
         return;
     }
@@ -255,11 +276,13 @@ void GameData::saveHighSore(int slot, int value, bool submit) {
 int GameData::getHighScore(int slot) {
     if (!validSlot(slot)) return 0;
     auto stored = [&] { return engine::Prefs::instance().getInt(highScoreKey(slot), 0); };
+    // Level scores come from the server and the host too: the total
+    // saturates instead of wrapping.
     auto levelTotal = [&] {
-        int sum = 0;
+        long long sum = 0;
         size_t n = std::min(levelScoreAry.size(), static_cast<size_t>(std::max(LevelConfigBase::total_level, 0)));
         for (size_t k = 0; k < n; ++k) sum += levelScoreAry[k];
-        return sum;
+        return static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
     };
     int candidate;
     if (LeaderNum <= 0)
@@ -318,11 +341,13 @@ void GameData::LoadGameData(int /*slot*/, const std::string& kind, const std::st
 void GameData::SaveDataToServer() {
     auto* gi = GameInterface.get();
     if (GameConfig::SaveServiceType == Constant::SAVE_HIGHMODE) {
-        if (!validSlot(scoreMode_Index)) return;
-        CanSubmitToServer[static_cast<size_t>(scoreMode_Index)] = false;
-        GameConfig::GEMCHANGE = false;
-        int score = getHighScore(scoreMode_Index);
-        if (gi) gi->SaveLeveStarAndScore(score, "1", "1");
+        if (!validSlot(scoreMode_Index) || !gi) return;
+        // As in the level mode: the flags stay set when the request spacing
+        // drops the upload.
+        if (gi->SaveLeveStarAndScore(getHighScore(scoreMode_Index), "1", "1")) {
+            CanSubmitToServer[static_cast<size_t>(scoreMode_Index)] = false;
+            GameConfig::GEMCHANGE = false;
+        }
         return;
     }
     if (LevelConfigBase::total_level == 0 || LevelConfigBase::total_level != LevelConfigBase::min_level) return;
@@ -414,18 +439,34 @@ int GameData::ParseEntry(std::string_view entry, bool log) {
 
 bool GameData::ReadLevelTable(const std::string& text, std::vector<int>& list) {
     if (text.empty() || entryCount(text) < 6) return false;
-    size_t i = 0;
+    if (static_cast<size_t>(entryCount(text)) > FieldLimits::levelEntries) {
+        engine::Log::warn("game data: a level table of ", entryCount(text), " entries is longer than the ",
+                          FieldLimits::levelEntries, " levels it can hold; ignored");
+        return false;
+    }
+    size_t i = 0, bad = 0;
+    std::string firstBad;
     std::string_view rest = text;
     while (true) {
         auto bar = rest.find('|');
         if (i >= list.size()) list.push_back(0);
-        int value = ParseEntry(rest.substr(0, bar));
+        std::string_view entry = rest.substr(0, bar);
+        int value = 0;
+        auto [end, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
+        if (entry.empty() || ec != std::errc() || end != entry.data() + entry.size()) {
+            value = 0;
+            if (bad++ == 0) firstBad = std::string(entry.substr(0, 32));
+        }
         list[i] = value;
         if (value >= 1) LevelConfigBase::unlock_level = static_cast<int>(i) + 2;
         if (bar == std::string_view::npos) break;
         rest.remove_prefix(bar + 1);
         ++i;
     }
+    // One line per table, however many entries are bad.
+    if (bad)
+        engine::Log::warn("game data: level table entry '", engine::validUtf8(firstBad), "' is not a number; read as 0",
+                          bad > 1 ? " (and " + std::to_string(bad - 1) + " more)" : std::string());
     return true;
 }
 

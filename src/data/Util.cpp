@@ -62,7 +62,7 @@ int Util::GetUnlockLevel(const std::string& text) {
     std::string_view rest = text;
     while (true) {
         auto bar = rest.find('|');
-        if (GameData::ParseEntry(rest.substr(0, bar)) >= 1) result = index + 2;
+        if (GameData::ParseEntry(rest.substr(0, bar), false) >= 1) result = index + 2;
         if (bar == std::string_view::npos) break;
         rest.remove_prefix(bar + 1);
         ++index;

@@ -2,11 +2,13 @@
 
 #include <charconv>
 
+#include "data/FieldLimits.h"
 #include "data/LevelConfigBase.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/Util.h"
 #include "engine/base/Log.h"
+#include "engine/base/Url.h"
 #include "engine/host/NativeHost.h"
 
 namespace duolink {
@@ -151,14 +153,21 @@ void AndroidInterface::BackUmengData(const std::string& text) {
     if (text == "1") {
         gd.earn_gem = 1;
         Util::SaveIntPrefs("earn_gem", 1);
-    } else if (text.find("http://") != std::string::npos && text != gd.ServerHost) {
+    } else if (text != gd.ServerHost) {
+        // Only a web address with a host: "contains http://" alone let a
+        // local file or any text become the server.
+        if (!FieldLimits::fits(text, FieldLimits::address, "BackUmengData")) return;
+        if (!engine::isServerBase(text)) {
+            engine::Log::warn("native host: server base \"", text, "\" is not an http(s) address; ignored");
+            return;
+        }
         gd.ServerHost = text;
         Util::SaveStringPrefs("ServerHost", text);
     }
 }
 
 void AndroidInterface::BackUserNameData(const std::string& text) {
-    if (text.empty()) return;
+    if (text.empty() || !FieldLimits::fits(text, FieldLimits::email, "BackUserNameData")) return;
     GameData::getInstance().UserEmails = text;
     Util::SaveStringPrefs("UserEmails", text);
 }

@@ -1,5 +1,7 @@
 #include "platform/FlowAds.h"
 
+#include <memory>
+
 #include "core/display/AnimScale.h"
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/SimpleButton.h"
@@ -7,14 +9,15 @@
 #include "core/fonts/ImageText.h"
 #include "core/fonts/MoveImageTxt.h"
 #include "data/Constant.h"
+#include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/Util.h"
+#include "engine/base/CallTable.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "platform/PhoneInterface.h"
 #include "platform/UHttp.h"
-#include "sound/SoundManage.h"
 
 namespace duolink {
 
@@ -142,10 +145,15 @@ void FlowAds::ShowApp(bool show) {
 }
 
 void FlowAds::PressFlowAdsHandle() {
-    if (auto* s = dynamic_cast<SoundManage*>(Sound())) s->Play(s->ButtonClip, 1, 0, 1, 0);
+    // The sound player answers PlaySound by name, so the banner needs
+    // nothing of the sound area.
+    if (engine::Component* player = Sound())
+        engine::callByName(player, "PlaySound",
+                           engine::Value(std::make_shared<engine::Table>(engine::Table{
+                               {"id", GameConfig::ButtonClip}, {"volume", 1.0f}, {"wait", 0.0f}, {"delay", 0.0f}})));
     GameData& gd = GameData::getInstance();
     const std::string app = loadedApp_.empty() ? gd.flowtui_appleId : loadedApp_;
-    IPhoneInterface* gi = gd.GameInterface.get();
+    auto* gi = gd.GameInterface.get();
     if (gi) gi->OpenStoreApp(app);
     if (loadAds) ShowApp(false);
     loadAds = false;

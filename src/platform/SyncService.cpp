@@ -8,6 +8,7 @@
 #include "data/LevelConfigBase.h"
 #include "core/events/EventData.h"
 #include "data/Constant.h"
+#include "data/FieldLimits.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/Util.h"
@@ -53,9 +54,10 @@ void saveIntIfChanged(const Json& reply, const char* field, int& value, const ch
     Util::SaveIntPrefs(key, v);
 }
 
-void saveTextIfChanged(const Json& reply, const char* field, std::string& value, const char* key) {
+void saveTextIfChanged(const Json& reply, const char* field, std::string& value, const char* key,
+                       size_t limit = FieldLimits::id) {
     std::string v;
-    if (!readText(reply, field, v) || v == value) return;
+    if (!readText(reply, field, v) || v == value || !FieldLimits::fits(v, limit, field)) return;
     value = v;
     Util::SaveStringPrefs(key, v);
 }
@@ -64,7 +66,7 @@ void saveTextIfChanged(const Json& reply, const char* field, std::string& value,
 void replaceAppId(const Json& reply, const char* field, std::string& value, const char* key,
                   const char* markSuffix, bool clearPopGate) {
     std::string v;
-    if (!readText(reply, field, v) || v == value) return;
+    if (!readText(reply, field, v) || v == value || !FieldLimits::fits(v, FieldLimits::id, field)) return;
     Util::SaveIntPrefs(value + markSuffix, 0);
     if (clearPopGate) Util::SaveIntPrefs("LastPopTuiTimes", 0);
     value = v;
@@ -158,8 +160,15 @@ void SyncService::post(PhoneInterface& pi, const char* port, engine::WebRequest:
         done = [owner, onReply](engine::WebRequest& req) {
             if (auto* p = owner.get()) onReply(*p, req);
         };
-    engine::WebRequest::post(adaptationHost(GameData::getInstance().ServerHost, port), std::move(form),
-                             engine::Ref<engine::Object>(&pi), std::move(done));
+    engine::WebRequest::Params p;
+    p.url = adaptationHost(GameData::getInstance().ServerHost, port);
+    p.post = true;
+    p.form = std::move(form);
+    p.owner = engine::Ref<engine::Object>(&pi);
+    p.hasOwner = true;
+    p.onDone = std::move(done);
+    p.maxBytes = kReplyCap;
+    engine::WebRequest::send(std::move(p));
 }
 
 void SyncService::RequestGameData(PhoneInterface& pi) {
@@ -287,8 +296,13 @@ void SyncService::SaveKeyValue(const std::string& key, const std::string& replyT
     } else if (key == "activate") {
         int gems;
         if (gd.activate_bool == 0 && contains(replyText, "Gems") && readInt(reply, "Gems", gems)) {
-            GameConfig::GEMNUM += gems;
-            gd.SaveGemNum(false);
+            if (gems < 0 || gems > kMaxGemGrant) {
+                engine::Log::warn("sync: a grant of ", gems, " gems is outside 0..", kMaxGemGrant, "; refused");
+            } else {
+                GameConfig::GEMNUM = static_cast<int>(
+                    std::min<long long>(static_cast<long long>(GameConfig::GEMNUM) + gems, kMaxGems));
+                gd.SaveGemNum(false);
+            }
         }
         gd.activate_bool = 1;
         Util::SaveIntPrefs("activate", 1);
@@ -323,13 +337,14 @@ void SyncService::SaveKeyValue(const std::string& key, const std::string& replyT
         saveIntIfChanged(reply, "IAd_Show", gd.IAd_Show, "IAdShow");
     } else if (key == "IAdUnit") {
         std::string v;
-        if (reply.has("IAd_Unit") && readText(reply, "IAd_Unit", v) && !v.empty() && v != gd.IAd_Unit) {
+        if (reply.has("IAd_Unit") && readText(reply, "IAd_Unit", v) && !v.empty() && v != gd.IAd_Unit &&
+            FieldLimits::fits(v, FieldLimits::id, "IAd_Unit")) {
             gd.IAd_Unit = v;
             Util::SaveStringPrefs("IAdUnit", v);
         }
     } else if (key == "FlowAppInfo") {
         if (contains(replyText, "FlowAppInfo"))
-            saveTextIfChanged(reply, "FlowAppInfo", gd.flowAppInfo, "flowAppInfo");
+            saveTextIfChanged(reply, "FlowAppInfo", gd.flowAppInfo, "flowAppInfo", FieldLimits::text);
     } else if (key == "FlowTuiIcon") {
         saveTextIfChanged(reply, "FlowTuiIcon", gd.flowtujian_icon, "flowtujian_icon");
     } else if (key == "FlowTuiAppleId") {

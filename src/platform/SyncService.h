@@ -19,6 +19,11 @@ public:
     static constexpr const char* PORT_PROGRESS = "7538";
     static constexpr const char* PORT_CONFIG = "7539";
     static constexpr const char* PORT_STATISTICS = "7540";
+    // Every reply is a small JSON object; anything longer is refused whole.
+    static constexpr size_t kReplyCap = 64 * 1024;
+    // The activation grant and the balance it may raise.
+    static constexpr int kMaxGemGrant = 10000;
+    static constexpr int kMaxGems = 9999999;
 
     // The shared request spacing: refuses a request less than
     // CONNECTSPACETIME seconds after the last allowed one.

@@ -29,6 +29,11 @@ public:
     static inline const std::string EVENT_HTTP_ERROR = "http_locd_error";
     static constexpr int image = 1;
     static constexpr int json = 2;
+    // Caps of a download: the level file, and a promotion icon (its bytes
+    // and its pixels).
+    static constexpr size_t kTextCap = 4u << 20;
+    static constexpr size_t kImageCap = 1u << 20;
+    static constexpr long long kImagePixels = 1024LL * 1024;
 
     // A loader on a fresh node under `parent`.
     static UHttp* Create(engine::Node* parent);
@@ -61,7 +66,7 @@ private:
     void LoadLocal(const std::string& fileName, int kind);
     void LoadWeb(const std::string& fileName, int kind, const std::optional<std::string>& path);
     void request(const std::string& url, void (UHttp::*onDone)(engine::WebRequest&, const std::string&),
-                 std::string cacheName);
+                 std::string cacheName, int kind, bool local);
     void OnLocalImage(engine::WebRequest& req, const std::string& cacheName);
     void OnLocalText(engine::WebRequest& req, const std::string& cacheName);
     void OnWebImage(engine::WebRequest& req, const std::string& cacheName);

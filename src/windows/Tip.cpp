@@ -12,6 +12,7 @@
 #include "core/utils/TimerEvent.h"
 #include "engine/base/Log.h"
 #include "engine/input/Collider.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
 namespace Corvane::Core::Window {
@@ -90,7 +91,16 @@ void Tip::Init(const std::string& fontName, const std::string& txtstr, const eng
     engine::Node* textNode = st && st->ImageText_link && Text ? st->ImageText_link.instantiate(Text->node()) : nullptr;
     if (auto* text = textNode ? textNode->getComponent<ImageText>() : nullptr) {
         Text->addChild(text, true);
-        text->Init(fontName, txtstr, FontPara);
+        // Text given no layer of its own goes just above the bubble, where
+        // it can be seen.
+        engine::Table para = FontPara;
+        if (!para.has(ImageText::Fonts_SortLayer))
+            if (DisplayObject* c = Figure9_center_center.get(); c && c->node())
+                if (auto* r = c->node()->getComponent<engine::Renderer>()) {
+                    para.set(ImageText::Fonts_SortLayer, r->sortingLayerName);
+                    para.set(ImageText::Fonts_SortId, r->sortingOrder + 2);
+                }
+        text->Init(fontName, txtstr, para);
         w = text->FontWidth();
         H = text->FontHeight();
         text->y(-H / 2 - (showTipHandle ? 10.0f : 0.0f));

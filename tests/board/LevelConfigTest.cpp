@@ -161,6 +161,25 @@ TEST_F(LevelConfigTest, BadFileIsRefusedWholeWithTheFaultNamed) {
         {"no ENDLESS", "{\"NORMAL\":" + array(2) + "}", {"\"ENDLESS\"", "missing"}},
         {"NORMAL not array", file("{}", array(30)), {"\"NORMAL\"", "not an array"}},
         {"short ENDLESS", file(array(2), array(29)), {"\"ENDLESS\"", "29"}},
+        // Counts the board cannot hold, or numbers beyond what the game uses.
+        {"prop count past int",
+         file(array(2, 0, record(1, ",\"findCard\":1100000000,\"reffleCard\":1100000000")), array(30)),
+         {"NORMAL[0]", "\"findCard\""}},
+        {"props that do not fit",
+         file(array(2, 1, record(2, ",\"findCard\":20,\"reffleCard\":10")), array(30)),
+         {"NORMAL[1]", "fit"}},
+        {"negative prop", file(array(2), array(30, 3, record(4, ",\"bombCard\":-1"))), {"ENDLESS[3]", "bombCard"}},
+        {"prop types as fruit",
+         file(array(2), array(30, 0, record(1, ",\"diffNum\":41"))),
+         {"ENDLESS[0]", "diffNum"}},
+        {"no time", file(array(2, 0, record(1, ",\"gameTime\":0")), array(30)), {"NORMAL[0]", "gameTime"}},
+        {"number text past int",
+         file(array(2, 0, record(1, ",\"winScore\":\"2147483648\"")), array(30)),
+         {"NORMAL[0]", "\"winScore\""}},
+        {"empty NORMAL", file("[]", array(30)), {"\"NORMAL\"", "empty"}},
+        {"NORMAL twice",
+         "{\"NORMAL\":" + array(2) + ",\"ENDLESS\":" + array(30) + ",\"NORMAL\":" + array(3) + "}",
+         {"\"NORMAL\"", "more than once"}},
     };
     for (const Case& c : cases) {
         log.clear();

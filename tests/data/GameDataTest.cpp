@@ -134,10 +134,7 @@ TEST_F(GameDataTest, SavedTablesAtStartUp) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.stars);
-        scene.reset();
-        resetAll();
-        engine::Paths::setDataDir(dir.path());
-        scene = std::make_unique<engine::Scene>();
+        newProcess();
         prefs().deleteAll();
         prefs().setString("levelStarString", c.stars);
         if (*c.scores) prefs().setString("levelScoreString", c.scores);
@@ -204,7 +201,7 @@ std::tm at(int month, int day, int hour, int min, int sec) {
 TEST_F(GameDataTest, PseudoTimeGatesAcrossNewYear) {
     EXPECT_EQ(Util::TimesOf(at(1, 1, 0, 0, 1)), 1 + 86400 + 2592000);
     std::tm now = at(12, 20, 12, 0, 0);
-    Util::SetClock([&] { return now; });
+    useClock([&] { return now; });
     Util::SaveEarnTime();
     EXPECT_EQ(prefs().getInt("LastEarnTimes"), 20 * 86400 + 12 * 2592000 + 12 * 3600);
 
@@ -246,7 +243,7 @@ TEST_F(GameDataTest, ReplacementFromAServerOrHostCopy) {
     EXPECT_EQ(LevelConfig::current_level, 4);
 }
 
-TEST_F(GameDataTest, UploadWaitsForTheLevelFileAndHighModeClearsItsFlags) {
+TEST_F(GameDataTest, UploadWaitsForTheLevelFileAndHighModeClearsItsFlagsOnlyWhenSent) {
     boot();
     gd().CanSubmitToServer[0] = true;
     gd().SaveTims = 5;
@@ -254,12 +251,54 @@ TEST_F(GameDataTest, UploadWaitsForTheLevelFileAndHighModeClearsItsFlags) {
     EXPECT_TRUE(gd().CanSubmitToServer[0]) << "no level file yet: nothing is sent or cleared";
     EXPECT_EQ(gd().SaveTims, 5);
 
+    // The high-score mode, like the level mode, keeps its flags until the
+    // upload goes out: one dropped by the request spacing leaves them set.
     GameConfig::SaveServiceType = duolink::Constant::SAVE_HIGHMODE;
+    auto uploads = [] { return engine::WebRequest::journal().size(); };
     GameConfig::GEMCHANGE = true;
     gd().CanSubmitToServer[1] = true;
     gd().SaveDataToServer();
     EXPECT_FALSE(GameConfig::GEMCHANGE);
     EXPECT_FALSE(gd().CanSubmitToServer[1]);
+    const auto sentSoFar = uploads();
+    ASSERT_GE(sentSoFar, 1u);
+
+    GameConfig::GEMCHANGE = true;
+    gd().CanSubmitToServer[1] = true;
+    gd().SaveDataToServer();  // within the spacing: dropped
+    EXPECT_EQ(uploads(), sentSoFar);
+    EXPECT_TRUE(GameConfig::GEMCHANGE);
+    EXPECT_TRUE(gd().CanSubmitToServer[1]);
+
+    for (int f = 0; f < 6 * 60; ++f) engine::Time::beginFrame();
+    gd().SaveDataToServer();
+    EXPECT_EQ(uploads(), sentSoFar + 1);
+    EXPECT_FALSE(GameConfig::GEMCHANGE);
+    EXPECT_FALSE(gd().CanSubmitToServer[1]);
+}
+
+TEST_F(GameDataTest, AWinBeyondTheLastLevelIsRefused) {
+    boot();
+    loadLevels(20);
+    gd().SaveLeveStarAndScore(3, 1, 100);
+    const auto before = prefs().all();
+    const int unlock = LevelConfig::unlock_level, current = LevelConfig::current_level;
+    for (int level : {21, 99}) {
+        SCOPED_TRACE(level);
+        logLines.clear();
+        gd().SaveLeveStarAndScore(level, 1, 500);
+        EXPECT_TRUE(loggedContaining("no level " + std::to_string(level)));
+        EXPECT_EQ(gd().levelStarAry.size(), 20u);
+        EXPECT_EQ(gd().levelScoreAry.size(), 20u);
+        EXPECT_EQ(LevelConfig::unlock_level, unlock);
+        EXPECT_EQ(LevelConfig::current_level, current);
+        EXPECT_EQ(LevelConfig::before_level, 3);
+        EXPECT_EQ(prefs().all(), before);
+    }
+    // The last level itself is recorded.
+    gd().SaveLeveStarAndScore(20, 1, 70);
+    EXPECT_EQ(gd().getStarOfLevel(20), 1);
+    EXPECT_EQ(LevelConfig::unlock_level, 21);
 }
 
 TEST_F(GameDataTest, GemsAndEverythingWrittenSurviveARestart) {
@@ -303,10 +342,7 @@ TEST_F(GameDataTest, ServerOptionWinsOverTheSavedBase) {
     boot();
     EXPECT_EQ(gd().ServerHost, "http://moved.example.org/");
 
-    scene.reset();
-    resetAll();
-    engine::Paths::setDataDir(dir.path());
-    scene = std::make_unique<engine::Scene>();
+    newProcess();
     engine::Options o;
     o.server = "http://127.0.0.1:9";
     duolink::GameData::ApplyOptions(o);

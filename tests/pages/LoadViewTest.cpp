@@ -12,6 +12,7 @@
 #include "data/Util.h"
 #include "engine/host/NativeHost.h"
 #include "engine/io/Files.h"
+#include "engine/io/Prefs.h"
 #include "pages/LoadView.h"
 #include "pages/UpdateView.h"
 #include "platform/UHttp.h"

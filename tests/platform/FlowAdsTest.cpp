@@ -1,10 +1,14 @@
-#include "engine/app/Frame.h"
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "content/BannerTemplates.h"
+#include "content/StageScene.h"
+#include "content/WindowTemplates.h"
+#include "core/display/Stage.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "core/display/AnimScale.h"
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/SimpleButton.h"
@@ -15,6 +19,7 @@
 #include "engine/io/Image.h"
 #include "engine/render/Renderer.h"
 #include "platform/FlowAds.h"
+#include "engine/app/Frame.h"
 #include "support/GameDataFixture.h"
 #include "support/HttpTestServer.h"
 
@@ -63,7 +68,9 @@ protected:
         frame();  // its start
         return ads;
     }
-    void frame() { engine::runFrame(*scene); }
+    void frame() {
+        engine::runFrame(*scene);
+    }
     // Frames with a little real time for the loopback server.
     template <class F>
     bool settle(F done, int cap = 3000) {
@@ -185,6 +192,36 @@ TEST_F(FlowAdsTest, PressOpensTheStoreReportsAndRetiresTheAppAcrossARestart) {
     // Another app is offered again.
     gd().flowtui_appleId = "com.maker.eight";
     EXPECT_TRUE(FlowAds::CanShow());
+}
+
+TEST_F(FlowAdsTest, AWindowShowsTheBannerAboveItsVeilAndItTakesThePress) {
+    engine::SortingLayers::setOrder(duolink::content::sortingLayerOrder());
+    gd().NetAvailable = true;
+    auto* stage = engine::Node::create("Stage")->addComponent<Corvane::Core::Display::Stage>();
+    auto* win = engine::Node::create("Window")->addComponent<Corvane::Core::Display::DisplayObjectContainer>();
+    stage->addChild(win);
+    win->SetFlashPostion(400, 240);
+    duolink::content::addWindowFrame(*win, 300, 200, "Paused");
+    FlowAds* a = banner();
+    stage->addChild(a, false);
+    ASSERT_TRUE(settle([&] { return a->loadAds; }));
+    a->ShowFlowAds(120, 180);
+    auto tapAt = [&](float x, float y) {
+        const engine::Vec2 p = engine::Camera::main().worldToScreenPoint({(x - 400) / 100, (240 - y) / 100, 0});
+        engine::Input::pointerDown(p);
+        frame();
+        engine::Input::pointerUp(p);
+        frame();
+    };
+    auto opened = [&] {
+        int n = 0;
+        for (auto& e : sent()) n += e.first == "OpenGooglePlay";
+        return n;
+    };
+    tapAt(700, 400);  // the veil
+    EXPECT_EQ(opened(), 0);
+    tapAt(120, 180);
+    EXPECT_EQ(opened(), 1);
 }
 
 TEST_F(FlowAdsTest, EmptyInfoGivesTheIconWithoutText) {

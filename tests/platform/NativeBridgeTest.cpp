@@ -147,7 +147,7 @@ TEST_F(NativeBridgeTest, StateCallbacks) {
     EXPECT_EQ(gd().earn_gem, 1);
     EXPECT_EQ(prefs().getInt("earn_gem"), 1);
     std::string host = gd().ServerHost;
-    for (const char* junk : {"https://secure.example.org/", "ftp://x/", "junk", ""}) {
+    for (const char* junk : {"ftp://x/", "junk", ""}) {
         engine::NativeHost::deliver("BackUmengData", junk);
         EXPECT_EQ(gd().ServerHost, host) << junk;
     }

@@ -234,10 +234,7 @@ TEST_F(SyncProtocolTest, FailedFetchesClearTheNetworkFlagAndApplyNothing) {
         EXPECT_EQ(prefs().all(), before);
         EXPECT_EQ(gd().activate_bool, 0);
         EXPECT_TRUE(completions.empty()) << "a failed configuration request sends no event";
-        scene.reset();
-        resetAll();
-        engine::Paths::setDataDir(dir.path());
-        scene = std::make_unique<engine::Scene>();
+        newProcess();
     }
 }
 

@@ -38,6 +38,7 @@
 #include "support/TempDir.h"
 #include "engine/base/Time.h"
 #include "engine/render/Window.h"
+#include "support/BoardScenario.h"
 #include "support/HeadlessView.h"
 #include "support/ProcessState.h"
 #include "tween/uTween.h"
@@ -51,60 +52,14 @@ using duolink::GameManager;
 using duolink::MyCard;
 namespace fs = std::filesystem;
 
-// The game page as the board sees it, answering with the real content
-// templates. A prop gain shows the "+1" message at a fixed prop-button
-// spot, as the screens do.
-class ScenarioRoot : public Corvane::Core::Display::DisplayObjectContainer, public duolink::IBoardRoot {
-public:
-    DisplayObjectContainer* boardPage() override { return this; }
-    Corvane::Core::Display::DisplayObject* GetObjectByName(const std::string& name) override {
-        return duolink::content::boardObjectByName(name);
-    }
-    void ChangeGameTime(int left) override { times.push_back(left); }
-    void ChangeScore(int score) override { scores.push_back(score); }
-    void gameLose() override { ++loses; }
-    void ShowWin(int timeBouns, int levelBouns) override { wins.emplace_back(timeBouns, levelBouns); }
-    void ShowWin() override { ++endlessWins; }
-    void addFindNum() override { propGain(); }
-    void addBombNum() override { propGain(); }
-    void addRiffleNum() override { propGain(); }
-
-    void propGain() {
-        ++props;
-        auto* pop = dynamic_cast<duolink::PopBounsView*>(GetObjectByName("bounsview"));
-        if (!pop) return;
-        addChild(pop);
-        pop->SetFlashPostion(740, 440);
-        pop->init(3, 0, 0, nullptr);
-    }
-
-    std::vector<int> times, scores;
-    std::vector<std::pair<int, int>> wins;
-    int loses = 0, endlessWins = 0, props = 0;
-};
-
-class BoardRoundTest : public ::testing::Test {
+class BoardRoundTest : public ::testing::Test, protected testsupport::BoardScenario {
 protected:
     void SetUp() override {
         resetAll();
         engine::Paths::setDataDir(dir.path());
         view = std::make_unique<testsupport::HeadlessView>();
         ASSERT_TRUE(view->ok());
-        scene = std::make_unique<engine::Scene>();
-
-        auto& gd = duolink::GameData::getInstance();
-        gd.InitAry();
-        ASSERT_TRUE(duolink::LevelConfig::LoadLevelFile(duolink::LevelConfig::LevelFilePath()));
-        duolink::LevelConfig::total_level = static_cast<int>(duolink::GameConfig::levelList.size());
-        duolink::LevelConfig::min_level = duolink::LevelConfig::total_level;
-        gd.InitGameData();
-        gd.ReInitLevelStarAry();
-        gd.ReInitLevelScoreAry();
-
-        stage = duolink::content::buildStage();
-        root = engine::Node::create("GamePage")->addComponent<ScenarioRoot>();
-        stage->addChild(root);
-        frame();
+        boot();
 
         const char* env = std::getenv("DUOLINK_SCREENSHOT_DIR");
         shots = env ? fs::path(env) : fs::temp_directory_path() / "duolink-board-round";
@@ -122,90 +77,10 @@ protected:
         Corvane::Core::Utils::Geom::CoordinateSystem::Reinit(800, 480);
     }
 
-    void frame() {
-        engine::runFrame(*scene);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
     engine::Image shot(const std::string& name) {
         engine::Image img = view->frame(*scene);
         engine::savePng(img, (shots / (name + ".png")).string());
         return img;
-    }
-
-    // Deals the round and starts it as the screen does when play is pressed.
-    GameManager& start(const char* mode, int level) {
-        Data::gameMode = mode;
-        Data::currentLevel = level;
-        const auto& list =
-            Data::isNormal() ? duolink::GameConfig::levelList : duolink::GameConfig::endLesslevelList;
-        Data::time = level <= static_cast<int>(list.size()) ? list[size_t(level - 1)].gameTime : 90;
-        gm = std::make_unique<GameManager>();
-        gm->init(root);
-        gm->initData();
-        gm->pause = false;
-        gm->turnFront();
-        frame();
-        return *gm;
-    }
-    std::vector<MyCard*> tiles() const {
-        std::vector<MyCard*> out;
-        for (int r = 1; r <= GameManager::LINE; ++r)
-            for (int c = 1; c <= GameManager::COL; ++c)
-                if (MyCard* t = gm->cardAt(r, c)) out.push_back(t);
-        return out;
-    }
-    // A same-type pair the link search joins; the board always has one
-    // while tiles remain.
-    std::pair<MyCard*, MyCard*> linkablePair() {
-        std::vector<MyCard*> all = tiles();
-        for (size_t i = 0; i < all.size(); ++i)
-            for (size_t j = i + 1; j < all.size(); ++j)
-                if (all[i]->type() == all[j]->type() && gm->judgeLink(all[i], all[j]))
-                    return {all[i], all[j]};
-        return {nullptr, nullptr};
-    }
-    // Lets the slide tweens finish so every tile rests on its cell.
-    void settle() {
-        for (int i = 0; i < 60; ++i) {
-            bool moving = false;
-            for (MyCard* t : tiles()) moving = moving || t->isTween;
-            if (!moving) return;
-            frame();
-        }
-    }
-    // A press and release at the tile's place on the screen.
-    void tap(MyCard* tile) {
-        engine::Vec2 at = engine::Camera::main().worldToScreenPoint(tile->node()->worldPosition());
-        engine::Input::pointerDown(at);
-        frame();
-        engine::Input::pointerUp(at);
-        frame();
-    }
-    // Taps one linkable pair; false when none was found or the taps did
-    // not remove it.
-    bool clearOnePair() {
-        settle();
-        auto [a, b] = linkablePair();
-        if (!a) return false;
-        const auto pa = gm->getPosition(a), pb = gm->getPosition(b);
-        tap(a);
-        if (gm->_firMc.get() != a) return false;
-        tap(b);
-        return gm->cardAt(int(pa.x), int(pa.y)) != a && gm->cardAt(int(pb.x), int(pb.y)) != b;
-    }
-    // Plays until the board is empty; the number of pairs taken.
-    int clearBoard() {
-        int pairs = 0;
-        while (!tiles().empty()) {
-            if (!clearOnePair()) {
-                ADD_FAILURE() << "level " << Data::currentLevel << ": no pair removed after " << pairs;
-                break;
-            }
-            ++pairs;
-        }
-        return pairs;
     }
     static std::vector<int> savedTable(const engine::Prefs& prefs, const std::string& key) {
         std::vector<int> out;
@@ -232,10 +107,6 @@ protected:
 
     TempDir dir;
     std::unique_ptr<testsupport::HeadlessView> view;
-    std::unique_ptr<engine::Scene> scene;
-    Corvane::Core::Display::GameStage* stage = nullptr;
-    ScenarioRoot* root = nullptr;
-    std::unique_ptr<GameManager> gm;
     fs::path shots;
 };
 

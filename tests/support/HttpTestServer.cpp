@@ -316,7 +316,8 @@ void HttpTestServer::serve(int fd) {
             std::string out =
                 "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
             out += "Content-Type: " + reply.contentType + "\r\n";
-            out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+            if (!reply.withoutLength)
+                out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
             out += "Connection: close\r\n";
             for (auto& [k, v] : reply.headers) out += k + ": " + v + "\r\n";
             out += "\r\n";

@@ -45,6 +45,8 @@ struct HttpReply {
     double delaySeconds = 0;
     // Close the connection without answering.
     bool dropConnection = false;
+    // No Content-Length: the body ends when the connection closes.
+    bool withoutLength = false;
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 at an ephemeral port, run on its own

@@ -1,4 +1,3 @@
-#include "engine/app/Frame.h"
 #include <chrono>
 #include <string>
 #include <thread>
@@ -15,6 +14,7 @@
 #include "engine/io/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/app/Frame.h"
 #include "support/GameDataFixture.h"
 #include "support/HttpTestServer.h"
 #include "windows/Popup.h"
@@ -60,7 +60,9 @@ protected:
         p->Init(rows);
         return p;
     }
-    void frame() { engine::runFrame(*scene); }
+    void frame() {
+        engine::runFrame(*scene);
+    }
     void runFor(double seconds) {
         const double end = engine::Time::time() + seconds;
         while (engine::Time::time() < end - 1e-9) frame();

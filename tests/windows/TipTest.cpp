@@ -80,6 +80,9 @@ TEST_F(TipTest, TwoRowsOfThreeHundredGiveTheCentreSliceAndBubbleSizes) {
     // The text is centred on its rows.
     auto* text = t->Text->node()->getComponentsInChildren<ImageText>().front();
     EXPECT_FLOAT_EQ(text->y(), -20);
+    // Given no layer, the text goes just above the bubble.
+    EXPECT_EQ(text->sortLayer, duolink::content::kWindowLayer);
+    EXPECT_EQ(text->sortId, duolink::content::kTipOrder + 2);
 }
 
 TEST_F(TipTest, WithoutParametersItSitsAtY680AndGoesAfterItsCountdown) {

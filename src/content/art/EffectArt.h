@@ -17,8 +17,9 @@ inline constexpr int kBlastBarWidth = 180;
 inline constexpr int kBlastBarHeight = 34;
 engine::Image makeBlastBar();
 
-// A five-pointed gold star with a light rim, kStarSize design px.
-inline constexpr int kStarSize = 26;
+// A five-pointed gold star with a light rim, kStarSize design px (sparks
+// show it at about a quarter of that).
+inline constexpr int kStarSize = 56;
 engine::Image makeStar();
 // A four-pointed white-gold sparkle, the same size.
 engine::Image makeSparkle();

@@ -294,17 +294,6 @@ engine::Image makeBannerFrame() {
     cairo_arc(cr, cx, cy, 25 * kArtScale, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 0.62, 0.34, 0.10, 0.25);
     cairo_fill(cr);
-    // Play arrow at the right end.
-    const double ax = w - 22.0 * kArtScale, ay = cy, s = 6.0 * kArtScale;
-    cairo_move_to(cr, ax - s * 0.6, ay - s);
-    cairo_line_to(cr, ax + s * 0.9, ay);
-    cairo_line_to(cr, ax - s * 0.6, ay + s);
-    cairo_close_path(cr);
-    cairo_set_source_rgb(cr, 0.30, 0.66, 0.22);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0.14, 0.36, 0.10);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
     return canvas.image();
 }
 

@@ -42,7 +42,6 @@ void installSignalHandlers() {
 
 App::App(const Options& opts) : opts_(opts), previous_(g_app) {
     g_app = this;
-    Options::setCurrent(opts_);
     Log::setLevel(opts_.logLevel);
     Random::seed(opts_.effectiveSeed());
     if (opts_.scripted()) {
@@ -82,7 +81,9 @@ bool App::init() {
     Audio::init(opts_.headless);
     audio_ = true;
     WebRequest::configure(opts_);
-    NativeHost::setCurrent(std::make_shared<DesktopHost>(Paths::dataDir()));
+    DesktopHost::Settings host;
+    host.headless = opts_.headless;
+    NativeHost::setCurrent(std::make_shared<DesktopHost>(Paths::dataDir(), std::move(host)));
     NativeHost::registerAutomation();
     return true;
 }
@@ -211,7 +212,11 @@ int App::run() {
             if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
         }
     }
-    if (g_signal) Log::info("signal ", static_cast<int>(g_signal), ": shutting down");
+    if (g_signal) {
+        Log::info("signal ", static_cast<int>(g_signal), ": shutting down");
+        // Stopped, not finished: the usual 128 + signal for whoever started us.
+        if (code == 0) code = 128 + static_cast<int>(g_signal);
+    }
     shutdown();
     return code;
 }

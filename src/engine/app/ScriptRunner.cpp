@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -60,6 +61,11 @@ bool ScriptRunner::runFrames(long long n) {
 }
 
 bool ScriptRunner::execute(const std::string& line, std::string& error) {
+    // A NUL would silently cut a path or a text short.
+    if (line.find('\0') != std::string::npos) {
+        error = "the line contains a NUL byte";
+        return false;
+    }
     auto w = words(line);
     if (w.empty()) return true;
     const std::string& cmd = w[0];
@@ -84,13 +90,22 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
             error = "bad seconds '" + w[1] + "'";
             return false;
         }
-        return runFrames(static_cast<long long>(std::ceil(s / Time::kManualStep - 1e-6)));
+        double n = std::ceil(s / Time::kManualStep - 1e-6);
+        if (n > static_cast<double>(kMaxFrames)) {
+            error = "wait " + w[1] + " is too long (at most " + std::to_string(kMaxFrames) + " frames)";
+            return false;
+        }
+        return runFrames(static_cast<long long>(n));
     }
     if (cmd == "frames") {
         long long n = 0;
         if (!need(1, "frames N")) return false;
         if (!count(w[1], n)) {
             error = "bad frame count '" + w[1] + "'";
+            return false;
+        }
+        if (n > kMaxFrames) {
+            error = "too many frames '" + w[1] + "' (at most " + std::to_string(kMaxFrames) + ")";
             return false;
         }
         return runFrames(n);
@@ -139,7 +154,10 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
         j["frame"] = Time::frameCount();
         j["time"] = Time::time();
         Automation::fillState(j);
-        if (!Files::writeText(w[1], j.dump(2) + "\n")) {
+        // Never throws: a text some state key let through unchecked is
+        // written with U+FFFD rather than ending the run.
+        std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        if (!Files::writeText(w[1], text)) {
             error = "cannot write state " + w[1];
             return false;
         }
@@ -179,27 +197,45 @@ int ScriptRunner::runSource(const std::string& source) {
 
 int ScriptRunner::runFd(int fd, const std::string& name) {
     // Own line reader on the descriptor: a line runs as soon as it has
-    // arrived, and a signal interrupts a blocked read.
+    // arrived, and a signal interrupts a blocked read. Each byte is scanned
+    // once, and a line is bounded, so endless input without a line end
+    // ends the run instead of filling memory.
     std::string pending;
+    size_t scanned = 0;
     long lineNo = 0;
     char buf[4096];
     bool eof = false;
+    auto tooLong = [&] {
+        std::fprintf(stderr, "duolink: script %s:%ld: the line is longer than %zu bytes\n", name.c_str(),
+                     lineNo + 1, kMaxLine);
+        return 2;
+    };
     while (!finished_ && !app_.quitRequested()) {
-        auto nl = pending.find('\n');
-        if (nl == std::string::npos && !eof) {
-            ssize_t n = read(fd, buf, sizeof buf);
-            if (n > 0) {
-                pending.append(buf, static_cast<size_t>(n));
+        auto nl = pending.find('\n', scanned);
+        if (nl == std::string::npos) {
+            scanned = pending.size();
+            if (pending.size() > kMaxLine) return tooLong();
+            if (!eof) {
+                ssize_t n = read(fd, buf, sizeof buf);
+                if (n > 0) {
+                    pending.append(buf, static_cast<size_t>(n));
+                    continue;
+                }
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) {
+                    std::fprintf(stderr, "duolink: cannot read script %s: %s\n", name.c_str(), std::strerror(errno));
+                    return 1;
+                }
+                eof = true;
                 continue;
             }
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) Log::error("script ", name, ": read failed: ", std::strerror(errno));
-            eof = true;
-            continue;
+            if (pending.empty()) break;
+            nl = pending.size();
         }
-        if (nl == std::string::npos && pending.empty()) break;
-        std::string line = nl == std::string::npos ? pending : pending.substr(0, nl);
-        pending.erase(0, nl == std::string::npos ? pending.size() : nl + 1);
+        if (nl > kMaxLine) return tooLong();
+        std::string line = pending.substr(0, nl);
+        pending.erase(0, std::min(nl + 1, pending.size()));
+        scanned = 0;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         ++lineNo;
         std::string error;

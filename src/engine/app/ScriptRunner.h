@@ -26,7 +26,7 @@ public:
 
     // Reads a file, or standard input for "-". Returns the exit code: 0 at
     // the end of input or `quit`, 2 for a malformed or failing line (its
-    // number on standard error), 1 when the source cannot be opened.
+    // number on standard error), 1 when the source cannot be opened or read.
     int runSource(const std::string& source);
     int runFd(int fd, const std::string& name);
 
@@ -37,6 +37,10 @@ public:
     // Design pixels (800x480, origin top-left, y down) to screen pixels.
     static float designToScreenX(float x, float y);
     static float designToScreenY(float x, float y);
+
+    // Bounds of one line and of one `wait` or `frames`.
+    static constexpr size_t kMaxLine = 1u << 20;
+    static constexpr long long kMaxFrames = 10000000;
 
 private:
     bool runFrames(long long n);

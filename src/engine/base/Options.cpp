@@ -1,10 +1,15 @@
 #include "engine/base/Options.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <chrono>
 #include <functional>
 #include <sstream>
 #include <vector>
+
+#include "engine/base/Url.h"
 
 #ifndef DUOLINK_VERSION
 #define DUOLINK_VERSION "0"
@@ -35,6 +40,24 @@ bool parseSize(const std::string& s, int& w, int& h) {
     return w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
 
+Apply url(std::string Options::*field, bool (*check)(std::string_view)) {
+    return [field, check](Options& o, const std::string& v) {
+        if (!check(v)) return false;
+        o.*field = v;
+        return true;
+    };
+}
+
+Apply readableFile(std::string Options::*field) {
+    return [field](Options& o, const std::string& v) {
+        struct stat st {};
+        if (v.empty() || ::stat(v.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(v.c_str(), R_OK) != 0)
+            return false;
+        o.*field = v;
+        return true;
+    };
+}
+
 Apply text(std::string Options::*field) {
     return [field](Options& o, const std::string& v) {
         if (v.empty()) return false;
@@ -61,10 +84,11 @@ const std::vector<OptionRule>& table() {
          text(&Options::script)},
         {"--log-level", "LEVEL", "debug, info, warn, error or off (default info)",
          [](Options& o, const std::string& v) { return Log::parseLevel(v, o.logLevel); }},
-        {"--levels", "FILE", "level file to play instead of the shipped one", text(&Options::levels)},
-        {"--server", "URL", "base URL of the sync server", text(&Options::server)},
-        {"--content-server", "URL", "base URL of the level-file and icon server",
-         text(&Options::contentServer)},
+        {"--levels", "FILE", "level file to play instead of the shipped one", readableFile(&Options::levels)},
+        {"--server", "URL", "base URL of the sync server (http or https, no port: the game adds its own)",
+         url(&Options::server, isServerBase)},
+        {"--content-server", "URL", "base URL of the level-file and icon server (http or https)",
+         url(&Options::contentServer, isWebUrl)},
         {"--debug", nullptr, "debug log lines and a cleared store (needs --data-dir)",
          [](Options& o, const std::string&) { return o.debug = true; }},
         {"--version", nullptr, "print the version and exit", nullptr},
@@ -72,8 +96,6 @@ const std::vector<OptionRule>& table() {
     };
     return rules;
 }
-
-Options g_current;
 
 }  // namespace
 
@@ -124,7 +146,7 @@ Options::Outcome Options::parse(int argc, const char* const* argv, Options& out,
             return Outcome::Error;
         }
         if (!rule->apply(out, value)) {
-            message = "duolink: bad value '" + value + "' for " + a + " (expected " + rule->arg + ")";
+            message = "duolink: bad value '" + value + "' for " + a + " (expected " + rule->arg + ": " + rule->help + ")";
             return Outcome::Error;
         }
     }
@@ -141,8 +163,5 @@ std::uint64_t Options::effectiveSeed() const {
     if (scripted()) return 1;
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
-
-const Options& Options::current() { return g_current; }
-void Options::setCurrent(const Options& o) { g_current = o; }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/io/Files.h"
 #include "engine/host/HostToast.h"
 #include "engine/base/Log.h"
+#include "engine/base/Url.h"
 #include "engine/scene/Node.h"
 #include "engine/io/Paths.h"
 #include "engine/scene/Scene.h"
@@ -30,29 +31,7 @@ constexpr const char* kStoreFile = "nativehost.json";
 constexpr const char* kEndlessBoard = "SubmitScoreModeAuto";
 constexpr const char* kClassicBoard = "SubmitLevelScoreModeAuto";
 
-bool startsWithNoCase(const std::string& s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
-
-// An absolute http or https address with a host and no spaces or controls.
-bool isWebAddress(const std::string& s) {
-    size_t rest;
-    if (startsWithNoCase(s, "http://"))
-        rest = 7;
-    else if (startsWithNoCase(s, "https://"))
-        rest = 8;
-    else
-        return false;
-    if (s.size() <= rest || s[rest] == '/' || s[rest] == ':' || s[rest] == '?' || s[rest] == '#')
-        return false;
-    return std::none_of(s.begin(), s.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f;
-    });
-}
+bool isWebAddress(const std::string& s) { return isWebUrl(s); }
 
 bool isStoreId(const std::string& s) {
     return !s.empty() && s.size() <= 255 && std::all_of(s.begin(), s.end(), [](char c) {
@@ -248,10 +227,10 @@ void DesktopHost::load() {
     auto text = Files::readText(path);
     nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (!j.is_object()) {
-        // Kept aside rather than overwritten, so nothing saved is lost.
-        std::error_code ec;
-        std::filesystem::rename(path, path + ".bad", ec);
-        Log::warn("host: ", path, " is unreadable; moved aside to ", path, ".bad");
+        // Kept aside rather than overwritten, each under its own name, so
+        // nothing saved is lost.
+        std::string aside = Files::moveAside(path, "bad");
+        if (!aside.empty()) Log::warn("host: ", path, " is unreadable; moved aside to ", aside);
         return;
     }
     if (auto lb = j.find("leaderboard"); lb != j.end() && lb->is_object())

@@ -5,6 +5,7 @@
 #include "engine/base/Automation.h"
 #include "engine/scene/LazyPollHook.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/scene/Scene.h"
 #include "engine/base/Value.h"
 
@@ -19,13 +20,6 @@ std::shared_ptr<NativeHost>& currentHost() {
 std::vector<NativeHost::Entry>& posted() {
     static std::vector<NativeHost::Entry> list;
     return list;
-}
-
-// Outside texts may be any bytes; the automation snapshot must stay valid
-// JSON, so invalid UTF-8 becomes U+FFFD.
-std::string validUtf8(const std::string& s) {
-    auto dumped = nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return nlohmann::json::parse(dumped).get<std::string>();
 }
 
 LazyPollHook& pollHook() {
@@ -61,7 +55,11 @@ bool NativeHost::deliver(const std::string& name, const std::string& text) {
         Log::warn("host: no \"", kReceiverName, "\" node for callback \"", name, "\"");
         return false;
     }
-    if (!receiver->sendMessage(name, Value(text))) {
+    // The game stores and shows what the host sends: only valid text enters.
+    std::string valid = validUtf8(text);
+    if (valid.size() != text.size() || valid != text)
+        Log::warn("host: callback \"", validUtf8(name), "\" carried invalid UTF-8; replaced");
+    if (!receiver->sendMessage(name, Value(valid))) {
         Log::info("host: \"", kReceiverName, "\" has no operation \"", name, "\"");
         return false;
     }

@@ -1,11 +1,17 @@
 #include "engine/io/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -18,7 +24,46 @@ namespace engine {
 
 namespace {
 
-std::atomic<unsigned> g_tempCounter{0};
+constexpr const char* kTempMark = ".part-";
+
+// An unpredictable suffix: a link planted under a guessed name cannot
+// catch the write (and O_EXCL | O_NOFOLLOW would refuse it anyway).
+std::string randomSuffix() {
+    unsigned char bytes[8];
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        static std::atomic<unsigned long> counter{0};
+        unsigned long v = counter++ ^ static_cast<unsigned long>(::time(nullptr));
+        for (auto& b : bytes) b = static_cast<unsigned char>(v >>= 3);
+    }
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    return out;
+}
+
+// Temporary files of `path` whose writer is gone (killed mid-write) are
+// removed; those of a running process are left to it.
+void removeLeftovers(const std::string& path) {
+    fs::path p(path);
+    std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
+    std::string prefix = p.filename().string() + kTempMark;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) {
+            std::string leftover = dir + "/" + name;
+            struct stat st {};
+            if (::lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(leftover.c_str());
+        }
+    }
+    ::closedir(d);
+}
 
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -34,8 +79,25 @@ bool writeAll(int fd, const char* data, size_t size) {
 }
 
 bool replaceFile(const std::string& path, const char* data, size_t size) {
-    std::string temp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(g_tempCounter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (path.find('\0') != std::string::npos) {
+        Log::error("cannot write a path containing a NUL byte");
+        return false;
+    }
+    // Only a regular file is replaced: a device, a pipe, a folder or a
+    // link at the target is a mistake the rename would turn into a file.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Log::error("cannot write ", path, ": it exists and is not a regular file");
+        return false;
+    }
+    removeLeftovers(path);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 4 && fd < 0; ++attempt) {
+        temp = path + kTempMark + std::to_string(getpid()) + "-" + randomSuffix();
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         Log::error("cannot write ", path, ": ", std::strerror(errno));
         return false;
@@ -109,6 +171,23 @@ bool Files::writeText(const std::string& path, std::string_view text) {
 
 std::optional<std::string> Files::readText(const std::string& path) { return readAll<std::string>(path); }
 
+std::string Files::moveAside(const std::string& path, const std::string& tag) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = path + "." + tag + "-" + stamp, target = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(path, target, ec);
+    if (ec) {
+        Log::error("cannot move ", path, " aside: ", ec.message());
+        return {};
+    }
+    return target;
+}
+
 std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& path) {
     return readAll<std::vector<std::uint8_t>>(path);
 }
@@ -121,9 +200,8 @@ bool Files::isSafeName(std::string_view name) {
         why = "contains a NUL";
     } else if (name.find_first_of("/\\") != std::string_view::npos) {
         why = "contains a path separator";
-    } else if (name.find("..") != std::string_view::npos) {
-        why = "contains \"..\"";
     } else if (name.front() == '.') {
+        // Also refuses "." and ".."; dots inside one name are harmless.
         why = "starts with a dot";
     }
     if (!why) return true;

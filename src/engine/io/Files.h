@@ -16,11 +16,18 @@ public:
     // Creates the folder and its parents; true when it exists afterwards.
     static bool createDir(const std::string& path);
 
-    // Writes go to a temporary file beside the target, then replace it in one
-    // rename, so a reader never sees a half-written file. The folder must exist.
+    // Writes go to a temporary file beside the target (an unpredictable name,
+    // created exclusively, links not followed), then replace it in one rename,
+    // so a reader never sees a half-written file. The folder must exist. A
+    // target that exists and is not a regular file is refused; temporary
+    // files a killed writer left are removed at the next write.
     static bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
     static bool writeText(const std::string& path, std::string_view text);
     static std::optional<std::string> readText(const std::string& path);
+    // Renames a file that cannot be used to `path` + "." + `tag` + "-" +
+    // YYYYmmdd-HHMMSS (with "-N" when that exists), so every copy set aside
+    // is kept. The new name, or empty when the rename failed.
+    static std::string moveAside(const std::string& path, const std::string& tag);
     static std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path);
 
     // A name that comes from outside (a server, the host) must be a plain file

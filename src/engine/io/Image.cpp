@@ -59,9 +59,31 @@ std::shared_ptr<Texture> Texture::fromPngFile(const std::string& path) {
     return fromImage(std::move(img), path);
 }
 
-Image decodePng(const std::vector<std::uint8_t>& bytes) {
+bool pngSize(const std::vector<std::uint8_t>& bytes, std::uint32_t& width, std::uint32_t& height) {
+    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), signature, 8) != 0 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+               std::uint32_t(bytes[at + 2]) << 8 | std::uint32_t(bytes[at + 3]);
+    };
+    width = be32(16);
+    height = be32(20);
+    return true;
+}
+
+Image decodePng(const std::vector<std::uint8_t>& bytes, long long maxPixels) {
     if (bytes.empty()) {
         Log::warn("png: no bytes to decode");
+        return {};
+    }
+    std::uint32_t w = 0, h = 0;
+    if (pngSize(bytes, w, h) &&
+        (w > std::uint32_t(kMaxDecodeSide) || h > std::uint32_t(kMaxDecodeSide) ||
+         static_cast<long long>(w) * h > maxPixels)) {
+        Log::warn("png: an image of ", w, "x", h, " pixels is refused (at most ", maxPixels, " pixels and ",
+                  kMaxDecodeSide, " a side)");
         return {};
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

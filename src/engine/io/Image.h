@@ -49,7 +49,14 @@ private:
 };
 
 // PNG through SDL_image. Empty image / false on failure, with a log line.
-Image decodePng(const std::vector<std::uint8_t>& bytes);
+// Bytes from outside are bounded: an image of more than `maxPixels` pixels,
+// or wider or taller than `maxSide`, is refused from its header, before any
+// pixel is decoded.
+constexpr long long kMaxDecodePixels = 4096LL * 4096;
+constexpr int kMaxDecodeSide = 8192;
+Image decodePng(const std::vector<std::uint8_t>& bytes, long long maxPixels = kMaxDecodePixels);
+// Width and height from a PNG's header; false when it is no PNG header.
+bool pngSize(const std::vector<std::uint8_t>& bytes, std::uint32_t& width, std::uint32_t& height);
 Image loadPng(const std::string& path);
 bool encodePng(const Image& image, std::vector<std::uint8_t>& out);
 bool savePng(const Image& image, const std::string& path);

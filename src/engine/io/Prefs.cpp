@@ -2,13 +2,18 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <climits>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 
 namespace fs = std::filesystem;
@@ -19,19 +24,20 @@ namespace {
 
 std::unique_ptr<Prefs> g_instance;
 
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
-}
-
+// Only damage to the file itself; permission and I/O trouble is no reason
+// to set the player's progress aside.
 bool isCorruption(int rc) {
     rc &= 0xff;
-    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_CANTOPEN || rc == SQLITE_IOERR ||
-           rc == SQLITE_READONLY || rc == SQLITE_ERROR || rc == SQLITE_MISMATCH || rc == SQLITE_FORMAT;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_ERROR || rc == SQLITE_MISMATCH ||
+           rc == SQLITE_FORMAT;
+}
+
+bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+bool copyFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    return !ec;
 }
 
 struct Statement {
@@ -59,6 +65,22 @@ bool Prefs::open(const std::string& dataDir) {
     fs::create_directories(dataDir, ec);
     path_ = (fs::path(dataDir) / fileName).string();
 
+    std::error_code ec2;
+    if (fs::is_regular_file(path_, ec2)) {
+        if (::access(path_.c_str(), R_OK) != 0) {
+            Log::error("preferences: ", path_, " cannot be read (", std::strerror(errno),
+                       "); it is left as it is, and progress is neither loaded nor saved this run");
+            readOnly_ = true;
+            return false;
+        }
+        // SQLite writes its journal beside the store: the folder must be
+        // writable as well as the file and its journal files.
+        bool canWrite = writable(path_) && writable(dataDir);
+        for (const char* side : {"-wal", "-shm"})
+            if (fs::exists(path_ + side, ec2) && !writable(path_ + side)) canWrite = false;
+        if (!canWrite) return openReadOnlyCopy();
+    }
+
     OpenResult r = tryOpen();
     if (r == OpenResult::Corrupt) {
         moveAside();
@@ -75,9 +97,50 @@ void Prefs::close() {
     closeDb();
     values_.clear();
     warnedKeys_.clear();
+    readOnly_ = false;
+}
+
+// Reading a store opens it for writing (the journal replay needs that), so
+// a store we may not write is read from a private copy of it and its journal.
+bool Prefs::openReadOnlyCopy() {
+    std::string pattern = (fs::temp_directory_path() / "duolink-prefs-XXXXXX").string();
+    bool ok = ::mkdtemp(pattern.data()) != nullptr;
+    std::string copyDir = pattern, original = path_;
+    if (ok) {
+        path_ = (fs::path(copyDir) / fileName).string();
+        ok = copyFile(original, path_);
+        std::error_code ec;
+        if (ok && fs::exists(original + "-wal", ec)) ok = copyFile(original + "-wal", path_ + "-wal");
+    }
+    OpenResult r = ok ? tryOpen() : OpenResult::Unavailable;
+    std::map<std::string, Stored> loaded = std::move(values_);
+    closeDb();
+    path_ = original;
+    std::error_code ignored;
+    if (!copyDir.empty()) fs::remove_all(copyDir, ignored);
+    values_ = r == OpenResult::Ok ? std::move(loaded) : std::map<std::string, Stored>{};
+    readOnly_ = true;
+    if (r == OpenResult::Ok)
+        Log::error("preferences: ", path_,
+                   " may not be written; progress is read from it, but will not be saved this run");
+    else
+        Log::error("preferences: ", path_,
+                   " may not be written and could not be read; it is left as it is, and progress will not "
+                   "be saved this run");
+    return false;
 }
 
 void Prefs::closeDb() {
+    if (db_ && pendingWrites() > 0) {
+        // Quit: worth a short wait for the other copy to let go.
+        sqlite3_busy_timeout(db_, 1000);
+        if (!flush())
+            Log::error("preferences: ", pendingWrites(), " values could not be saved; another copy of the game ",
+                       "holds ", path_);
+    }
+    pending_.clear();
+    pendingClear_ = false;
+    warnedBusy_ = false;
     sqlite3_finalize(upsert_);
     sqlite3_finalize(erase_);
     upsert_ = erase_ = nullptr;
@@ -129,6 +192,17 @@ Prefs::OpenResult Prefs::tryOpen() {
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail("schema check", rc);
         hasTable = rc == SQLITE_ROW;
     }
+    if (!hasTable) {
+        // Another program's database under our name: set aside untouched
+        // rather than have our table and journal mode written into it.
+        Statement st;
+        rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema", -1, &st.s, nullptr);
+        if (rc != SQLITE_OK || sqlite3_step(st.s) != SQLITE_ROW) return fail("schema check", rc);
+        if (sqlite3_column_int(st.s, 0) > 0) {
+            Log::warn("preferences: ", path_, " is a database without a preferences table");
+            return fail("schema check", SQLITE_NOTADB);
+        }
+    }
     if (hasTable && !load()) return fail("load", sqlite3_extended_errcode(db_));
     // journal_mode reports the mode it ended in; anything but WAL means the
     // file was not usable as we need it.
@@ -153,6 +227,9 @@ Prefs::OpenResult Prefs::tryOpen() {
     if (rc != SQLITE_OK) return fail("statement setup", rc);
     rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr);
     if (rc != SQLITE_OK) return fail("statement setup", rc);
+    // From here on a locked store never stalls the frame: writes wait in
+    // memory instead.
+    sqlite3_busy_timeout(db_, 0);
     return OpenResult::Ok;
 }
 
@@ -189,13 +266,9 @@ bool Prefs::load() {
 void Prefs::moveAside() {
     std::error_code missing;
     if (!fs::exists(path_, missing)) return;
-    std::string target = path_ + ".corrupt-" + timestamp();
-    std::error_code ec;
-    for (int n = 1; fs::exists(target, ec); ++n)
-        target = path_ + ".corrupt-" + timestamp() + "-" + std::to_string(n);
-    fs::rename(path_, target, ec);
-    if (ec) {
-        Log::error("preferences: ", path_, " is unusable and cannot be moved aside: ", ec.message());
+    std::string target = Files::moveAside(path_, "corrupt");
+    if (target.empty()) {
+        Log::error("preferences: ", path_, " is unusable and cannot be moved aside");
         return;
     }
     // The journal belongs to the old file; replaying it into a fresh one would
@@ -236,41 +309,77 @@ void Prefs::setString(const std::string& key, const std::string& value) {
     write(key, value);
 }
 
-void Prefs::write(const std::string& key, const Stored& value) {
-    if (!db_) return;
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    int rc = sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    if (rc == SQLITE_OK) {
-        if (auto i = std::get_if<int>(&value)) {
-            rc = sqlite3_bind_int(upsert_, 2, *i);
+int Prefs::store(const std::string& key, const std::optional<Stored>& value) {
+    sqlite3_stmt* st = value ? upsert_ : erase_;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    int rc = sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK && value) {
+        if (auto i = std::get_if<int>(&*value)) {
+            rc = sqlite3_bind_int(st, 2, *i);
         } else {
-            const auto& s = std::get<std::string>(value);
-            rc = sqlite3_bind_text(upsert_, 2, s.data(), int(s.size()), SQLITE_TRANSIENT);
+            const auto& s = std::get<std::string>(*value);
+            rc = sqlite3_bind_text(st, 2, s.data(), int(s.size()), SQLITE_TRANSIENT);
         }
     }
-    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) Log::error("preferences: saving \"", key, "\" failed: ", sqlite3_errmsg(db_));
-    sqlite3_reset(upsert_);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc;
+}
+
+bool Prefs::flush() {
+    if (!db_) {
+        pending_.clear();
+        pendingClear_ = false;
+        return true;
+    }
+    auto busy = [](int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; };
+    if (pendingClear_) {
+        int rc = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr);
+        if (busy(rc)) return false;
+        if (rc != SQLITE_OK) Log::error("preferences: clearing failed: ", sqlite3_errmsg(db_));
+        pendingClear_ = false;
+    }
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        int rc = store(it->first, it->second);
+        if (busy(rc)) {
+            if (!warnedBusy_) {
+                warnedBusy_ = true;
+                Log::warn("preferences: another copy of the game holds ", path_,
+                          "; values are kept and saved as soon as it lets go");
+            }
+            return false;
+        }
+        if (rc != SQLITE_DONE)
+            Log::error("preferences: saving \"", it->first, "\" failed: ", sqlite3_errmsg(db_));
+        it = pending_.erase(it);
+    }
+    if (warnedBusy_) Log::info("preferences: the values kept while the store was held are saved");
+    warnedBusy_ = false;
+    return true;
+}
+
+void Prefs::write(const std::string& key, const Stored& value) {
+    if (!db_) return;
+    pending_[key] = value;
+    flush();
 }
 
 void Prefs::deleteKey(const std::string& key) {
     values_.erase(key);
     warnedKeys_.erase(key);
     if (!db_) return;
-    sqlite3_reset(erase_);
-    int rc = sqlite3_bind_text(erase_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    if (rc == SQLITE_OK) rc = sqlite3_step(erase_);
-    if (rc != SQLITE_DONE) Log::error("preferences: deleting \"", key, "\" failed: ", sqlite3_errmsg(db_));
-    sqlite3_reset(erase_);
+    pending_[key] = std::nullopt;
+    flush();
 }
 
 void Prefs::deleteAll() {
     values_.clear();
     warnedKeys_.clear();
     if (!db_) return;
-    if (sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
-        Log::error("preferences: clearing failed: ", sqlite3_errmsg(db_));
+    pending_.clear();
+    pendingClear_ = true;
+    flush();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -13,16 +14,20 @@ namespace engine {
 // The key-value preference store: integer and text values by key, kept in
 // "prefs.sqlite3" in the data folder, one row per key. Every write is
 // committed before it returns (WAL journal), so a value survives the process
-// being killed right after; reads come from memory.
+// being killed right after; reads come from memory. While another process
+// holds the store's write lock a write does not wait: the value is kept and
+// written with the next write, or when the store closes.
 //
 // A key holds one kind at a time; setting the other kind replaces it. Reading
 // a key with the wrong kind (getInt of a text) gives the default and logs a
 // warning once per key.
 //
-// A store that is corrupt or cannot be opened is moved aside as
-// "prefs.sqlite3.corrupt-YYYYmmdd-HHMMSS" and a fresh one is used. If no
-// store can be used at all, values are kept in memory only. A failed write is
-// logged and the value is still kept in memory.
+// A store that is corrupt (or not a preference store at all) is moved aside
+// as "prefs.sqlite3.corrupt-YYYYmmdd-HHMMSS" and a fresh one is used. A
+// store the user may read but not write is read and left as it is; one that
+// cannot be read is left alone too. Then, and if no store can be used at
+// all, values are kept in memory only. A failed write is logged and the
+// value is still kept in memory.
 class Prefs {
 public:
     using Stored = std::variant<int, std::string>;
@@ -44,6 +49,9 @@ public:
     void close();
     // True while values are written to a file.
     bool persistent() const { return db_ != nullptr; }
+    // The store exists but may not be written (or not even read): nothing
+    // is saved this run.
+    bool readOnly() const { return readOnly_; }
     const std::string& path() const { return path_; }
 
     int getInt(const std::string& key, int fallback = 0) const;
@@ -54,13 +62,20 @@ public:
     void deleteKey(const std::string& key);
     void deleteAll();
     const std::map<std::string, Stored>& all() const { return values_; }
+    // Writes kept because the store was locked, not yet on disk.
+    size_t pendingWrites() const { return pending_.size() + (pendingClear_ ? 1 : 0); }
+    // Tries the kept writes now; true when none is left.
+    bool flush();
 
 private:
     enum class OpenResult { Ok, Corrupt, Unavailable };
     OpenResult tryOpen();
+    bool openReadOnlyCopy();
     bool load();
     void moveAside();
     void write(const std::string& key, const Stored& value);
+    // One write or delete (no value) on disk; the SQLite result code.
+    int store(const std::string& key, const std::optional<Stored>& value);
     void closeDb();
 
     std::string path_;
@@ -69,6 +84,10 @@ private:
     sqlite3_stmt* erase_ = nullptr;
     std::map<std::string, Stored> values_;
     mutable std::set<std::string> warnedKeys_;
+    bool readOnly_ = false;
+    std::map<std::string, std::optional<Stored>> pending_;
+    bool pendingClear_ = false;
+    bool warnedBusy_ = false;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/base/Automation.h"
 #include "engine/scene/LazyPollHook.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 
 namespace engine {
 
@@ -16,6 +17,29 @@ struct WebRequest::Impl {
     curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     bool startFailed = false;
+    size_t cap = 0;
+    bool tooLarge = false;
+
+    // Decoded bytes: a reply that inflates past the cap stops here.
+    static size_t onBody(char* data, size_t size, size_t count, void* user) {
+        auto* r = static_cast<WebRequest*>(user);
+        size_t n = size * count;
+        if (r->body_.size() + n > r->impl_->cap) {
+            r->impl_->tooLarge = true;
+            return 0;
+        }
+        r->body_.append(data, n);
+        return n;
+    }
+    // Received bytes, before decoding.
+    static int onProgress(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_off_t) {
+        auto* r = static_cast<WebRequest*>(user);
+        if (now > 0 && static_cast<size_t>(now) > r->impl_->cap) {
+            r->impl_->tooLarge = true;
+            return 1;
+        }
+        return 0;
+    }
 };
 
 namespace {
@@ -38,21 +62,9 @@ CURLM* multi() {
     return m;
 }
 
-// Outside texts may be any bytes; the automation snapshot must stay valid
-// JSON, so invalid UTF-8 becomes U+FFFD.
-std::string validUtf8(const std::string& s) {
-    auto dumped = nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return nlohmann::json::parse(dumped).get<std::string>();
-}
-
 LazyPollHook& pollHook() {
     static LazyPollHook hook([] { WebRequest::pollAll(); });
     return hook;
-}
-
-size_t writeBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
 }
 
 long millis(double seconds) { return static_cast<long>(seconds * 1000.0 + 0.5); }
@@ -121,16 +133,23 @@ void WebRequest::start() {
     curl_easy_setopt(e, CURLOPT_URL, params_.url.c_str());
     curl_easy_setopt(e, CURLOPT_PRIVATE, this);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, impl_->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &body_);
+    impl_->cap = params_.maxBytes > 0 ? params_.maxBytes : kDefaultMaxBytes;
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(impl_->cap));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(connect));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(total));
-    // Addresses come from server replies and configuration: web and local
-    // files only, and redirects never lead to a local file.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    // Addresses come from server replies and configuration: web only, local
+    // files only where the caller reads its own cache, and redirects never
+    // lead to a local file or from https down to http.
+    const bool secure = params_.url.size() >= 8 && curl_strnequal(params_.url.c_str(), "https://", 8);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, params_.allowFile ? "http,https,file" : "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, params_.post ? 0L : 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "duolink/" DUOLINK_VERSION);
@@ -173,6 +192,10 @@ void WebRequest::release() {
 void WebRequest::finish(int curlCode) {
     if (impl_->startFailed) {
         error_ = "request could not be started";
+    } else if (impl_->tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
+        error_ = "reply larger than " + std::to_string(impl_->cap) + " bytes";
+        body_.clear();
+        body_.shrink_to_fit();
     } else if (curlCode != CURLE_OK) {
         error_ =
             impl_->errorBuffer[0] ? impl_->errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlCode));
@@ -182,6 +205,10 @@ void WebRequest::finish(int curlCode) {
         curl_easy_getinfo(impl_->easy, CURLINFO_RESPONSE_CODE, &code);
         status_ = static_cast<int>(code);
         if (error_.empty() && status_ >= 400) error_ = "HTTP " + std::to_string(status_);
+        if (error_.empty() && params_.post && status_ >= 300 && status_ < 400) {
+            error_ = "HTTP " + std::to_string(status_) + " (a post is not redirected)";
+            body_.clear();
+        }
     }
     release();
     progress_ = 1;
@@ -199,7 +226,7 @@ void WebRequest::cancel() {
 const Image& WebRequest::image() {
     if (!image_) {
         std::vector<std::uint8_t> data(body_.begin(), body_.end());
-        image_ = data.empty() ? Image{} : decodePng(data);
+        image_ = data.empty() ? Image{} : decodePng(data, params_.maxImagePixels);
     }
     return *image_;
 }
@@ -269,7 +296,6 @@ void WebRequest::registerAutomation() {
 
 void WebRequest::configure(const Options& options) {
     if (!options.server.empty()) setDefaultServer(options.server);
-    if (!options.contentServer.empty()) setDefaultContentServer(options.contentServer);
     registerAutomation();
 }
 
@@ -278,7 +304,6 @@ void WebRequest::reset() {
     active().clear();
     journalList().clear();
     defaultServer_ = "http://127.0.0.1/";
-    defaultContentServer_ = "http://127.0.0.1:7541/";
     defaultConnect_ = 5;
     defaultTotal_ = 20;
 }

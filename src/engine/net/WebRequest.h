@@ -14,8 +14,10 @@
 
 namespace engine {
 
-// One HTTP GET or form POST (also a file:// read), run on the libcurl multi
-// interface and polled once per frame, so nothing blocks the game thread.
+// One HTTP GET or form POST (also a file:// read when allowed), run on the
+// libcurl multi interface and polled once per frame, so nothing blocks the
+// game thread. A GET follows redirects, never from https to http; a POST
+// follows none, so its form goes only to the address it was made for.
 // The result is reported on a later poll, never inside the call that made
 // the request: through the callback and through isDone() and the readers.
 class WebRequest {
@@ -35,7 +37,17 @@ public:
         // Seconds; 0 or less takes the defaults.
         double connectTimeout = 0;
         double totalTimeout = 0;
+        // The largest reply body accepted, counted both as received and as
+        // decoded (gzip); a longer one fails with nothing kept. 0: the default.
+        size_t maxBytes = 0;
+        // The largest image image() decodes, in pixels.
+        long long maxImagePixels = kDefaultImagePixels;
+        // Whether a file:// address may be read: only for the game's own
+        // cache; addresses from servers and the host are web only.
+        bool allowFile = false;
     };
+    static constexpr size_t kDefaultMaxBytes = 4u << 20;
+    static constexpr long long kDefaultImagePixels = 2048LL * 2048;
 
     static std::shared_ptr<WebRequest> send(Params params);
     static std::shared_ptr<WebRequest> get(const std::string& url, Callback onDone = {});
@@ -75,8 +87,6 @@ public:
 
     static void setDefaultServer(std::string url) { defaultServer_ = std::move(url); }
     static const std::string& defaultServer() { return defaultServer_; }
-    static void setDefaultContentServer(std::string url) { defaultContentServer_ = std::move(url); }
-    static const std::string& defaultContentServer() { return defaultContentServer_; }
     static void setDefaultTimeouts(double connectSeconds, double totalSeconds);
     static double defaultConnectTimeout() { return defaultConnect_; }
     static double defaultTotalTimeout() { return defaultTotal_; }
@@ -90,8 +100,9 @@ public:
     static const std::vector<JournalEntry>& journal();
     // The "http" key of the automation state.
     static void registerAutomation();
-    // Start-up: the servers given by --server / --content-server (when set)
-    // and the automation key.
+    // Start-up: the sync server given by --server (when set) and the
+    // automation key. The content server (--content-server) belongs to the
+    // game's constants (Constant::SetContentServer), which alone read it.
     static void configure(const Options& options);
     // Cancels everything, clears the journal and restores the defaults.
     static void reset();
@@ -114,7 +125,6 @@ private:
     std::unique_ptr<Impl> impl_;
 
     static inline std::string defaultServer_ = "http://127.0.0.1/";
-    static inline std::string defaultContentServer_ = "http://127.0.0.1:7541/";
     static inline double defaultConnect_ = 5;
     static inline double defaultTotal_ = 20;
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/io/Image.h"
+#include "support/GameProcess.h"
 #include "engine/base/Options.h"
 
 extern char** environ;
@@ -24,90 +25,9 @@ using engine::Options;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// The real game binary with a pipe on its standard input.
-class Game {
-public:
-    Game(const std::vector<std::string>& args, const fs::path& dir)
-        : out_(dir / "out.txt"), err_(dir / "err.txt") {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, fds[0], 0);
-        posix_spawn_file_actions_addclose(&fa, fds[1]);
-        posix_spawn_file_actions_addopen(&fa, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&fa, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<std::string> all{DUOLINK_BINARY};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, DUOLINK_BINARY, &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&fa);
-        close(fds[0]);
-        in_ = fds[1];
-    }
-    ~Game() {
-        closeInput();
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool started() const { return pid_ > 0; }
-    void signal(int sig) { kill(pid_, sig); }
-    void send(const std::string& text) {
-        ASSERT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
-    void closeInput() {
-        if (in_ >= 0) close(in_);
-        in_ = -1;
-    }
-    bool running() {
-        if (exited_) return false;
-        int st = 0;
-        if (waitpid(pid_, &st, WNOHANG) == pid_) {
-            exited_ = true;
-            status_ = st;
-        }
-        return !exited_;
-    }
-    int exitCode() {
-        closeInput();
-        if (!exited_) {
-            waitpid(pid_, &status_, 0);
-            exited_ = true;
-        }
-        return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
-    }
-    std::string out() const { return slurp(out_); }
-    std::string err() const { return slurp(err_); }
-
-private:
-    fs::path out_, err_;
-    pid_t pid_ = -1;
-    int in_ = -1;
-    bool exited_ = false;
-    int status_ = 0;
-};
-
-// Waits for the game to produce `p` (or to exit); a generous bound only so
-// a broken build cannot hang the suite.
-bool appears(Game& g, const fs::path& p) {
-    for (int i = 0; i < 6000; ++i) {
-        if (fs::exists(p)) return true;
-        if (!g.running()) return fs::exists(p);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
+using testsupport::appears;
+using testsupport::Game;
+using testsupport::slurp;
 
 class ScriptRunTest : public ::testing::Test {
 protected:
@@ -147,6 +67,19 @@ TEST_F(ScriptRunTest, CommandsRunAsTheyArriveThroughAPipe) {
     for (auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().string().find(".part"), std::string::npos);
 }
 
+// The shipped executable runs the stage's start-up sequence: the data store
+// reads the (empty) preferences, which unlocks level 1.
+TEST_F(ScriptRunTest, TheExecutableRunsTheStartUpSequence) {
+    Game g(headless(), dir);
+    ASSERT_TRUE(g.started());
+    g.send("frames 2\nstate " + (dir / "s.json").string() + "\nquit\n");
+    ASSERT_TRUE(appears(g, dir / "s.json")) << g.err();
+    auto s = nlohmann::json::parse(slurp(dir / "s.json"));
+    EXPECT_EQ(s["unlockLevel"], 1);
+    EXPECT_EQ(s["currentLevelMarker"], 1);
+    EXPECT_EQ(g.exitCode(), 0) << g.err();
+}
+
 TEST_F(ScriptRunTest, EndOfInputEndsTheRunCleanly) {
     Game g(headless(), dir);
     g.send("frames 1\n");
@@ -158,7 +91,8 @@ TEST_F(ScriptRunTest, SigtermWhileWaitingForInputShutsDownCleanly) {
     g.send("frames 1\nstate " + (dir / "a.json").string() + "\n");
     ASSERT_TRUE(appears(g, dir / "a.json")) << g.err();
     g.signal(SIGTERM);
-    EXPECT_EQ(g.exitCode(), 0) << g.err();
+    EXPECT_EQ(g.exitCode(), 128 + SIGTERM) << g.err();
+    EXPECT_NE(g.err().find("signal"), std::string::npos) << g.err();
 }
 
 TEST_F(ScriptRunTest, MalformedLineStopsWithItsNumberAndExitCode2) {
@@ -186,6 +120,12 @@ TEST_F(ScriptRunTest, BadCommandLinesExitWith2AndHelpAndVersionWith0) {
         {{"--log-level", "loud"}, 2, "--log-level"},
         {{"--script"}, 2, "--script"},
         {{"--headless=yes"}, 2, "--headless"},
+        {{"--server", "notaurl"}, 2, "--server"},
+        {{"--server", "ftp://sync.example.org/"}, 2, "--server"},
+        {{"--server", "http://sync.example.org:18080/"}, 2, "port"},
+        {{"--content-server", "file:///etc/"}, 2, "--content-server"},
+        {{"--levels", "/nonexistent/levels.txt"}, 2, "--levels"},
+        {{"--levels", "/"}, 2, "--levels"},
         {{"--version"}, 0, "duolink "},
         {{"--help"}, 0, "--script FILE"},
     };
@@ -207,7 +147,7 @@ TEST(OptionsParse, StoresEveryValueAndPicksTheSeed) {
                           "--data-dir",
                           "d",
                           "--levels",
-                          "l.txt",
+                          DUOLINK_SOURCE_DIR "/assets/levels.txt",
                           "--server",
                           "http://s",
                           "--content-server=http://c",
@@ -223,7 +163,7 @@ TEST(OptionsParse, StoresEveryValueAndPicksTheSeed) {
     EXPECT_EQ(o.height, 360);
     EXPECT_EQ(o.effectiveSeed(), 9u);
     EXPECT_EQ(o.dataDir, "d");
-    EXPECT_EQ(o.levels, "l.txt");
+    EXPECT_EQ(o.levels, DUOLINK_SOURCE_DIR "/assets/levels.txt");
     EXPECT_EQ(o.server, "http://s");
     EXPECT_EQ(o.contentServer, "http://c");
     EXPECT_TRUE(o.debug);

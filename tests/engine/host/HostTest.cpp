@@ -233,7 +233,10 @@ TEST_F(HostTest, AnUnreadableStoreIsMovedAsideNotLost) {
     std::ofstream(dir + "/nativehost.json") << "{not json";
     auto host = makeHost();
     EXPECT_EQ(host->best("SubmitScoreModeAuto"), 0);
-    EXPECT_TRUE(std::filesystem::exists(dir + "/nativehost.json.bad"));
+    bool kept = false;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        kept = kept || e.path().filename().string().rfind("nativehost.json.bad-", 0) == 0;
+    EXPECT_TRUE(kept);
     host->onEvent("SubmitScoreModeAuto", "7");
     EXPECT_EQ(makeHost()->best("SubmitScoreModeAuto"), 7);
 }

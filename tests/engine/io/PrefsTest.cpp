@@ -217,6 +217,15 @@ TEST_F(PrefsTest, UnusableStoreIsMovedAsideAndAFreshOneWorks) {
              sqlite3_close(db);
          },
          true},
+        {"another program's database",
+         [&] {
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE scores(name, points); INSERT INTO scores VALUES('x', 1)", nullptr,
+                          nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         true},
         {"folder in the way", [&] { fs::create_directory(file); }, false},
     };
     for (const auto& c : cases) {

@@ -113,17 +113,31 @@ TEST_F(WebRequestTest, PostSendsFormFieldsInOrderUrlEncoded) {
     EXPECT_EQ(state["http"][0]["form"][1], nlohmann::json({"name", "a b&c=d"}));
 }
 
-TEST_F(WebRequestTest, FileUrlReadsLocalFilesAndReportsMissingOnes) {
+TEST_F(WebRequestTest, FileUrlReadsLocalFilesOnlyWhenAllowed) {
     auto dir = std::filesystem::temp_directory_path() / ("duolink_web_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "levels.txt") << "{\"NORMAL\":[]}\n";
-    auto ok = WebRequest::get("file://" + (dir / "levels.txt").string());
-    auto missing = WebRequest::get("file://" + (dir / "nope.txt").string());
-    ASSERT_GT(framesUntil([&] { return ok->isDone() && missing->isDone(); }), 0);
+    auto local = [&](const std::string& name, bool allow) {
+        WebRequest::Params p;
+        p.url = "file://" + (dir / name).string();
+        p.allowFile = allow;
+        return WebRequest::send(std::move(p));
+    };
+    auto ok = local("levels.txt", true);
+    auto missing = local("nope.txt", true);
+    // Addresses from servers and the host never read local files.
+    auto refused = local("levels.txt", false);
+    auto plain = WebRequest::get("file://" + (dir / "levels.txt").string());
+    ASSERT_GT(framesUntil([&] { return ok->isDone() && missing->isDone() && refused->isDone() && plain->isDone(); }),
+              0);
     EXPECT_EQ(ok->error(), "");
     EXPECT_EQ(ok->text(), "{\"NORMAL\":[]}\n");
     EXPECT_FLOAT_EQ(ok->progress(), 1.f);
     EXPECT_NE(missing->error(), "");
+    for (auto& r : {refused, plain}) {
+        EXPECT_NE(r->error(), "");
+        EXPECT_EQ(r->text(), "");
+    }
     std::filesystem::remove_all(dir);
 }
 
