@@ -6,13 +6,18 @@
 #include "board/Data.h"
 #include "board/GameManager.h"
 #include "board/LevelConfig.h"
+#include "content/PageTemplates.h"
 #include "content/StageScene.h"
 #include "core/display/FrameworkState.h"
+#include "core/display/GameStage.h"
+#include "core/display/Stage.h"
 #include "data/Constant.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/Util.h"
 #include "engine/app/ProcessState.h"
+#include "engine/scene/Scene.h"
+#include "pages/StageStartUp.h"
 #include "tween/TweenButtonMoves.h"
 #include "tween/uTween.h"
 
@@ -20,12 +25,12 @@ namespace duolink {
 
 void buildScene(const engine::Options&) {
     InstallTweenButtonMoves();
-    // The stage runs Stage::InitSequence when the scene starts, but nothing
-    // installs it yet: the start-up sequence (GameData::InitAry,
-    // InitGameData, the platform interface, the first page) does not run in
-    // the shipped game. ScriptRunTest.DISABLED_TheExecutableRunsTheStartUpSequence
-    // checks the executable for it.
-    content::buildStage();
+    StageStartUp::Install();
+    content::addCamera();
+    content::attachPages(*content::buildStage());
+    // The scene starts as soon as it is built, so the stage's start-up has
+    // run (and "AndroidManager" exists) before the first frame or script line.
+    if (engine::Scene* scene = engine::Scene::current()) scene->runStarts();
 }
 
 void resetProcessState(std::uint64_t seed) {

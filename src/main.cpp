@@ -7,6 +7,8 @@
 #include "data/GameData.h"
 #include "engine/app/App.h"
 #include "engine/base/Options.h"
+#include "pages/PageAutomation.h"
+#include "screens/ClassicAutomation.h"
 
 int main(int argc, char** argv) {
     engine::Options opts;
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
     duolink::GameData::ApplyOptions(opts);
     duolink::GameData::RegisterAutomationState();
     duolink::registerBoardAutomation();
+    duolink::registerPageAutomation();
+    duolink::registerClassicAutomation();
     duolink::buildScene(opts);
     return app.run();
 }

@@ -159,6 +159,12 @@ engine::Template makeBounsViewTemplate() {
 
 }  // namespace
 
+TexturePtr tileFaceTexture(int type) {
+    const auto& faces = boardArt().faces;
+    if (type < 1 || type > int(faces.size())) return nullptr;
+    return faces[std::size_t(type - 1)];
+}
+
 const BoardTemplates& boardTemplates() {
     static const BoardTemplates t{makeCardTemplate(), makeMissTemplate(), makeBounsViewTemplate()};
     return t;

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/scene/Template.h"
 
+namespace engine {
+class Texture;
+}
 namespace Corvane::Core::Display {
 class DisplayObject;
 }
@@ -30,6 +34,10 @@ struct BoardTemplates {
     engine::Template bounsview;
 };
 const BoardTemplates& boardTemplates();
+
+// The shared face texture of tile type 1..40 (the prop buttons show the
+// prop tiles' faces); null out of range.
+std::shared_ptr<engine::Texture> tileFaceTexture(int type);
 
 // A new detached instance for "card", "miss" or "bounsview", as a game
 // screen answers the board's GetObjectByName; null for any other name.

@@ -114,6 +114,8 @@ engine::Template tipTemplate() {
         face->sortingOrder = kTipOrder + 1;
         b->addComponent<engine::BoxCollider2D>()->size = {0.4f, 0.4f};
         tip->closeBtn = b->addComponent<Corvane::Core::Display::SimpleButton>();
+        // Centred across the stage; Init gives the height.
+        tip->x(400);
         return n;
     });
 }

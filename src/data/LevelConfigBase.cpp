@@ -22,8 +22,21 @@ std::string levelFileOverride;
 void LevelConfigBase::init() {
     map.clear();
     std::vector<std::string> page;
+    // Two path dots lead from each button to its right-hand neighbour; the
+    // road turns at the row ends without dots.
     for (int y : {165, 270, 375})
-        for (int k = 0; k < 5; ++k) page.push_back(std::to_string(85 + 120 * k) + "|" + std::to_string(y));
+        for (int k = 0; k < 5; ++k) {
+            const int x = 85 + 120 * k;
+            std::string slot;
+            auto pair = [&slot, y](int px) {
+                if (!slot.empty()) slot += '|';
+                slot.append(std::to_string(px)).append(1, '|').append(std::to_string(y));
+            };
+            pair(x);
+            if (k < 4)
+                for (int dx : {50, 70}) pair(x + dx);
+            page.push_back(std::move(slot));
+        }
     map.push_back(std::move(page));
 }
 

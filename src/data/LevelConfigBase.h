@@ -17,11 +17,13 @@ public:
     static int unlock_level;
     static int before_level;
     static int current_level;
-    // Pages of icon positions, each "x|y" in design units.
+    // Pages of icon positions: "x|y" of the level button in design units,
+    // then any path dots leading on to the next level, "|x|y" each.
     static std::vector<std::vector<std::string>> map;
     static int mapLength;
 
-    // One built-in page of 15 positions: five columns, three rows.
+    // One built-in page of 15 positions: five columns, three rows, two
+    // path dots between row neighbours.
     static void init();
     static int GetMapTotalCount();
     // Appends a copy of page `index`; an index out of range adds nothing.

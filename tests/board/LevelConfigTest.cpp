@@ -69,10 +69,10 @@ TEST_F(LevelConfigTest, InitLaysOutOnePageOfFifteenSlots) {
     ASSERT_EQ(LevelConfig::map.size(), 1u);
     const std::vector<std::string> page = LevelConfig::map[0];
     ASSERT_EQ(page.size(), 15u);
-    EXPECT_EQ(page[0], "85|165");
+    EXPECT_EQ(page[0], "85|165|135|165|155|165");
     EXPECT_EQ(page[4], "565|165");
-    EXPECT_EQ(page[5], "85|270");
-    EXPECT_EQ(page[12], "325|375");
+    EXPECT_EQ(page[5], "85|270|135|270|155|270");
+    EXPECT_EQ(page[12], "325|375|375|375|395|375");
     EXPECT_EQ(page[14], "565|375");
     EXPECT_EQ(LevelConfig::GetMapTotalCount(), 15);
 

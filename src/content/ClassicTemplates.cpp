@@ -1,0 +1,440 @@
+#include "content/ClassicTemplates.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <type_traits>
+#include <string>
+
+#include "content/BoardTemplates.h"
+#include "content/NumberTemplates.h"
+#include "content/WindowTemplates.h"
+#include "content/art/Canvas.h"
+#include "content/art/MapArt.h"
+#include "content/art/SceneArt.h"
+#include "content/art/TileArt.h"
+#include "content/art/UiArt.h"
+#include "content/art/WindowArt.h"
+#include "core/display/AnimRotation.h"
+#include "core/display/AnimUpDown.h"
+#include "core/display/MovieClip.h"
+#include "core/display/SimpleButton.h"
+#include "data/GameConfig.h"
+#include "effects/GameScoreScript.h"
+#include "engine/input/Collider.h"
+#include "engine/io/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+#include "pages/LevelIcon.h"
+#include "pages/LevelLock.h"
+#include "pages/LevelPage.h"
+#include "pages/LevelSelectThume.h"
+#include "pages/MultipleView.h"
+#include "pages/SelectPointBase.h"
+#include "screens/GameLostWin.h"
+#include "screens/LevelWin.h"
+#include "screens/MainPage.h"
+#include "screens/PausedWin.h"
+#include "screens/PrepareUI.h"
+
+namespace duolink::content {
+namespace {
+
+using Corvane::Core::Display::DisplayObject;
+using Corvane::Core::Display::DisplayObjectContainer;
+using Corvane::Core::Display::MovieClip;
+using Corvane::Core::Display::SimpleButton;
+using TexturePtr = std::shared_ptr<engine::Texture>;
+
+constexpr const char* kBackLayer = "Background";
+constexpr const char* kPageLayer = "Default";
+constexpr const char* kMarkerLayer = "GroundLayer";
+// Map drawing orders: plates under the digits (kDigitOrder 5), the lock
+// over them; dots under the plates.
+constexpr int kDotOrder = 0, kPlateOrder = 1, kScorePlateOrder = 2, kLockOrder = 6;
+constexpr int kButtonOrder = 2;
+
+TexturePtr texture(engine::Image img, const char* name) { return engine::Texture::fromImage(std::move(img), name); }
+
+// Side by side, in frame order.
+engine::Image sheet(const std::vector<engine::Image>& frames) {
+    const int w = frames[0].width, h = frames[0].height;
+    engine::Image out(w * int(frames.size()), h);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        for (int y = 0; y < h; ++y)
+            std::copy_n(frames[i].pixel(0, y), static_cast<std::size_t>(w) * 4, out.pixel(int(i) * w, y));
+    return out;
+}
+
+// Adopts `child` into `parent` at a design position.
+template <class T>
+T* place(DisplayObjectContainer& parent, T* child, float x, float y, const std::string& name = {}) {
+    parent.addChild(child, true, name);
+    child->SetFlashPostion(x, y);
+    return child;
+}
+
+DisplayObject* art(DisplayObjectContainer& parent, const std::string& name, TexturePtr tex, const std::string& layer,
+                   int order, float x, float y) {
+    return place(parent, addArtSprite(parent.node(), name, std::move(tex), layer, order), x, y, name);
+}
+
+DisplayObjectContainer* holder(DisplayObjectContainer& parent, const std::string& name, float x, float y) {
+    engine::Node* n = engine::Node::create(name, parent.node());
+    return place(parent, n->addComponent<DisplayObjectContainer>(), x, y, name);
+}
+
+GameScoreScript* number(DisplayObjectContainer& parent, const std::string& name, const NumberSpec& spec, float x,
+                        float y) {
+    engine::Node* n = numberTemplate(spec).instantiate(parent.node());
+    auto* g = n ? n->getComponent<GameScoreScript>() : nullptr;
+    if (!g) return nullptr;
+    n->setName(name);
+    return place(parent, g, x, y, name);
+}
+
+// A push button whose face is a sheet of `frames` cells; its own empty
+// renderer ranks its collider with the face's layer and order.
+SimpleButton* button(DisplayObjectContainer& parent, const std::string& name, TexturePtr faceSheet, int frames,
+                     float w, float h, const std::string& layer, int order, float x, float y) {
+    engine::Node* n = engine::Node::create(name, parent.node());
+    auto* hit = n->addComponent<engine::SpriteRenderer>();
+    hit->sortingLayerName = layer;
+    hit->sortingOrder = order;
+    n->addComponent<engine::BoxCollider2D>()->size = {w / 100, h / 100};
+    auto* b = n->addComponent<SimpleButton>();
+    engine::Node* f = engine::Node::create("face", n);
+    auto* r = f->addComponent<engine::SpriteRenderer>();
+    r->pixelsPerUnit = 100.0f * kArtScale;
+    r->material().mainTexture = std::move(faceSheet);
+    r->sortingLayerName = layer;
+    r->sortingOrder = order;
+    b->_button_display = f->addComponent<MovieClip>();
+    b->_button_movie_col = frames;
+    place(parent, b, x, y, name);
+    return b;
+}
+
+SimpleButton* roundButton(DisplayObjectContainer& parent, const std::string& name, RoundSymbol symbol, int size,
+                          const std::string& layer, int order, float x, float y) {
+    static std::map<std::pair<int, int>, TexturePtr> cache;
+    auto& t = cache[{int(symbol), size}];
+    if (!t)
+        t = texture(sheet({makeRoundButton(size, symbol, false), makeRoundButton(size, symbol, true)}), "round_button");
+    return button(parent, name, t, 2, float(size), float(size), layer, order, x, y);
+}
+
+SimpleButton* plainButton(DisplayObjectContainer& parent, const std::string& name, int w, int h, ButtonColor color,
+                          const std::string& layer, int order, float x, float y) {
+    static std::map<std::tuple<int, int, int>, TexturePtr> cache;
+    auto& t = cache[{w, h, int(color)}];
+    if (!t) t = texture(makeButtonSheet(w, h, color), "button");
+    return button(parent, name, t, kButtonFrames, float(w), float(h), layer, order, x, y);
+}
+
+TexturePtr backdropTexture() {
+    static const TexturePtr t = texture(makeStageBackdrop(), "game_backdrop");
+    return t;
+}
+
+// ---- the level map
+
+engine::Template levelButtonTemplate() {
+    static const TexturePtr locked = texture(makeLevelPlate(false), "level_locked"),
+                            open = texture(makeLevelPlate(true), "level_open"),
+                            plate = texture(makeScorePlate(), "score_plate"), lock = texture(makePadlock(34), "padlock");
+    return engine::Template("LevelSelectThume", [](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("LevelSelectThume", parent);
+        auto* hit = n->addComponent<engine::SpriteRenderer>();
+        hit->sortingLayerName = kPageLayer;
+        hit->sortingOrder = kPlateOrder;
+        n->addComponent<engine::BoxCollider2D>()->size = {kLevelButtonSize / 100.0f, kLevelButtonSize / 100.0f};
+        auto* b = n->addComponent<LevelSelectThume>();
+        engine::Node* bgNode = engine::Node::create("BackGrooud_Obj", n);
+        auto* bg = place(*b, bgNode->addComponent<MultipleView>(), 0, 0, "BackGrooud_Obj");
+        bg->Objects.emplace_back(art(*bg, "locked", locked, kPageLayer, kPlateOrder, 0, 0));
+        bg->Objects.emplace_back(art(*bg, "open", open, kPageLayer, kPlateOrder, 0, 0));
+        b->BackGrooud_Obj = bg;
+        NumberSpec level;
+        level.set = "LevelNum";
+        level.wei = 2;
+        level.effect = NumberSpec::Effect::None;
+        b->levelNum = number(*b, "levelNum", level, 0, -6);
+        b->ScoreBG = art(*b, "ScoreBG", plate, kPageLayer, kScorePlateOrder, 0, 38);
+        NumberSpec score;
+        score.set = "TipNum";
+        score.wei = 5;
+        score.effect = NumberSpec::Effect::None;
+        b->ScoreNum = number(*b, "ScoreNum", score, 0, 38);
+        // Light digits on the dark plate.
+        if (auto* s = b->ScoreNum.get()) s->color(engine::Color::rgba8(255, 236, 190));
+        b->slock = art(*b, "slock", lock, kPageLayer, kLockOrder, 0, -2);
+        return n;
+    });
+}
+
+engine::Template pathDotTemplate() {
+    static const TexturePtr dot = texture(makePathDot(), "path_dot");
+    return engine::Template("SelectPoint", [](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("SelectPoint", parent);
+        auto* p = n->addComponent<SelectPointBase>();
+        engine::Node* bgNode = engine::Node::create("BackGrooud_Obj", n);
+        auto* bg = place(*p, bgNode->addComponent<MultipleView>(), 0, 0, "BackGrooud_Obj");
+        DisplayObject* grey = art(*bg, "locked", dot, kPageLayer, kDotOrder, 0, 0);
+        grey->color(engine::Color::rgba8(170, 176, 176));
+        bg->Objects.emplace_back(grey);
+        bg->Objects.emplace_back(art(*bg, "open", dot, kPageLayer, kDotOrder, 0, 0));
+        p->BackGrooud_Obj = bg;
+        return n;
+    });
+}
+
+engine::Template markerTemplate() {
+    static const TexturePtr pin = texture(makeMarkerPin(), "marker_pin"), glow = texture(makeMarkerLight(), "marker_light");
+    return engine::Template("YouIcon", [](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("YouIcon", parent);
+        auto* icon = n->addComponent<LevelIcon>();
+        engine::Node* ln = engine::Node::create("light", n);
+        auto* lr = ln->addComponent<engine::SpriteRenderer>();
+        lr->pixelsPerUnit = 100.0f * kArtScale;
+        lr->material().mainTexture = glow;
+        lr->sortingLayerName = kMarkerLayer;
+        lr->sortingOrder = 9;
+        icon->light = place(*icon, ln->addComponent<Corvane::Core::Display::AnimRotation>(), 0, -22, "light");
+        // The pin stands with its tip just above the button's number.
+        art(*icon, "pin", pin, kMarkerLayer, 10, 0, -20);
+        return n;
+    });
+}
+
+engine::Template pageLockTemplate() {
+    static const TexturePtr lock = texture(makePadlock(110), "page_lock");
+    return engine::Template("PageLock", [](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("PageLock", parent);
+        auto* l = n->addComponent<LevelLock>();
+        DisplayObject* veil = art(*l, "veil", texture(makeVeil(), "lock_veil"), kMarkerLayer, 11, 400, 235);
+        veil->node()->getComponent<engine::SpriteRenderer>()->size = {6.6f, 3.5f};
+        engine::Node* mn = engine::Node::create("MoveLock", n);
+        auto* mr = mn->addComponent<engine::SpriteRenderer>();
+        mr->pixelsPerUnit = 100.0f * kArtScale;
+        mr->material().mainTexture = lock;
+        mr->sortingLayerName = kMarkerLayer;
+        mr->sortingOrder = 12;
+        l->MoveLock = place(*l, mn->addComponent<Corvane::Core::Display::AnimUpDown>(), 405, 235, "MoveLock");
+        return n;
+    });
+}
+
+// ---- the round windows
+
+struct WindowLook {
+    int width, height;
+    std::string title;
+};
+
+template <class W>
+W* windowBase(engine::Node* parent, const std::string& name, const WindowLook& look, float y = 240) {
+    engine::Node* n = engine::Node::create(name, parent);
+    auto* w = n->addComponent<W>();
+    w->SetFlashPostion(400, y);
+    addWindowFrame(*w, look.width, look.height, look.title);
+    return w;
+}
+
+DisplayObject* windowIcon(DisplayObjectContainer& w, int type, float x, float y, float size) {
+    DisplayObject* d = art(w, std::string("icon") + std::to_string(type), tileFaceTexture(type), kWindowLayer, kWindowContentOrder, x, y);
+    d->scale(size / kFaceDesignSize);
+    return d;
+}
+
+NumberSpec windowNumber(const std::string& set, int wei, bool showAll = false) {
+    NumberSpec s;
+    s.set = set;
+    s.wei = wei;
+    s.showAll = showAll;
+    s.effect = NumberSpec::Effect::None;
+    s.sortName = kWindowLayer;
+    s.sortId = kWindowContentOrder + 1;
+    return s;
+}
+
+}  // namespace
+
+engine::Template prepareWindowTemplate() {
+    return engine::Template("PrepareUI", [](engine::Node* parent) {
+        // A little above the middle, so that the best-score tip below it
+        // leaves the play button clear.
+        auto* w = windowBase<PrepareUI>(parent, "PrepareUI", {400, 320, "Ready?"}, 218);
+        w->LevelNum = number(*w, "LevelNum", windowNumber("LevelBigNum", 3), 0, -78);
+        w->LevelNum->color(engine::Color::rgba8(255, 255, 255));
+        art(*w, "clock", textTexture("Time", 18, TextLook::Brown), kWindowLayer, kWindowContentOrder, -92, -12);
+        NumberSpec minutes = windowNumber("ScoreNum", 1);
+        minutes.align = "right";
+        w->MinNum = number(*w, "MinNum", minutes, 2, -12);
+        art(*w, "colon", textTexture(":", 22, TextLook::Brown), kWindowLayer, kWindowContentOrder, 10, -14);
+        NumberSpec seconds = windowNumber("ScoreNum", 2, true);
+        seconds.align = "left";
+        w->SecNum = number(*w, "SecNum", seconds, 18, -12);
+        const int types[] = {kHintType, kBombType, kShuffleType};
+        const float xs[] = {-110, 0, 110};
+        for (int i = 0; i < 3; ++i) windowIcon(*w, types[i], xs[i] - 18, 48, 34);
+        w->FindNum = number(*w, "FindNum", windowNumber("ScoreNum", 2), xs[0] + 20, 48);
+        w->BombNum = number(*w, "BombNum", windowNumber("ScoreNum", 2), xs[1] + 20, 48);
+        w->FrushNum = number(*w, "FrushNum", windowNumber("ScoreNum", 2), xs[2] + 20, 48);
+        w->PlayBtn = plainButton(*w, "PlayBtn", 200, 56, ButtonColor::Green, kWindowLayer, kPanelOrder + 1, 0, 112);
+        w->playTxt = holder(*w, "playTxt", 0, 108);
+        return w->node();
+    });
+}
+
+engine::Template pausedWindowTemplate() {
+    return engine::Template("PausedWin", [](engine::Node* parent) {
+        auto* w = windowBase<PausedWin>(parent, "PausedWin", {400, 320, "Paused"});
+        w->AllCompletedTxt = holder(*w, "AllCompletedTxt", 0, -66);
+        w->ResumeBtn = plainButton(*w, "ResumeBtn", 210, 56, ButtonColor::Green, kWindowLayer, kPanelOrder + 1, 0, 10);
+        w->ResumeTxt = holder(*w, "ResumeTxt", 0, 6);
+        w->ReStartBtn =
+            plainButton(*w, "ReStartBtn", 150, 48, ButtonColor::Orange, kWindowLayer, kPanelOrder + 1, -84, 90);
+        w->ReStartTxt = holder(*w, "ReStartTxt", -84, 86);
+        w->MenuBtn = plainButton(*w, "MenuBtn", 150, 48, ButtonColor::Blue, kWindowLayer, kPanelOrder + 1, 84, 90);
+        w->MenuTxt = holder(*w, "MenuTxt", 84, 86);
+        return w->node();
+    });
+}
+
+namespace {
+
+template <class W>
+engine::Template resultWindow(const char* name, const char* title, const char* mainName) {
+    return engine::Template(name, [name, title, mainName](engine::Node* parent) {
+        auto* w = windowBase<W>(parent, name, {400, 300, title});
+        w->AllCompletedTxt = holder(*w, "AllCompletedTxt", 0, -66);
+        auto* main = plainButton(*w, mainName, 210, 56, ButtonColor::Green, kWindowLayer, kPanelOrder + 1, 0, 30);
+        auto* mainTxt = holder(*w, std::string(mainName) + "Txt", 0, 26);
+        w->MenuBtn = plainButton(*w, "MenuBtn", 170, 48, ButtonColor::Blue, kWindowLayer, kPanelOrder + 1, 0, 98);
+        w->MenuTxt = holder(*w, "MenuTxt", 0, 94);
+        if constexpr (std::is_same_v<W, LevelWin>) {
+            w->NextBtn = main;
+            w->NextTxt = mainTxt;
+        } else {
+            w->AgainBtn = main;
+            w->AgainTxt = mainTxt;
+        }
+        return w->node();
+    });
+}
+
+}  // namespace
+
+engine::Template levelWinWindowTemplate() { return resultWindow<LevelWin>("LevelWin", "Level Clear!", "NextBtn"); }
+engine::Template lostWindowTemplate() { return resultWindow<GameLostWin>("GameLostWin", "Time's Up", "AgainBtn"); }
+
+engine::Template levelPageTemplate() {
+    static const TexturePtr land = texture(makeMapBackground(), "map_background");
+    engine::Template thume = levelButtonTemplate(), dot = pathDotTemplate(), icon = markerTemplate(),
+                     lock = pageLockTemplate();
+    return engine::Template("LevelPage", [=](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("LevelPage", parent);
+        auto* p = n->addComponent<LevelPage>();
+        art(*p, "background", land, kBackLayer, 1, 400, 240);
+        p->selectThume_link = thume;
+        p->selectPoint_link = dot;
+        p->YouIcon_link = icon;
+        p->PageLock_link = lock;
+        p->BackButton = roundButton(*p, "BackButton", RoundSymbol::Back, 56, kPageLayer, kButtonOrder, 40, 38);
+        p->flipPrev = roundButton(*p, "flipPrev", RoundSymbol::ArrowLeft, 64, kPageLayer, kButtonOrder, 40, 240);
+        p->flipNext = roundButton(*p, "flipNext", RoundSymbol::ArrowRight, 64, kPageLayer, kButtonOrder, 760, 240);
+        p->YouHighTxt = holder(*p, "YouHighTxt", 360, 34);
+        NumberSpec total;
+        total.set = "ScoreNum";
+        total.wei = 7;
+        total.align = "left";
+        total.effect = NumberSpec::Effect::None;
+        p->levelHighScore = number(*p, "levelHighScore", total, 462, 34);
+        return n;
+    });
+}
+
+engine::Template mainPageTemplate() {
+    engine::Template prepare = prepareWindowTemplate(), paused = pausedWindowTemplate(),
+                     win = levelWinWindowTemplate(), lost = lostWindowTemplate();
+    static const TexturePtr bar = windowPanelTexture(812, 50, false);
+    return engine::Template("MainPage", [=](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("MainPage", parent);
+        auto* p = n->addComponent<MainPage>();
+        art(*p, "background", backdropTexture(), kBackLayer, 1, 400, 240)->scale(float(kArtScale));
+        const BoardTemplates& board = boardTemplates();
+        p->MyCard_link = board.card;
+        p->Miss_link = board.miss;
+        p->PopBounsView_link = board.bounsview;
+        p->PrepareUI_link = prepare;
+        p->PausedWin_link = paused;
+        p->LevelWin_link = win;
+        p->GameLostWin_link = lost;
+
+        const float y = kHudCentre;
+        art(*p, "hud", bar, kPageLayer, 0, 400, y + 2);
+        p->PausedBtn = roundButton(*p, "PausedBtn", RoundSymbol::Pause, 44, kPageLayer, kButtonOrder, 30, y);
+        art(*p, "levelLabel", textTexture("LEVEL", 14, TextLook::Brown), kPageLayer, 3, 85, y);
+        NumberSpec level;
+        level.set = "LevelNum";
+        level.wei = 3;
+        level.align = "left";
+        p->LevelNum = number(*p, "LevelNum", level, 110, y);
+        art(*p, "scoreLabel", textTexture("SCORE", 14, TextLook::Brown), kPageLayer, 3, 192, y);
+        NumberSpec score;
+        score.set = "ScoreNum";
+        score.wei = 6;
+        score.align = "left";
+        score.effect = NumberSpec::Effect::Counter;
+        p->ScoreNum = number(*p, "ScoreNum", score, 222, y);
+        NumberSpec minutes;
+        minutes.set = "TimeNum";
+        minutes.wei = 2;
+        minutes.align = "right";
+        p->MinNum = number(*p, "MinNum", minutes, 404, y);
+        art(*p, "colon", textTexture(":", 24, TextLook::Brown), kPageLayer, 3, 412, y - 2);
+        NumberSpec seconds = minutes;
+        seconds.align = "left";
+        seconds.showAll = true;
+        p->SecNum = number(*p, "SecNum", seconds, 420, y);
+
+        const int types[] = {kHintType, kBombType, kShuffleType};
+        const char* names[] = {"FindBtn", "BombBtn", "FrushBtn"};
+        const float xs[] = {585, 665, 745};
+        GameScoreScript* counts[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            auto* b = plainButton(*p, names[i], 72, 44, ButtonColor::Orange, kPageLayer, kButtonOrder, xs[i], y);
+            // No release lock: it would give a button at 0 its input back.
+            b->_button_needwait = false;
+            // Icon and count ride on the button's node, so they dim with it.
+            DisplayObject* icon = addArtSprite(b->node(), "icon", tileFaceTexture(types[i]), kPageLayer, 3);
+            icon->node()->setLocalPosition({-0.14f, 0.03f, 0});
+            icon->node()->setLocalScale({30.0f / kFaceDesignSize, 30.0f / kFaceDesignSize, 1});
+            NumberSpec count;
+            count.set = "LevelNum";
+            count.wei = 2;
+            engine::Node* cn = numberTemplate(count).instantiate(b->node());
+            cn->setName("count");
+            cn->setLocalPosition({0.18f, 0.03f, 0});
+            counts[i] = cn->getComponent<GameScoreScript>();
+            if (i == 0) p->FindBtn = b;
+            if (i == 1) p->BombBtn = b;
+            if (i == 2) p->FrushBtn = b;
+        }
+        p->FindNum = counts[0];
+        p->BombNum = counts[1];
+        p->FrushNum = counts[2];
+        return n;
+    });
+}
+
+void addClassicPages(std::vector<engine::Template>& pages) {
+    const std::size_t need = GameConfig::MAIN_INDEX;
+    if (pages.size() < need) pages.resize(need);
+    pages[GameConfig::LEVEL_INDEX - 1] = levelPageTemplate();
+    pages[GameConfig::MAIN_INDEX - 1] = mainPageTemplate();
+}
+
+}  // namespace duolink::content

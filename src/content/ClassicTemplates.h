@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Template.h"
+
+namespace duolink::content {
+
+// The classic mode's scene data: the level map page, the game page around
+// the board, and the four round windows, with their art and layout.
+
+// Where the game page's displays and buttons sit: a strip along the bottom
+// edge, below the board's outer ring row.
+inline constexpr float kHudTop = 436;
+inline constexpr float kHudCentre = 458;
+
+engine::Template levelPageTemplate();
+engine::Template mainPageTemplate();
+engine::Template prepareWindowTemplate();
+engine::Template pausedWindowTemplate();
+engine::Template levelWinWindowTemplate();
+engine::Template lostWindowTemplate();
+
+// Puts the level page and the classic game page at their indexes of the
+// stage's page templates (2 and 3), growing the list when needed.
+void addClassicPages(std::vector<engine::Template>& pages);
+
+}  // namespace duolink::content

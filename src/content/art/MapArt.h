@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/io/Image.h"
+
+namespace duolink::content {
+
+// The level map's art, every piece at twice its design size.
+
+// The landscape behind the map pages, the whole 800 x 480 design area:
+// a teal sky over rolling meadows with trees at the edges.
+engine::Image makeMapBackground();
+// A level button's plate, kLevelButtonSize square: cream and warm when
+// unlocked, grey when locked.
+inline constexpr int kLevelButtonSize = 72;
+engine::Image makeLevelPlate(bool unlocked);
+// The dark plate under a level's best score.
+inline constexpr int kScorePlateWidth = 70, kScorePlateHeight = 20;
+engine::Image makeScorePlate();
+// A padlock, `designHeight` high and 0.84 times as wide.
+engine::Image makePadlock(int designHeight);
+// A road dot between two level buttons.
+inline constexpr int kPathDotSize = 14;
+engine::Image makePathDot();
+// The player's marker: a pin with a face, and the light turning behind it.
+inline constexpr int kMarkerWidth = 40, kMarkerHeight = 52, kMarkerLightSize = 110;
+engine::Image makeMarkerPin();
+engine::Image makeMarkerLight();
+// A round button with a white symbol, `designSize` square.
+enum class RoundSymbol { ArrowLeft, ArrowRight, Back, Pause };
+engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed);
+
+}  // namespace duolink::content

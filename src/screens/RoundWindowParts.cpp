@@ -1,0 +1,116 @@
+#include "screens/RoundWindowParts.h"
+
+#include "board/Data.h"
+#include "core/display/DisplayObjectContainer.h"
+#include "core/display/Stage.h"
+#include "core/fonts/ImageText.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Node.h"
+#include "platform/FlowAds.h"
+#include "sound/SoundManage.h"
+
+namespace duolink::RoundWindowParts {
+
+using Corvane::Core::Fonts::ImageText;
+
+namespace {
+
+// The text with row breaks ("@") put between words, so that the font's own
+// break at the row width never falls inside a word.
+std::string wrapAtSpaces(const ImageText& t, const std::string& text) {
+    auto width = [&t](const std::string& word) {
+        float w = 0;
+        for (char c : word) {
+            const std::size_t i = t.fontMode.find(c);
+            w += t.GetFontWidth(i == std::string::npos ? t.blankIndex : static_cast<std::int32_t>(i));
+        }
+        return w;
+    };
+    const float space = width(" ");
+    std::string out, word;
+    float row = 0;
+    auto put = [&] {
+        if (word.empty()) return;
+        const float w = width(word);
+        if (row > 0 && row + space + w >= t.rowWidth) {
+            out += '@';
+            row = 0;
+        } else if (row > 0) {
+            out += ' ';
+            row += space;
+        }
+        out += word;
+        row += w;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ') {
+            put();
+        } else if (c == '@') {
+            put();
+            out += '@';
+            row = 0;
+        } else {
+            word += c;
+        }
+    }
+    put();
+    return out;
+}
+
+}  // namespace
+
+void putText(const Corvane::Core::Display::DisplayObject& window,
+             Corvane::Core::Display::DisplayObjectContainer* holder, const std::string& text, bool message) {
+    if (!holder) return;
+    Corvane::Core::Display::Stage* stage = window.stage();
+    engine::Node* n = stage ? stage->GetInstantiateObject("Font") : nullptr;
+    auto* t = n ? n->getComponent<ImageText>() : nullptr;
+    if (!t) {
+        if (n) n->destroy();
+        return;
+    }
+    holder->addChild(t, true);
+    t->SetFlashPostion(0, 0);
+    engine::Table para;
+    if (message)
+        para = {{"offY", -14.0},      {"upToLowdifference", 0.0}, {"fontWidth", 18.0},
+                {"rowWidth", 290.0},  {"rowHeight", 30.0},        {"sortLayer", std::string("win")},
+                {"sortId", 3.0},      {"scale", 0.8},             {"align", double(ImageText::alignCenter)}};
+    else
+        para = {{"offY", -14.0},
+                {"fontWidth", 18.0},
+                {"sortLayer", std::string("win")},
+                {"upToLowdifference", 0.0},
+                {"sortId", 3.0},
+                {"align", double(ImageText::alignCenter)}};
+    if (message) {
+        t->ReadPara(para);
+        t->Init("font1", wrapAtSpaces(*t, text), para);
+    } else {
+        t->Init("font1", text, para);
+    }
+}
+
+void buttonSound(const Corvane::Core::Display::DisplayObject& from) {
+    if (auto* s = dynamic_cast<SoundManage*>(from.Sound())) s->PlaySound(GameConfig::ButtonClip, 1, 0, 0);
+}
+
+void interstitialRule() {
+    if (Data::currentLevel > 1 && engine::Random::range(0, 9) > 5) GameData::getInstance().ShowInterstitial();
+}
+
+void showFlowAds(const Corvane::Core::Display::DisplayObject& window) {
+    auto* st = window.stage();
+    if (auto* ads = st ? dynamic_cast<FlowAds*>(st->FlowAdsObject()) : nullptr) ads->ShowFlowAds(120, 180);
+}
+
+void hideFlowAds(const Corvane::Core::Display::DisplayObject& window) {
+    auto* st = window.stage();
+    if (auto* ads = st ? dynamic_cast<FlowAds*>(st->FlowAdsObject()) : nullptr; ads && ads->loadAds)
+        ads->HideFlowAds();
+}
+
+}  // namespace duolink::RoundWindowParts
