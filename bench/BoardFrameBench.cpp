@@ -41,20 +41,22 @@ public:
 };
 
 // A full 14 x 7 board (level 21) on the real stage and art, one game frame
-// (passes, then drawing on the software renderer) per iteration.
+// (passes, then drawing on the software renderer) per iteration, in a
+// window of the given size.
 void BM_BoardFrame14x7(benchmark::State& state) {
     engine::Log::setLevel(engine::LogLevel::Warn);
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     engine::Window::Config cfg;
     cfg.headless = true;
-    cfg.width = 800;
-    cfg.height = 480;
+    cfg.width = w;
+    cfg.height = h;
     engine::Window window(cfg);
     if (!window.ok()) {
         state.SkipWithError("no headless window");
         return;
     }
     engine::RenderSystem render(window.renderer());
-    engine::Camera::main().setScreenSize(800, 480);
+    engine::Camera::main().setScreenSize(w, h);
     engine::Time::useManualClock();
     engine::Time::reset();
     Corvane::Core::Utils::Geom::CoordinateSystem::Reinit(800, 480);
@@ -95,6 +97,6 @@ void BM_BoardFrame14x7(benchmark::State& state) {
     engine::Camera::main().reset();
     engine::SortingLayers::setOrder({"Default"});
 }
-BENCHMARK(BM_BoardFrame14x7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoardFrame14x7)->Args({800, 480})->Args({1200, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

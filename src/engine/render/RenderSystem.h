@@ -11,6 +11,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -30,6 +31,12 @@ public:
     // Draws indexed triangles with the material's tint, texture cell and
     // blending; indices outside `verts` drop their triangle.
     void triangles(const Material& m, const std::vector<DrawVertex>& verts, const std::vector<int>& indices);
+    void triangles(const Material& m, const DrawVertex* verts, int count, const int* indices, int indexCount);
+    // A textured (or plain) quad with the material's whole texture cell:
+    // corners at the cell's bottom-left, bottom-right, top-right and
+    // top-left (before the flips). Quads that land axis-aligned on the
+    // window go through SDL's rectangle copy, the rest through triangles.
+    void quad(const Material& m, const Vec3 (&corners)[4], bool flipX, bool flipY);
     const Camera& camera() const { return *camera_; }
 
 private:
@@ -45,7 +52,7 @@ private:
 // to the rectangle masks above it), then the immediate-mode lines.
 class RenderSystem {
 public:
-    explicit RenderSystem(SDL_Renderer* r) : sdl_(r) {}
+    explicit RenderSystem(SDL_Renderer* r);
     ~RenderSystem();
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
@@ -60,6 +67,14 @@ public:
     SDL_Renderer* sdl() const { return sdl_; }
     // Renderers drawn in the last frame.
     size_t drawnLastFrame() const { return drawn_; }
+    // Whether this draws on SDL's software renderer, where smooth textures
+    // are kept ready at the size they are drawn.
+    bool software() const { return software_; }
+    // Copies made at a drawn size and alive now (for tests and benchmarks).
+    size_t scaledCopies() const;
+    // Off: every quad goes through triangles as any other geometry, the
+    // reference the rectangle path is checked against.
+    bool rectanglePath = true;
 
 private:
     friend class RenderContext;
@@ -67,14 +82,44 @@ private:
         std::weak_ptr<Texture> owner;
         SDL_Texture* tex = nullptr;
         unsigned version = 0;
+        bool opaque = false;  // every pixel has full alpha
     };
-    SDL_Texture* gpuTexture(const std::shared_ptr<Texture>& t);
+    // A texture cell resampled once to the pixel size it is drawn at, for
+    // the software renderer that would otherwise resample every frame.
+    struct ScaledKey {
+        const Texture* texture;
+        int sx, sy, sw, sh, dw, dh;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        size_t operator()(const ScaledKey& k) const;
+    };
+    struct ScaledCopy {
+        std::weak_ptr<Texture> owner;
+        SDL_Texture* tex = nullptr;
+        unsigned version = 0;
+        unsigned lastFrame = 0;  // last frame it was asked for
+        int streak = 0;          // consecutive frames it was asked for
+    };
+    CachedTexture* gpuTexture(const std::shared_ptr<Texture>& t);
+    SDL_Texture* scaledTexture(const std::shared_ptr<Texture>& t, const ScaledKey& key);
     void sweepTextures();
 
     SDL_Renderer* sdl_;
+    bool software_ = false;
     std::unordered_map<const Texture*, CachedTexture> textures_;
+    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
     unsigned frames_ = 0;
     size_t drawn_ = 0;
+    // The clip rectangle set for the renderer being drawn.
+    struct ClipRect {
+        int x, y, w, h;
+    };
+    ClipRect clip_{0, 0, 0, 0};
+    // Scratch space reused from frame to frame.
+    std::vector<SDL_Vertex> vertexScratch_;
+    std::vector<int> indexScratch_;
+    std::vector<std::pair<DrawKey, Renderer*>> keyedScratch_;
 };
 
 }  // namespace engine

@@ -14,6 +14,11 @@ std::vector<std::string>& layerOrder() {
     return order;
 }
 
+unsigned& layerGeneration() {
+    static unsigned g = 1;
+    return g;
+}
+
 Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -43,7 +48,20 @@ Color Material::tint() const {
     return c;
 }
 
-void SortingLayers::setOrder(std::vector<std::string> names) { layerOrder() = std::move(names); }
+void SortingLayers::setOrder(std::vector<std::string> names) {
+    layerOrder() = std::move(names);
+    if (++layerGeneration() == 0) layerGeneration() = 1;
+}
+
+unsigned SortingLayers::generation() { return layerGeneration(); }
+
+int SortingLayerName::index() const {
+    if (generation_ != layerGeneration()) {
+        index_ = SortingLayers::index(name_);
+        generation_ = layerGeneration();
+    }
+    return index_;
+}
 
 const std::vector<std::string>& SortingLayers::order() { return layerOrder(); }
 
@@ -56,7 +74,7 @@ int SortingLayers::index(const std::string& name) {
 }
 
 DrawKey Renderer::drawKey() const {
-    return {SortingLayers::index(sortingLayerName), sortingOrder, node() ? node()->worldPosition().z : 0.f,
+    return {sortingLayerName.index(), sortingOrder, node() ? node()->worldPosition().z : 0.f,
             creationIndex()};
 }
 
@@ -73,14 +91,9 @@ void SpriteRenderer::draw(RenderContext& ctx) const {
     if (s.x == 0 || s.y == 0) return;
     Placement at(*node());
     float x0 = -pivot.x * s.x, y0 = -pivot.y * s.y;
-    float u0 = flipX ? 1.f : 0.f, v0 = flipY ? 1.f : 0.f;
-    std::vector<DrawVertex> v{
-        {at.apply({x0, y0, 0}), Color::white(), {u0, v0}},
-        {at.apply({x0 + s.x, y0, 0}), Color::white(), {1 - u0, v0}},
-        {at.apply({x0 + s.x, y0 + s.y, 0}), Color::white(), {1 - u0, 1 - v0}},
-        {at.apply({x0, y0 + s.y, 0}), Color::white(), {u0, 1 - v0}},
-    };
-    ctx.triangles(material(), v, {0, 1, 2, 0, 2, 3});
+    const Vec3 corners[4] = {at.apply({x0, y0, 0}), at.apply({x0 + s.x, y0, 0}), at.apply({x0 + s.x, y0 + s.y, 0}),
+                             at.apply({x0, y0 + s.y, 0})};
+    ctx.quad(material(), corners, flipX, flipY);
 }
 
 void LineRenderer::draw(RenderContext& ctx) const {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,35 @@ public:
     // the order places it elsewhere).
     static int index(const std::string& name);
     static const std::vector<std::string>& order();
+    // Bumped by every setOrder, so cached indices know when to look again.
+    static unsigned generation();
+};
+
+// A renderer's sorting-layer name. Reads and compares as text; remembers
+// its index in the layer order, so sorting a frame compares no strings.
+class SortingLayerName {
+public:
+    SortingLayerName(const char* name = "Default") : name_(name) {}
+    SortingLayerName(std::string name) : name_(std::move(name)) {}
+    SortingLayerName& operator=(std::string name) {
+        name_ = std::move(name);
+        generation_ = 0;
+        return *this;
+    }
+    SortingLayerName& operator=(const char* name) { return *this = std::string(name); }
+    operator const std::string&() const { return name_; }
+    const std::string& str() const { return name_; }
+    int index() const;
+
+    friend bool operator==(const SortingLayerName& a, const SortingLayerName& b) { return a.name_ == b.name_; }
+    friend bool operator==(const SortingLayerName& a, const std::string& b) { return a.name_ == b; }
+    friend bool operator==(const SortingLayerName& a, const char* b) { return a.name_ == b; }
+    friend std::ostream& operator<<(std::ostream& os, const SortingLayerName& n) { return os << n.name_; }
+
+private:
+    std::string name_;
+    mutable int index_ = 0;
+    mutable unsigned generation_ = 0;  // 0: not looked up yet
 };
 
 class RenderContext;
@@ -72,7 +102,7 @@ public:
     std::vector<std::shared_ptr<Material>>& materials() { return materials_; }
     const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
 
-    std::string sortingLayerName = "Default";
+    SortingLayerName sortingLayerName = "Default";
     int sortingOrder = 0;
 
     virtual void draw(RenderContext& ctx) const = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/render/Window.h"
+#include "support/PictureCompare.h"
 
 using namespace engine;
 
@@ -309,3 +311,78 @@ TEST_F(RenderTest, TexturedLineKeepsItsStrokeAcrossOnEverySegmentDirection) {
 }
 
 }  // namespace
+
+// The rectangle path against the triangles it replaces, on every kind of
+// quad it takes or hands back: flips, mirrored and turned placements, sheet
+// cells, tints, half-transparent and opaque textures, fractional places,
+// stretched copies cut by a mask and by the viewport.
+TEST_F(RenderTest, RectanglePathDrawsWhatTrianglesDraw) {
+    for (Vec2 windowSize : {Vec2{800, 480}, Vec2{1200, 720}, Vec2{1000, 480}}) {
+        SCOPED_TRACE(testing::Message() << windowSize.x << "x" << windowSize.y);
+        scene.clear();
+        open(static_cast<int>(windowSize.x), static_cast<int>(windowSize.y));
+        Camera::main().backgroundColor = Color::rgba8(30, 60, 90);
+        // 8 x 4 blocks of 10 x 10 texels: drawn at one texel per design
+        // pixel, so both paths sample whole blocks.
+        Image sheetImg(80, 40);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 80; ++x) {
+                int bx = x / 10, by = y / 10;
+                auto* p = sheetImg.pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(bx * 30);
+                p[1] = static_cast<std::uint8_t>(by * 60);
+                p[2] = static_cast<std::uint8_t>(200 - bx * 20);
+                p[3] = static_cast<std::uint8_t>(bx < 4 ? 255 : 120 + by * 30);
+            }
+        auto sheet = Texture::fromImage(std::move(sheetImg));
+        sheet->smooth = false;
+        auto red = solid(20, 20, {1, 0, 0, 1}), glass = solid(40, 40, {0.2f, 0.9f, 0.3f, 0.5f});
+        // Whole sheet, flipped each way, at design-pixel places.
+        for (int i = 0; i < 4; ++i) {
+            auto* s = sprite("flip", design(60 + i * 90, 60), {0.8f, 0.4f}, sheet);
+            s->flipX = i & 1;
+            s->flipY = i & 2;
+        }
+        // Sheet cells, one mirrored by a negative scale, one by the cell.
+        auto* cell = sprite("cell", design(450, 60), {0.4f, 0.4f}, sheet);
+        cell->material().textureOffset = {0.5f, 0.5f};
+        cell->material().textureScale = {0.25f, 0.5f};
+        auto* mirrored = sprite("mirrored", design(540, 60), {0.4f, 0.4f}, sheet);
+        mirrored->node()->setLocalScale({-1, 1, 1});
+        mirrored->material().textureOffset = {0.25f, 0};
+        mirrored->material().textureScale = {0.5f, 1};
+        auto* backwards = sprite("backwards", design(630, 60), {0.4f, 0.4f}, sheet);
+        backwards->material().textureOffset = {1, 0};
+        backwards->material().textureScale = {-1, 1};
+        // Tinted, half-transparent, additive, turned by a right angle and by
+        // an odd one, at fractional places.
+        auto* tinted = sprite("tinted", design(100.3f, 200.6f), {0.9f, 0.7f}, red);
+        tinted->material().color = {0.5f, 1, 1, 0.7f};
+        sprite("glass", design(150.5f, 230.25f), {1.1f, 0.6f}, glass);
+        auto* add = sprite("add", design(300, 220), {0.8f, 0.8f}, glass);
+        add->material().additive = true;
+        sprite("turned", design(450, 220), {0.6f, 0.3f}, sheet)->node()->setLocalEulerAngles({0, 0, 90});
+        sprite("tilted", design(600, 220), {0.6f, 0.3f}, sheet)->node()->setLocalEulerAngles({0, 0, 30});
+        // A stretched copy cut by a mask and one reaching past the stage.
+        Node* clip = Node::create("clip");
+        clip->setLocalPosition(design(200, 380));
+        clip->addComponent<RectMask>()->size = {1.2f, 0.8f};
+        sprite("masked", {0.3f, 0.1f, 0}, {2, 1}, glass, clip);
+        sprite("edge", design(10, 400), {1.5f, 0.6f}, red);
+
+        system->rectanglePath = false;
+        Image ref = frame();
+        system->rectanglePath = true;
+        frame();  // sizes that hold get their copies from the second frame
+        Image got = frame();
+        testsupport::PictureDiff d = testsupport::comparePictures(ref, got);
+        if (const char* dir = std::getenv("DUOLINK_SCREENSHOT_DIR")) {
+            std::string tag = std::to_string(ref.width) + "x" + std::to_string(ref.height);
+            savePng(ref, std::string(dir) + "/quads-triangles-" + tag + ".png");
+            savePng(got, std::string(dir) + "/quads-rectangles-" + tag + ".png");
+        }
+        ASSERT_TRUE(d.sameSize);
+        EXPECT_EQ(d.offEdge, 0) << d;
+        EXPECT_LT(d.differing, d.pixels / 200) << d;
+    }
+}
