@@ -72,6 +72,7 @@ bool App::init() {
     cfg.width = opts_.width;
     cfg.height = opts_.height;
     cfg.vsync = !opts_.scripted();
+    cfg.renderer = static_cast<Window::Config::Renderer>(opts_.renderer);
     window_ = std::make_unique<Window>(cfg);
     if (!window_->ok()) return false;
     render_ = std::make_unique<RenderSystem>(window_->renderer());
@@ -184,6 +185,7 @@ void App::frame() {
     if (renderEveryFrame && render_) {
         render();
         SDL_RenderPresent(window_->renderer());
+        window_->show();
     }
     scene_->flushDestroyed();
 }

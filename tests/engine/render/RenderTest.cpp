@@ -386,3 +386,11 @@ TEST_F(RenderTest, RectanglePathDrawsWhatTrianglesDraw) {
         EXPECT_LT(d.differing, d.pixels / 200) << d;
     }
 }
+
+TEST(RendererChoice, MesaCpuRasterisersAreRecognisedByTheirGlRendererString) {
+    for (const char* cpu : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "Mesa X11 swrast"})
+        EXPECT_TRUE(Window::cpuRasteriser(cpu)) << cpu;
+    for (const char* gpu : {"AMD Radeon RX 6600 (navi23, LLVM 15.0.7, DRM 3.49)", "Mesa Intel(R) UHD Graphics 620",
+                            "NVIDIA GeForce GTX 1060/PCIe/SSE2", ""})
+        EXPECT_FALSE(Window::cpuRasteriser(gpu)) << gpu;
+}
