@@ -1,9 +1,12 @@
 #include "Game.h"
 
+#include "content/Sounds.h"
 #include "content/StageScene.h"
 #include "tween/TweenButtonMoves.h"
 
 namespace duolink {
+
+void prepareContent() { (void)content::gameSounds(); }
 
 void buildScene(const engine::Options&) {
     static const bool movesInstalled = (InstallTweenButtonMoves(), true);

@@ -29,13 +29,9 @@ void putTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.en
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::fromSamples(const std::vector<float>& mono, int sampleRate,
-                                                  std::string name) {
-    if (sampleRate <= 0) {
-        Log::warn("audio: clip \"", name, "\" has no sample rate");
-        return nullptr;
-    }
+std::vector<std::uint8_t> AudioClip::wavFromSamples(const std::vector<float>& mono, int sampleRate) {
     std::vector<std::uint8_t> wav;
+    if (sampleRate <= 0) return wav;
     auto dataBytes = static_cast<std::uint32_t>(mono.size() * 2);
     wav.reserve(44 + dataBytes);
     putTag(wav, "RIFF");
@@ -55,15 +51,70 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(const std::vector<float>& mono
         float c = std::isfinite(s) ? std::clamp(s, -1.f, 1.f) : 0.f;
         put16(wav, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.f))));
     }
-    return fromWav(std::move(wav), std::move(name));
+    return wav;
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(const std::vector<float>& mono, int sampleRate,
+                                                  std::string name) {
+    if (sampleRate <= 0) {
+        Log::warn("audio: clip \"", name, "\" has no sample rate");
+        return nullptr;
+    }
+    return fromWav(wavFromSamples(mono, sampleRate), std::move(name));
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromWav(std::vector<std::uint8_t> wav, std::string name) {
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = std::move(name);
+    if (!clip->assign(std::move(wav))) return nullptr;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::pending(std::string name) {
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = std::move(name);
+    clip->pending_ = std::make_shared<Pending>();
+    return clip;
+}
+
+void AudioClip::supply(std::vector<std::uint8_t> wav) {
+    std::shared_ptr<Pending> p = pending_;
+    if (!p) return;
+    {
+        std::lock_guard<std::mutex> lock(p->mutex);
+        if (p->done) return;
+        p->wav = std::move(wav);
+        p->done = true;
+    }
+    p->arrived.notify_all();
+}
+
+bool AudioClip::ready() const {
+    if (!pending_) return true;
+    std::lock_guard<std::mutex> lock(pending_->mutex);
+    return pending_->done;
+}
+
+const AudioClip& AudioClip::resolved() const {
+    if (!pending_) return *this;
+    std::vector<std::uint8_t> wav;
+    {
+        std::unique_lock<std::mutex> lock(pending_->mutex);
+        pending_->arrived.wait(lock, [this] { return pending_->done; });
+        wav = std::move(pending_->wav);
+    }
+    pending_.reset();
+    if (!wav.empty()) const_cast<AudioClip*>(this)->assign(std::move(wav));
+    return *this;
+}
+
+bool AudioClip::assign(std::vector<std::uint8_t> wav) {
+    const std::string& name = name_;
     const std::uint8_t* p = wav.data();
     size_t n = wav.size();
     if (n < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) {
         Log::warn("audio: clip \"", name, "\" is not a WAV buffer");
-        return nullptr;
+        return false;
     }
     int format = 0, channels = 0, bits = 0;
     std::uint32_t rate = 0, dataBytes = 0;
@@ -89,15 +140,13 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::vector<std::uint8_t> wav, std
                     (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     if (!haveFmt || !haveData || !formatOk || channels < 1 || channels > 8 || rate == 0) {
         Log::warn("audio: clip \"", name, "\" has an unsupported WAV format");
-        return nullptr;
+        return false;
     }
-    std::shared_ptr<AudioClip> clip(new AudioClip());
-    clip->name_ = std::move(name);
-    clip->wav_ = std::move(wav);
-    clip->sampleRate_ = static_cast<int>(rate);
-    clip->channels_ = channels;
-    clip->length_ = static_cast<double>(dataBytes) / (channels * (bits / 8)) / rate;
-    return clip;
+    wav_ = std::move(wav);
+    sampleRate_ = static_cast<int>(rate);
+    channels_ = channels;
+    length_ = static_cast<double>(dataBytes) / (channels * (bits / 8)) / rate;
+    return true;
 }
 
 AudioClip::~AudioClip() {
@@ -106,6 +155,8 @@ AudioClip::~AudioClip() {
 
 void* AudioClip::chunk() {
     if (!Audio::isOpen()) return nullptr;
+    resolved();
+    if (wav_.empty()) return nullptr;
     if (chunk_ && chunkGeneration_ == Audio::generation()) return chunk_;
     if (chunk_) {
         Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));

@@ -38,6 +38,7 @@ public:
     // Plays accepted since creation (play and one-shots), audible or not.
     int playCount() const { return plays_; }
 
+    void update() override;
     void onDisable() override { stop(); }
     void onDestroy() override { stop(); }
 
@@ -58,6 +59,8 @@ private:
     // The silent path's idea of the clip's end (real seconds); < 0: none.
     double silentEnd_ = -1;
     bool silentLoop_ = false;
+    // play() came while the clip's samples were still being made.
+    bool waiting_ = false;
 };
 
 }  // namespace engine
