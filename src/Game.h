@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Options.h"
 
 namespace duolink {
@@ -11,5 +13,13 @@ void prepareContent();
 // Builds the game's scene in the current engine scene: the stage, its
 // templates and art, wired by content/.
 void buildScene(const engine::Options& opts);
+
+// The one owner of process-wide state: resets the platform's
+// (engine::resetProcessState), the framework's (ResetFrameworkState) and the
+// game's (data store, configuration tables, level counters, round data,
+// constants, tween registry, clock of the day, current board) to what a
+// new process finds. State added anywhere is added to its layer's reset.
+// For tests and tools.
+void resetProcessState(std::uint64_t seed);
 
 }  // namespace duolink

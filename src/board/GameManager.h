@@ -35,6 +35,8 @@ public:
     // The board manager the automation snapshot and tapcell look at: the
     // one built last and not yet disposed.
     static GameManager* current() { return current_; }
+    // None current, as at process start (tests).
+    static void resetCurrent() { current_ = nullptr; }
 
     GameManager() = default;
     GameManager(const GameManager&) = delete;

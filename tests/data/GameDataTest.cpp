@@ -134,10 +134,7 @@ TEST_F(GameDataTest, SavedTablesAtStartUp) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.stars);
-        scene.reset();
-        resetAll();
-        engine::Paths::setDataDir(dir.path());
-        scene = std::make_unique<engine::Scene>();
+        newProcess();
         prefs().deleteAll();
         prefs().setString("levelStarString", c.stars);
         if (*c.scores) prefs().setString("levelScoreString", c.scores);
@@ -204,7 +201,7 @@ std::tm at(int month, int day, int hour, int min, int sec) {
 TEST_F(GameDataTest, PseudoTimeGatesAcrossNewYear) {
     EXPECT_EQ(Util::TimesOf(at(1, 1, 0, 0, 1)), 1 + 86400 + 2592000);
     std::tm now = at(12, 20, 12, 0, 0);
-    Util::SetClock([&] { return now; });
+    useClock([&] { return now; });
     Util::SaveEarnTime();
     EXPECT_EQ(prefs().getInt("LastEarnTimes"), 20 * 86400 + 12 * 2592000 + 12 * 3600);
 
@@ -303,10 +300,7 @@ TEST_F(GameDataTest, ServerOptionWinsOverTheSavedBase) {
     boot();
     EXPECT_EQ(gd().ServerHost, "http://moved.example.org/");
 
-    scene.reset();
-    resetAll();
-    engine::Paths::setDataDir(dir.path());
-    scene = std::make_unique<engine::Scene>();
+    newProcess();
     engine::Options o;
     o.server = "http://127.0.0.1:9";
     duolink::GameData::ApplyOptions(o);

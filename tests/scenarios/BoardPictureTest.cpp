@@ -16,6 +16,7 @@
 #include "core/utils/CoordinateSystem.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "engine/app/Frame.h"
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/Image.h"
@@ -74,9 +75,7 @@ Pictures boardPictures(int w, int h) {
         gm->pause = false;
         gm->turnFront();
         for (int i = 0; i < 90; ++i) {
-            engine::Time::beginFrame();
-            engine::Input::dispatch();
-            scene.step();
+            engine::runFrame(scene);
         }
         view.system.rectanglePath = false;
         out.triangles = view.frame(scene);

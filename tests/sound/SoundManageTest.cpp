@@ -15,6 +15,7 @@
 #include "engine/base/Time.h"
 #include "sound/MusicManage.h"
 #include "sound/SoundManage.h"
+#include "engine/app/Frame.h"
 
 using duolink::GameConfig;
 using duolink::SoundManage;
@@ -40,8 +41,7 @@ protected:
     }
 
     void frame() {
-        engine::Time::beginFrame();
-        scene.step();
+        engine::runFrame(scene);
     }
     // Steps frames until `seconds` of game time have passed.
     void advance(double seconds) {
@@ -214,8 +214,7 @@ TEST_F(SoundContentTest, MusicStartsWithTheSceneAndEffectsHaveClips) {
     EXPECT_FALSE(src->isPlaying());
     EXPECT_TRUE(src->loop);
 
-    engine::Time::beginFrame();
-    scene.step();
+    engine::runFrame(scene);
     EXPECT_TRUE(src->isPlaying());
 
     engine::Audio::resetOutputPeak();
@@ -224,8 +223,7 @@ TEST_F(SoundContentTest, MusicStartsWithTheSceneAndEffectsHaveClips) {
     // the first frame after the samples arrive.
     while (engine::Audio::outputPeak() <= 0.01f && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        engine::Time::beginFrame();
-        scene.step();
+        engine::runFrame(scene);
     }
     EXPECT_GT(engine::Audio::outputPeak(), 0.01f) << "the music is not heard";
 

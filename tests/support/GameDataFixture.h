@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,12 +34,23 @@
 // data, and the journalling native host; the log is captured.
 class GameDataFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { newProcess(); }
+    // A new process on the same data folder and wall clock: everything
+    // process-wide reset, then the fixture's folder, log capture, clock of
+    // the day (see useClock) and a fresh scene.
+    void newProcess() {
+        scene.reset();
         resetAll();
         engine::Paths::setDataDir(dir.path());
         engine::Log::setLevel(engine::LogLevel::Debug);
         engine::Log::setSink([this](engine::LogLevel, std::string_view t) { logLines.emplace_back(t); });
+        if (clock) duolink::Util::SetClock(clock);
         scene = std::make_unique<engine::Scene>();
+    }
+    // The clock of the day, kept across newProcess and restart.
+    void useClock(std::function<std::tm()> c) {
+        clock = std::move(c);
+        duolink::Util::SetClock(clock);
     }
     void TearDown() override {
         scene.reset();
@@ -64,10 +77,7 @@ protected:
     // A new process on the same data folder.
     template <class Interface = duolink::AndroidInterface>
     Interface* restart() {
-        scene.reset();
-        resetAll();
-        engine::Paths::setDataDir(dir.path());
-        scene = std::make_unique<engine::Scene>();
+        newProcess();
         return boot<Interface>();
     }
     // What the level page does once the level file is read.
@@ -98,4 +108,5 @@ protected:
     TempDir dir;
     std::unique_ptr<engine::Scene> scene;
     std::vector<std::string> logLines;
+    std::function<std::tm()> clock;
 };

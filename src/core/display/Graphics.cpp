@@ -22,7 +22,9 @@ engine::Node* cloneUnder(engine::Node& owner, const engine::Template& t) {
     return n;
 }
 
-Graphics* createFor(Sprite& owner) {
+}  // namespace
+
+Graphics* Graphics::CreateFor(Sprite& owner) {
     Stage* s = owner.stage();
     engine::Node* n = s ? s->GetInstantiateObject("Graphics") : nullptr;
     Graphics* g = n ? n->getComponent<Graphics>() : nullptr;
@@ -36,17 +38,6 @@ Graphics* createFor(Sprite& owner) {
     return g;
 }
 
-const bool kHooksInstalled = (Graphics::InstallSpriteHooks(), true);
-
-}  // namespace
-
-void Graphics::InstallSpriteHooks() {
-    Sprite::graphicsHooks = {
-        &createFor,
-        [](Graphics& g) { g.Dispose(); },
-        [](Graphics& g) -> engine::Object* { return &g; },
-    };
-}
 
 engine::LineRenderer* MakeGraphicsLine(engine::Node& owner, const engine::Template& link,
                                        DisplayObject::GraphicsLineType type, const std::string& sortName,

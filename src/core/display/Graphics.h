@@ -24,9 +24,9 @@ class Sprite;
 // the platform's line and mesh renderers. Widths are in scene units.
 class Graphics : public DisplayObjectContainer {
 public:
-    // Makes `Sprite::graphics()` build surfaces from the stage's "Graphics"
-    // template. Also done when this class's code is linked in.
-    static void InstallSpriteHooks();
+    // A sprite's drawing surface, from the stage's "Graphics" template,
+    // adopted by `owner`; untextured when the stage has no such template.
+    static Graphics* CreateFor(Sprite& owner);
 
     // The colour's own alpha is replaced by `alpha`.
     void lineStyle(engine::Color color, GraphicsLineType glineType, float thickness, float alpha = 1,

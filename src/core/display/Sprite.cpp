@@ -1,5 +1,6 @@
 #include "core/display/Sprite.h"
 
+#include "core/display/Graphics.h"
 #include "core/display/Stage.h"
 #include "core/events/MouseEvent.h"
 #include "core/utils/EaseCurves.h"
@@ -51,10 +52,9 @@ float Sprite::ApplyEasing(float start, float end, float value) {
 
 Graphics* Sprite::graphics() {
     if (_spritegraphics && !graphicsLife_) _spritegraphics = nullptr;
-    if (!_spritegraphics && graphicsHooks.create) {
-        _spritegraphics = graphicsHooks.create(*this);
-        graphicsLife_ =
-            (_spritegraphics && graphicsHooks.object) ? graphicsHooks.object(*_spritegraphics) : nullptr;
+    if (!_spritegraphics) {
+        _spritegraphics = Graphics::CreateFor(*this);
+        graphicsLife_ = _spritegraphics;
     }
     return _spritegraphics;
 }
@@ -106,7 +106,7 @@ void Sprite::dragMove() {
 
 void Sprite::Dispose() {
     if (deleted()) return;
-    if (_spritegraphics && graphicsLife_ && graphicsHooks.dispose) graphicsHooks.dispose(*_spritegraphics);
+    if (_spritegraphics && graphicsLife_) _spritegraphics->Dispose();
     _spritegraphics = nullptr;
     graphicsLife_.reset();
     DisplayObjectContainer::Dispose();

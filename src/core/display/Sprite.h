@@ -49,17 +49,7 @@ public:
     void GetEasingFunction() override;
     float ApplyEasing(float start, float end, float value) override;
 
-    // The drawing surface lives with its own code; it installs these hooks
-    // so that this class needs nothing of it. Without them `graphics()`
-    // stays null.
-    struct GraphicsHooks {
-        Graphics* (*create)(Sprite& owner);
-        void (*dispose)(Graphics& g);
-        // The surface as an engine object, for the liveness check.
-        engine::Object* (*object)(Graphics& g);
-    };
-    static inline GraphicsHooks graphicsHooks{};
-    // Made on first read.
+    // The drawing surface, made on first read (Graphics::CreateFor).
     Graphics* graphics();
 
     // Registers the move step as a plain MOUSE_MOVE handler; a sprite that

@@ -1,5 +1,6 @@
 #include "core/display/Stage.h"
 
+#include "core/utils/CoordinateSystem.h"
 #include "core/utils/FrameworkFlags.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
@@ -44,3 +45,13 @@ void Stage::Dispose() {
 }
 
 }  // namespace Corvane::Core::Display
+
+namespace Corvane::Core::Utils::Geom {
+
+// Declared with the mapping, defined here: the geometry sits below the
+// display classes and must not include them.
+bool CoordinateSystem::isStage(const Display::DisplayObject* parent) {
+    return dynamic_cast<const Display::Stage*>(parent) != nullptr;
+}
+
+}  // namespace Corvane::Core::Utils::Geom

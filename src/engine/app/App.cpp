@@ -13,8 +13,10 @@
 #include "engine/input/Input.h"
 #include "engine/host/NativeHost.h"
 #include "engine/base/Log.h"
+#include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/base/Random.h"
+#include "engine/app/Frame.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/base/Time.h"
 #include "engine/net/WebRequest.h"
@@ -40,7 +42,6 @@ void installSignalHandlers() {
 
 App::App(const Options& opts) : opts_(opts), previous_(g_app) {
     g_app = this;
-    Options::setCurrent(opts_);
     Log::setLevel(opts_.logLevel);
     Random::seed(opts_.effectiveSeed());
     if (opts_.scripted()) {
@@ -81,7 +82,9 @@ bool App::init() {
     Audio::init(opts_.headless);
     audio_ = true;
     WebRequest::configure(opts_);
-    NativeHost::setCurrent(std::make_shared<DesktopHost>(Paths::dataDir()));
+    DesktopHost::Settings host;
+    host.headless = opts_.headless;
+    NativeHost::setCurrent(std::make_shared<DesktopHost>(Paths::dataDir(), std::move(host)));
     NativeHost::registerAutomation();
     return true;
 }
@@ -173,21 +176,14 @@ void App::render() {
 }
 
 void App::frame() {
-    Time::beginFrame();
-    Debug::clear();
-    pumpEvents();
-    Input::dispatch();
-    scene_->runStarts();
-    scene_->runFixedUpdate();
-    scene_->runUpdate();
-    scene_->runLateUpdate();
-    scene_->runPollHooks();
-    if (renderEveryFrame && render_) {
-        render();
-        SDL_RenderPresent(window_->renderer());
-        window_->show();
-    }
-    scene_->flushDestroyed();
+    runFrame(*scene_, {[this] { pumpEvents(); },
+                       [this] {
+                           if (renderEveryFrame && render_) {
+                               render();
+                               SDL_RenderPresent(window_->renderer());
+                               window_->show();
+                           }
+                       }});
 }
 
 bool App::screenshot(const std::string& path) {
@@ -197,7 +193,7 @@ bool App::screenshot(const std::string& path) {
     Image img = render_->readPixels();
     std::vector<std::uint8_t> png;
     if (img.empty() || !encodePng(img, png)) return false;
-    return writeFileAtomically(path, std::string(png.begin(), png.end()));
+    return Files::writeBytes(path, png);
 }
 
 int App::run() {
@@ -223,21 +219,5 @@ int App::run() {
     return code;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    std::string tmp = path + ".part" + std::to_string(getpid());
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        Log::warn("cannot write ", tmp);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        Log::warn("cannot write ", path);
-    }
-    return ok;
-}
 
 }  // namespace engine

@@ -81,8 +81,6 @@ const std::vector<OptionRule>& table() {
     return rules;
 }
 
-Options g_current;
-
 }  // namespace
 
 std::string Options::usage() {
@@ -149,8 +147,5 @@ std::uint64_t Options::effectiveSeed() const {
     if (scripted()) return 1;
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
-
-const Options& Options::current() { return g_current; }
-void Options::setCurrent(const Options& o) { g_current = o; }
 
 }  // namespace engine

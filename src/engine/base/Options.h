@@ -38,10 +38,6 @@ struct Options {
     bool scripted() const { return !script.empty(); }
     // --seed, else 1 for scripted runs (so they reproduce), else the clock.
     std::uint64_t effectiveSeed() const;
-
-    // The options the process runs with (defaults until set).
-    static const Options& current();
-    static void setCurrent(const Options& o);
 };
 
 }  // namespace engine

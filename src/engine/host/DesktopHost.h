@@ -8,7 +8,6 @@
 
 #include "engine/host/NativeHost.h"
 #include "engine/base/Object.h"
-#include "engine/base/Options.h"
 
 namespace engine {
 
@@ -38,8 +37,9 @@ public:
         double reachabilityTimeout = 3;
         double toastSeconds = 2;
         double leaderboardSeconds = 4;
-        // No dialogs in headless runs: they are logged.
-        bool headless = Options::current().headless;
+        // No dialogs in headless runs: they are logged. The app sets it
+        // from its options.
+        bool headless = false;
     };
 
     explicit DesktopHost(std::string dataDir);

@@ -287,11 +287,6 @@ TEST_F(ContainerTest, SpriteAppliesItsEaseType) {
     EXPECT_FLOAT_EQ(s->ApplyEasing(0, 10, 0.5f), 5);  // none binds linear
     s->easetype(Sprite::EaseType::easeInQuad);
     EXPECT_FLOAT_EQ(s->ApplyEasing(0, 10, 0.5f), 2.5f);
-    // With no drawing surface installed there is none to make.
-    Sprite::GraphicsHooks installed = Sprite::graphicsHooks;
-    Sprite::graphicsHooks = {};
-    EXPECT_EQ(s->graphics(), nullptr);
-    Sprite::graphicsHooks = installed;
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ class GraphicsTest : public DisplayFixture {
 protected:
     void SetUp() override {
         DisplayFixture::SetUp();
-        Graphics::InstallSpriteHooks();
         texture = engine::Texture::fromImage(engine::Image(4, 4), "line");
         auto tex = texture;
         lineLink = engine::Template("Line", [tex](engine::Node* parent) {

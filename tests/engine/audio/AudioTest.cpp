@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/app/Frame.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -122,16 +123,14 @@ TEST_F(AudioTest, PendingClipsStartWhenTheirSamplesArrive) {
     Audio::resetOutputPeak();
     src->play();
     EXPECT_TRUE(src->isPlaying()) << "a started source counts as playing while it waits";
-    Time::beginFrame();
-    scene.step();
+    runFrame(scene);
     mixFor(2048);
     EXPECT_LT(Audio::outputPeak(), 0.01f);
 
     std::thread maker([clip] { clip->supply(AudioClip::wavFromSamples(tone(0.2, 44100), 44100)); });
     maker.join();
     EXPECT_TRUE(clip->ready());
-    Time::beginFrame();
-    scene.step();
+    runFrame(scene);
     EXPECT_TRUE(waitFor([] { return Audio::outputPeak() > 0.1f; })) << "the waiting source starts";
     src->stop();
     EXPECT_FALSE(src->isPlaying());
@@ -150,8 +149,7 @@ TEST_F(AudioTest, PendingClipsStartWhenTheirSamplesArrive) {
     src->playOneShot(failed);
     src->clip = failed;
     src->play();
-    Time::beginFrame();
-    scene.step();
+    runFrame(scene);
     EXPECT_FALSE(src->isPlaying());
 }
 

@@ -1,0 +1,19 @@
+#include "core/display/FrameworkState.h"
+
+#include "core/display/ScreenAdaptation.h"
+#include "core/display/Stage.h"
+#include "core/display/TweenButton.h"
+#include "core/utils/CoordinateSystem.h"
+#include "core/utils/FrameworkFlags.h"
+
+namespace Corvane::Core {
+
+void ResetFrameworkState() {
+    Utils::FrameworkFlags::reset();
+    Utils::Geom::CoordinateSystem::reset();
+    Display::ScreenAdaptation::reset();
+    Display::Stage::InitSequence = nullptr;
+    Display::TweenButton::MoveTo = nullptr;
+}
+
+}  // namespace Corvane::Core
