@@ -115,6 +115,11 @@ void App::pumpEvents() {
                 quit_ = true;
                 break;
             case SDL_WINDOWEVENT:
+                // The screen may no longer show the last frame.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    redraw_ = true;
                 if (!live) break;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) scene_->broadcastFocus(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) scene_->broadcastFocus(false);
@@ -178,11 +183,20 @@ void App::render() {
 void App::frame() {
     runFrame(*scene_, {[this] { pumpEvents(); },
                        [this] {
-                           if (renderEveryFrame && render_) {
-                               render();
-                               SDL_RenderPresent(window_->renderer());
-                               window_->show();
+                           if (!renderEveryFrame || !render_) return;
+                           // A frame that would draw what the screen shows
+                           // is neither drawn nor presented.
+                           unsigned long long digest = render_->frameDigest(*scene_, Camera::main());
+                           if (!redraw_ && digest == shownDigest_) {
+                               ++unchanged_;
+                               return;
                            }
+                           render();
+                           SDL_RenderPresent(window_->renderer());
+                           window_->show();
+                           shownDigest_ = digest;
+                           redraw_ = false;
+                           ++presented_;
                        }});
 }
 

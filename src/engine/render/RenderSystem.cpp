@@ -319,6 +319,25 @@ void RenderContext::quad(const Material& m, const Vec3 (&corners)[4], bool flipX
         SDL_RenderCopyExF(sys_->sdl_, drawn, from, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
+unsigned long long RenderSystem::frameDigest(const Scene& scene, const Camera& cam) {
+    DrawDigest d;
+    d.add(cam.screenWidth());
+    d.add(cam.screenHeight());
+    d.add(cam.orthographicSize);
+    d.add(cam.aspect);
+    d.add(cam.position);
+    d.add(cam.backgroundColor);
+    collectDrawn(scene, keyedScratch_);
+    for (auto& [key, r] : keyedScratch_) r->digest(d);
+    for (RectMask* m : scene.findObjectsOfType<RectMask>())
+        if (m->node() && m->enabled()) {
+            Clip c = maskRect(*m, cam);
+            d.add(c);
+        }
+    for (const Debug::Line& l : Debug::lines()) d.add(l);
+    return d.value();
+}
+
 void RenderSystem::render(Scene& scene, const Camera& cam) {
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);

@@ -30,6 +30,10 @@ public:
     RenderSystem& operator=(const RenderSystem&) = delete;
 
     void render(Scene& scene, const Camera& cam);
+    // A digest of what render() would draw now: the camera, the renderers
+    // in drawing order with their state, the masks and the immediate-mode
+    // lines. Equal digests draw equal frames.
+    unsigned long long frameDigest(const Scene& scene, const Camera& cam);
     // The pixels of the last rendered frame (before it is presented).
     Image readPixels() const;
 

@@ -156,4 +156,62 @@ void MeshRenderer::draw(RenderContext& ctx) const {
     ctx.triangles(material(), v, mesh.triangles);
 }
 
+void Renderer::digest(DrawDigest& d) const {
+    const Renderer* self = this;
+    d.add(self);
+    DrawKey k = drawKey();
+    d.add(k.layer);
+    d.add(k.order);
+    if (node()) {
+        Placement at(*node());
+        d.add(at.o);
+        d.add(at.ex);
+        d.add(at.ey);
+    }
+    for (const auto& m : materials_) {
+        if (!m) continue;
+        d.add(m->color);
+        for (const auto& [slot, c] : m->colors) d.add(c);
+        const Texture* t = m->mainTexture.get();
+        d.add(t);
+        if (t) {
+            d.add(t->version());
+            d.add(t->smooth);
+        }
+        d.add(m->textureOffset);
+        d.add(m->textureScale);
+        d.add(m->additive);
+    }
+}
+
+void SpriteRenderer::digest(DrawDigest& d) const {
+    Renderer::digest(d);
+    d.add(drawnSize());
+    d.add(pivot);
+    d.add(flipX);
+    d.add(flipY);
+}
+
+void LineRenderer::digest(DrawDigest& d) const {
+    Renderer::digest(d);
+    if (!positions.empty()) d.add(positions.data(), positions.size() * sizeof(Vec3));
+    d.add(positions.size());
+    d.add(useWorldSpace);
+    d.add(loop);
+    d.add(startWidth);
+    d.add(endWidth);
+    d.add(startColor);
+    d.add(endColor);
+}
+
+void MeshRenderer::digest(DrawDigest& d) const {
+    Renderer::digest(d);
+    if (!mesh.vertices.empty()) d.add(mesh.vertices.data(), mesh.vertices.size() * sizeof(Vec3));
+    if (!mesh.uv.empty()) d.add(mesh.uv.data(), mesh.uv.size() * sizeof(Vec2));
+    if (!mesh.colors.empty()) d.add(mesh.colors.data(), mesh.colors.size() * sizeof(Color));
+    if (!mesh.triangles.empty()) d.add(mesh.triangles.data(), mesh.triangles.size() * sizeof(int));
+    d.add(mesh.vertices.size());
+    d.add(mesh.triangles.size());
+}
+
 }  // namespace engine

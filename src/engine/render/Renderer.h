@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -73,6 +74,25 @@ private:
 
 class RenderContext;
 
+// A running 64-bit digest of what a frame draws (FNV-1a over the bytes
+// of each value), so an unchanged frame can be recognised without drawing it.
+class DrawDigest {
+public:
+    void add(const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        add(&v, sizeof v);
+    }
+    unsigned long long value() const { return h_; }
+
+private:
+    unsigned long long h_ = 1469598103934665603ull;
+};
+
 // Where a renderer falls in drawing order: sorting layer, sorting order,
 // then farther z first (higher world z is drawn earlier), then creation
 // order.
@@ -106,6 +126,9 @@ public:
     int sortingOrder = 0;
 
     virtual void draw(RenderContext& ctx) const = 0;
+    // Adds everything that decides what draw() puts on the screen: the
+    // node's placement, the materials and the renderer's own fields.
+    virtual void digest(DrawDigest& d) const;
 
 private:
     std::vector<std::shared_ptr<Material>> materials_;
@@ -122,6 +145,7 @@ public:
 
     Vec2 drawnSize() const;
     void draw(RenderContext& ctx) const override;
+    void digest(DrawDigest& d) const override;
 };
 
 // A polyline with a width at each end, start and end colours and an
@@ -135,6 +159,7 @@ public:
     Color startColor = Color::white(), endColor = Color::white();
 
     void draw(RenderContext& ctx) const override;
+    void digest(DrawDigest& d) const override;
 };
 
 struct Mesh {
@@ -155,6 +180,7 @@ class MeshRenderer : public Renderer {
 public:
     Mesh mesh;
     void draw(RenderContext& ctx) const override;
+    void digest(DrawDigest& d) const override;
 };
 
 // Clips everything drawn under its node to a rectangle centred on the node

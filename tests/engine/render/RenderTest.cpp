@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -393,4 +394,57 @@ TEST(RendererChoice, MesaCpuRasterisersAreRecognisedByTheirGlRendererString) {
     for (const char* gpu : {"AMD Radeon RX 6600 (navi23, LLVM 15.0.7, DRM 3.49)", "Mesa Intel(R) UHD Graphics 620",
                             "NVIDIA GeForce GTX 1060/PCIe/SSE2", ""})
         EXPECT_FALSE(Window::cpuRasteriser(gpu)) << gpu;
+}
+
+// The loop presents a frame only when its digest changed, so every change
+// that shows must change it, and nothing else may.
+TEST_F(RenderTest, FrameDigestChangesWithEveryVisibleChangeOnly) {
+    auto tex = solid(4, 4, {1, 0, 0, 1});
+    SpriteRenderer* s = sprite("s", {0, 0, 0}, {1, 1}, tex);
+    Node* clip = Node::create("clip");
+    auto* mask = clip->addComponent<RectMask>();
+    auto* line = Node::create("line")->addComponent<LineRenderer>();
+    line->positions = {{0, 0, 0}, {1, 1, 0}};
+    auto* mesh = Node::create("mesh")->addComponent<MeshRenderer>();
+    mesh->mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->mesh.triangles = {0, 1, 2};
+    const unsigned long long base = system->frameDigest(scene, Camera::main());
+    EXPECT_EQ(system->frameDigest(scene, Camera::main()), base) << "nothing changed";
+    frame();
+    EXPECT_EQ(system->frameDigest(scene, Camera::main()), base) << "drawing changes nothing";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply, undo;
+    };
+    const Change changes[] = {
+        {"moved", [&] { s->node()->setLocalPosition({0.01f, 0, 0}); }, [&] { s->node()->setLocalPosition({}); }},
+        {"parent turned", [&] { clip->setLocalEulerAngles({0, 0, 5}); }, [&] { clip->setLocalEulerAngles({}); }},
+        {"tinted", [&] { s->material().color.a = 0.5f; }, [&] { s->material().color.a = 1; }},
+        {"colour slot", [&] { s->material().setColor("_TintColor", {1, 1, 1, 0.9f}); },
+         [&] { s->material().colors.clear(); }},
+        {"sheet cell", [&] { s->material().textureOffset = {0.5f, 0}; }, [&] { s->material().textureOffset = {}; }},
+        {"flipped", [&] { s->flipX = true; }, [&] { s->flipX = false; }},
+        {"resized", [&] { s->size = {2, 1}; }, [&] { s->size = {1, 1}; }},
+        {"reordered", [&] { s->sortingOrder = 3; }, [&] { s->sortingOrder = 0; }},
+        {"hidden", [&] { s->setEnabled(false); }, [&] { s->setEnabled(true); }},
+        {"line moved", [&] { line->positions[1].x = 2; }, [&] { line->positions[1].x = 1; }},
+        {"line width", [&] { line->endWidth = 0.3f; }, [&] { line->endWidth = 0.1f; }},
+        {"mesh vertex", [&] { mesh->mesh.vertices[2].y = 2; }, [&] { mesh->mesh.vertices[2].y = 1; }},
+        {"mask", [&] { mask->size = {0.5f, 0.5f}; }, [&] { mask->size = {1, 1}; }},
+        {"debug line", [&] { Debug::drawLine({0, 0, 0}, {1, 0, 0}); }, [&] { Debug::clear(); }},
+        {"background", [&] { Camera::main().backgroundColor = Color::white(); },
+         [&] { Camera::main().backgroundColor = Color::rgba8(0, 0, 0); }},
+        {"window size", [&] { Camera::main().setScreenSize(801, 480); },
+         [&] { Camera::main().setScreenSize(800, 480); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_NE(system->frameDigest(scene, Camera::main()), base) << c.what;
+        c.undo();
+        EXPECT_EQ(system->frameDigest(scene, Camera::main()), base) << c.what << " undone";
+    }
+    Image img(4, 4);
+    tex->replace(img);
+    EXPECT_NE(system->frameDigest(scene, Camera::main()), base) << "new pixels";
 }
