@@ -10,6 +10,7 @@
 #include "board/LevelConfig.h"
 #include "content/BoardTemplates.h"
 #include "content/StageScene.h"
+#include "content/art/UiArt.h"
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/GameStage.h"
 #include "core/utils/CoordinateSystem.h"
@@ -97,5 +98,78 @@ void BM_BoardFrame14x7(benchmark::State& state) {
     engine::SortingLayers::setOrder({"Default"});
 }
 BENCHMARK(BM_BoardFrame14x7)->Args({800, 480})->Args({1200, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A page at rest over the stage's backdrop: a 560 x 360 window panel with
+// two rows of button faces (120 x 48 sheet cells), one frame per iteration.
+// With `transition` the panel scales in and out over 20 frames as a window
+// opening does, so every frame draws it at a new size.
+void pageFrame(benchmark::State& state, bool transition) {
+    engine::Log::setLevel(engine::LogLevel::Warn);
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    engine::Window::Config cfg;
+    cfg.headless = true;
+    cfg.width = w;
+    cfg.height = h;
+    engine::Window window(cfg);
+    if (!window.ok()) {
+        state.SkipWithError("no headless window");
+        return;
+    }
+    engine::RenderSystem render(window.renderer());
+    engine::Camera::main().setScreenSize(w, h);
+    engine::Time::useManualClock();
+    engine::Time::reset();
+    Corvane::Core::Utils::Geom::CoordinateSystem::Reinit(800, 480);
+    {
+        engine::Scene scene;
+        auto* stage = duolink::content::buildStage();
+        auto panelTex = engine::Texture::fromImage(duolink::content::makePanel(560, 360), "panel");
+        auto buttons = engine::Texture::fromImage(duolink::content::makeButtonSheet(), "buttons");
+        engine::Node* panel = engine::Node::create("Panel", stage->node());
+        auto* pr = panel->addComponent<engine::SpriteRenderer>();
+        pr->size = {5.6f, 3.6f};
+        pr->material().mainTexture = panelTex;
+        for (int i = 0; i < 6; ++i) {
+            engine::Node* b = engine::Node::create("Button", panel);
+            b->setLocalPosition({-1.6f + (i % 3) * 1.6f, 0.6f - (i / 3) * 1.0f, 0});
+            auto* br = b->addComponent<engine::SpriteRenderer>();
+            br->size = {1.2f, 0.48f};
+            br->sortingOrder = 1;
+            br->material().mainTexture = buttons;
+            br->material().textureScale = {1.f / duolink::content::kButtonFrames, 1};
+            br->material().textureOffset = {static_cast<float>(i % duolink::content::kButtonFrames) /
+                                                duolink::content::kButtonFrames,
+                                            0};
+        }
+        long long n = 0;
+        auto frame = [&] {
+            if (transition) {
+                float t = static_cast<float>(n++ % 20) / 19.f;
+                float k = 0.3f + 0.7f * (t < 0.5f ? t * 2 : (1 - t) * 2);
+                panel->setLocalScale({k, k, 1});
+            }
+            engine::runFrame(scene);
+            render.render(scene, engine::Camera::main());
+            SDL_RenderPresent(window.renderer());
+        };
+        frame();
+        for (auto _ : state) frame();
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["drawn"] = static_cast<double>(render.drawnLastFrame());
+    }
+    engine::Camera::main().reset();
+    engine::SortingLayers::setOrder({"Default"});
+}
+
+void BM_PageFrame(benchmark::State& state) { pageFrame(state, false); }
+BENCHMARK(BM_PageFrame)->Args({800, 480})->Args({1200, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WindowTransitionFrame(benchmark::State& state) { pageFrame(state, true); }
+BENCHMARK(BM_WindowTransitionFrame)
+    ->Args({800, 480})
+    ->Args({1200, 720})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
