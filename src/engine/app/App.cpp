@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 
@@ -40,7 +41,7 @@ void installSignalHandlers() {
 
 }  // namespace
 
-App::App(const Options& opts) : opts_(opts), previous_(g_app) {
+App::App(const Options& opts) : opts_(opts), previous_(g_app), started_(std::chrono::steady_clock::now()) {
     g_app = this;
     Log::setLevel(opts_.logLevel);
     Random::seed(opts_.effectiveSeed());
@@ -67,6 +68,11 @@ App::~App() {
 
 App* App::current() { return g_app; }
 
+long long App::sinceStart() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_)
+        .count();
+}
+
 bool App::init() {
     Window::Config cfg;
     cfg.headless = opts_.headless;
@@ -86,6 +92,7 @@ bool App::init() {
     host.headless = opts_.headless;
     NativeHost::setCurrent(std::make_shared<DesktopHost>(Paths::dataDir(), std::move(host)));
     NativeHost::registerAutomation();
+    Log::debug("app: window and services ready ", sinceStart(), " ms after start");
     return true;
 }
 
@@ -192,8 +199,14 @@ void App::frame() {
                                return;
                            }
                            render();
+                           // Shown once the first frame is drawn and before
+                           // it is presented: a window mapped later would
+                           // come up empty until the next present.
+                           if (!window_->shown()) {
+                               window_->show();
+                               Log::debug("app: first frame ready ", sinceStart(), " ms after start");
+                           }
                            SDL_RenderPresent(window_->renderer());
-                           window_->show();
                            shownDigest_ = digest;
                            redraw_ = false;
                            ++presented_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,9 @@ public:
     long long framesPresented() const { return presented_; }
     long long framesUnchanged() const { return unchanged_; }
 
+    // Milliseconds since the app was made (for start-up timings).
+    long long sinceStart() const;
+
 private:
     void pumpEvents();
     void syncScreenSize();
@@ -74,6 +78,7 @@ private:
     unsigned long long shownDigest_ = 0;
     bool redraw_ = true;
     long long presented_ = 0, unchanged_ = 0;
+    std::chrono::steady_clock::time_point started_;
 };
 
 }  // namespace engine
