@@ -4,6 +4,7 @@
 
 #include "content/Fonts.h"
 #include "content/Sounds.h"
+#include "content/art/ArtCache.h"
 #include "content/art/SceneArt.h"
 #include "content/art/UiArt.h"
 #include "core/display/GameStage.h"
@@ -55,7 +56,8 @@ engine::Template emptyQuadTemplate() {
 }
 
 void addBackdrop(engine::Node& stageNode) {
-    static const auto tex = engine::Texture::fromImage(makeStageBackdrop(), "backdrop");
+    static const auto tex =
+        engine::Texture::fromImage(cachedArt("backdrop", "", [] { return makeStageBackdrop(); }), "backdrop");
     engine::Node* n = engine::Node::create("Backdrop", &stageNode);
     auto* r = n->addComponent<engine::SpriteRenderer>();
     r->size = {kBackdropWidth / 100.0f, kBackdropHeight / 100.0f};
