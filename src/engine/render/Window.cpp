@@ -56,7 +56,6 @@ Window::Window(const Config& cfg) : headless_(cfg.headless) {
     // Without a render node no GL driver can do better than the CPU; do
     // not pay for loading one to find that out.
     if (kind == Kind::Auto && !gpuDevicePresent()) kind = Kind::Software;
-    if (kind == Kind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = headless_ ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     // Created once with what its renderer needs: SDL would otherwise
     // re-create it for a GL renderer, and it would flash.
@@ -82,7 +81,11 @@ Window::Window(const Config& cfg) : headless_(cfg.headless) {
             }
         }
     }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        // The window's own pixels, not a GL texture standing in for them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) {
         Log::error("window: cannot create a renderer: ", SDL_GetError());
         return;
