@@ -44,8 +44,10 @@ public:
 
 // A full 14 x 7 board (level 21) on the real stage and art, one game frame
 // (passes, then drawing on the software renderer) per iteration, in a
-// window of the given size.
-void BM_BoardFrame14x7(benchmark::State& state) {
+// window of the given size. `still`: the board paused after its deal has
+// settled, each iteration what the loop does while nothing moves (the
+// frame step and the frame digest; drawing only when the digest changes).
+void boardFrame(benchmark::State& state, bool still) {
     engine::Log::setLevel(engine::LogLevel::Warn);
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     engine::Window::Config cfg;
@@ -78,16 +80,36 @@ void BM_BoardFrame14x7(benchmark::State& state) {
         auto gm = std::make_unique<duolink::GameManager>();
         gm->init(root);
         gm->initData();
+        unsigned long long shown = 0;
+        long long drawnFrames = 0;
         auto frame = [&] {
             engine::runFrame(scene);
+            if (still) {
+                unsigned long long d = render.frameDigest(scene, engine::Camera::main());
+                if (d == shown) return;
+                shown = d;
+                ++drawnFrames;
+            }
             render.render(scene, engine::Camera::main());
             SDL_RenderPresent(window.renderer());
         };
         frame();
+        if (still) {
+            gm->pause = true;
+            for (int i = 0; i < 180; ++i) frame();
+            drawnFrames = 0;
+        }
         for (auto _ : state) frame();
         state.counters["fps"] =
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["drawn"] = static_cast<double>(render.drawnLastFrame());
+        if (still) {
+            state.counters["redrawn"] = static_cast<double>(drawnFrames);
+            // What 60 such frames a second cost, in percent of a core.
+            state.counters["core%@60fps"] = benchmark::Counter(
+                static_cast<double>(state.iterations()) / 6000, benchmark::Counter::kIsRate |
+                                                                    benchmark::Counter::kInvert);
+        }
         state.counters["tiles"] = duolink::GameManager::LINE * duolink::GameManager::COL;
         gm.reset();
     }
@@ -97,7 +119,11 @@ void BM_BoardFrame14x7(benchmark::State& state) {
     engine::Camera::main().reset();
     engine::SortingLayers::setOrder({"Default"});
 }
+void BM_BoardFrame14x7(benchmark::State& state) { boardFrame(state, false); }
 BENCHMARK(BM_BoardFrame14x7)->Args({800, 480})->Args({1200, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StillBoardFrame14x7(benchmark::State& state) { boardFrame(state, true); }
+BENCHMARK(BM_StillBoardFrame14x7)->Args({1200, 720})->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A page at rest over the stage's backdrop: a 560 x 360 window panel with
 // two rows of button faces (120 x 48 sheet cells), one frame per iteration.

@@ -48,6 +48,8 @@ public:
 struct Pictures {
     engine::Image triangles, rectangles;
     size_t scaledCopies = 0;
+    // The first frame drawn is already the picture later frames show.
+    bool firstIsSettled = false;
 };
 
 // A full 14 x 7 board (level 21) on the real stage and art after its deal
@@ -80,8 +82,9 @@ Pictures boardPictures(int w, int h) {
         view.system.rectanglePath = false;
         out.triangles = view.frame(scene);
         view.system.rectanglePath = true;
-        view.frame(scene);
+        engine::Image first = view.frame(scene);
         out.rectangles = view.frame(scene);
+        out.firstIsSettled = first.rgba == out.rectangles.rgba;
         out.scaledCopies = view.system.scaledCopies();
         if (const char* at = std::getenv("DUOLINK_SCREENSHOT_DIR")) {
             std::string tag = std::to_string(w) + "x" + std::to_string(h);
@@ -108,9 +111,12 @@ TEST(BoardPicture, RectanglePathKeepsTheBoardPictureAtEveryWindowSize) {
     EXPECT_LT(d.offEdge, d.pixels / 2000) << "800x480: " << d;
     EXPECT_LT(d.meanError, 8.0) << "800x480: " << d;
 
+    EXPECT_TRUE(design.firstIsSettled);
+
     Pictures large = boardPictures(1200, 720);
     ASSERT_FALSE(large.rectangles.empty());
     EXPECT_GT(large.scaledCopies, 0u);
+    EXPECT_TRUE(large.firstIsSettled) << "copies at the drawn size are made in the first frame";
     engine::Image scaled = engine::scaleArea(design.rectangles, 0, 0, 800, 480, 1200, 720);
     d = testsupport::comparePictures(scaled, large.rectangles);
     EXPECT_LT(d.offEdge, d.pixels / 2000) << "1200x720: " << d;

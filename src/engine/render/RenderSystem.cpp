@@ -144,9 +144,14 @@ SDL_Texture* RenderSystem::scaledTexture(const std::shared_ptr<Texture>& t, cons
         SDL_DestroyTexture(e.tex);
         e.tex = nullptr;
     }
-    // A size seen in one frame only is likely a tween passing through;
-    // resample once it holds.
-    if (e.streak < 2) return nullptr;
+    // The sizes a texture is drawn at in the first frame it is scaled get
+    // their copies at once, so that frame is already the settled picture.
+    // Later sizes seen in one frame only are likely a tween passing
+    // through; resample once they hold.
+    auto owner = textures_.find(t.get());
+    if (owner != textures_.end() && owner->second.firstScaled == 0) owner->second.firstScaled = frames_;
+    bool first = owner != textures_.end() && owner->second.firstScaled == frames_;
+    if (!first && e.streak < 2) return nullptr;
     Image img = scaleArea(t->image(), key.sx, key.sy, key.sw, key.sh, key.dw, key.dh);
     if (img.empty()) return nullptr;
     e.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);

@@ -59,6 +59,7 @@ private:
         SDL_Texture* tex = nullptr;
         unsigned version = 0;
         bool opaque = false;  // every pixel has full alpha
+        unsigned firstScaled = 0;  // frame of the first copy at a drawn size
     };
     // A texture cell resampled once to the pixel size it is drawn at, for
     // the software renderer that would otherwise resample every frame.

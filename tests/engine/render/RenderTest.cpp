@@ -374,8 +374,8 @@ TEST_F(RenderTest, RectanglePathDrawsWhatTrianglesDraw) {
         system->rectanglePath = false;
         Image ref = frame();
         system->rectanglePath = true;
-        frame();  // sizes that hold get their copies from the second frame
         Image got = frame();
+        EXPECT_EQ(frame().rgba, got.rgba) << "the first frame is the settled picture";
         testsupport::PictureDiff d = testsupport::comparePictures(ref, got);
         if (const char* dir = std::getenv("DUOLINK_SCREENSHOT_DIR")) {
             std::string tag = std::to_string(ref.width) + "x" + std::to_string(ref.height);
