@@ -18,38 +18,42 @@ std::uint32_t le32(const std::uint8_t* p) {
 }
 std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void putTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
-
 }  // namespace
 
 std::vector<std::uint8_t> AudioClip::wavFromSamples(const std::vector<float>& mono, int sampleRate) {
-    std::vector<std::uint8_t> wav;
-    if (sampleRate <= 0) return wav;
+    if (sampleRate <= 0) return {};
     auto dataBytes = static_cast<std::uint32_t>(mono.size() * 2);
-    wav.reserve(44 + dataBytes);
-    putTag(wav, "RIFF");
-    put32(wav, 36 + dataBytes);
-    putTag(wav, "WAVE");
-    putTag(wav, "fmt ");
-    put32(wav, 16);
-    put16(wav, 1);  // PCM
-    put16(wav, 1);  // mono
-    put32(wav, static_cast<std::uint32_t>(sampleRate));
-    put32(wav, static_cast<std::uint32_t>(sampleRate) * 2);
-    put16(wav, 2);
-    put16(wav, 16);
-    putTag(wav, "data");
-    put32(wav, dataBytes);
-    for (float s : mono) {
-        float c = std::isfinite(s) ? std::clamp(s, -1.f, 1.f) : 0.f;
-        put16(wav, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.f))));
+    // Sized up front and written through a cursor (appending to a reserved
+    // vector trips a GCC 12 overflow false positive in Release builds).
+    std::vector<std::uint8_t> wav(44 + static_cast<size_t>(dataBytes));
+    std::uint8_t* at = wav.data();
+    auto tag = [&at](const char* t) {
+        std::memcpy(at, t, 4);
+        at += 4;
+    };
+    auto u32 = [&at](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) *at++ = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    auto u16 = [&at](std::uint16_t v) {
+        *at++ = static_cast<std::uint8_t>(v);
+        *at++ = static_cast<std::uint8_t>(v >> 8);
+    };
+    tag("RIFF");
+    u32(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(static_cast<std::uint32_t>(sampleRate));
+    u32(static_cast<std::uint32_t>(sampleRate) * 2);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(dataBytes);
+    for (float v : mono) {
+        float c = std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f;
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.f))));
     }
     return wav;
 }
