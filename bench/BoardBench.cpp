@@ -1,8 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 
+#include "board/BoardGrid.h"
 #include "board/Data.h"
 #include "board/GameManager.h"
 #include "board/IBoardRoot.h"
@@ -72,28 +75,70 @@ struct Round {
     GameManager gm;
 };
 
+// A dealt 14 x 7 board on the plain grid, as an endless board past 30
+// deals it: 40 fruit types twice, the rest in random pairs, scattered.
+struct PlainBoard {
+    explicit PlainBoard(unsigned seed) : rng(seed), grid(7, 14) {
+        const int cells = 7 * 14;
+        std::vector<int> deal;
+        for (int i = 1; i <= cells; ++i) deal.push_back(i <= 80 ? (i + 1) / 2 : 1 + (i - 81) / 2 % 40);
+        std::shuffle(deal.begin(), deal.end(), rng);
+        for (int i = 0; i < cells; ++i) grid.set(1 + i / 14, 1 + i % 14, deal[size_t(i)]);
+        for (int t = 1; t <= 40; ++t) types.push_back(t);
+    }
+    void emptyAllBut(int keep) {
+        int seen = 0;
+        for (int r = 1; r <= grid.lines(); ++r)
+            for (int c = 1; c <= grid.cols(); ++c)
+                if (grid.at(r, c) && ++seen > keep) grid.set(r, c, 0);
+    }
+    int draw(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    std::mt19937 rng;
+    duolink::BoardGrid grid;
+    std::vector<int> types;
+};
+
 // Opposite corners of the full 14 x 7 board: every run is walked, no path.
 void BM_JudgeLinkLargestBoard(benchmark::State& state) {
-    Round round(31);
-    MyCard* a = round.gm.cardAt(1, 1);
-    MyCard* b = round.gm.cardAt(GameManager::LINE, GameManager::COL);
-    for (auto _ : state) benchmark::DoNotOptimize(round.gm.judgeLink(a, b));
+    PlainBoard b(3);
+    duolink::BoardGrid::Path path;
+    for (auto _ : state) benchmark::DoNotOptimize(b.grid.judgeLink({1, 1}, {7, 14}, &path));
 }
 BENCHMARK(BM_JudgeLinkLargestBoard);
 
 void BM_FindOnePairFullBoard(benchmark::State& state) {
-    Round round(31);
-    for (auto _ : state) benchmark::DoNotOptimize(round.gm.findOnePair());
+    PlainBoard b(3);
+    duolink::BoardGrid::Pair pair;
+    auto draw = [&](int lo, int hi) { return b.draw(lo, hi); };
+    for (auto _ : state) benchmark::DoNotOptimize(b.grid.findOnePair(b.types, draw, &pair));
 }
 BENCHMARK(BM_FindOnePairFullBoard);
 
 // A few tiles left: most listed types have none and are dropped quickly.
 void BM_FindOnePairNearlyEmptyBoard(benchmark::State& state) {
-    Round round(31);
-    round.emptyAllBut(4);
-    for (auto _ : state) benchmark::DoNotOptimize(round.gm.findOnePair());
+    PlainBoard b(3);
+    b.emptyAllBut(4);
+    duolink::BoardGrid::Pair pair;
+    auto draw = [&](int lo, int hi) { return b.draw(lo, hi); };
+    for (auto _ : state) benchmark::DoNotOptimize(b.grid.findOnePair(b.types, draw, &pair));
 }
 BENCHMARK(BM_FindOnePairNearlyEmptyBoard);
+
+// The same searches through the board manager on a dealt scene board: its
+// tiles' positions, the fields it fills, and the delegation to the grid.
+void BM_BoardManagerJudgeLinkLargestBoard(benchmark::State& state) {
+    Round round(31);
+    MyCard* a = round.gm.cardAt(1, 1);
+    MyCard* b = round.gm.cardAt(GameManager::LINE, GameManager::COL);
+    for (auto _ : state) benchmark::DoNotOptimize(round.gm.judgeLink(a, b));
+}
+BENCHMARK(BM_BoardManagerJudgeLinkLargestBoard);
+
+void BM_BoardManagerFindOnePairFullBoard(benchmark::State& state) {
+    Round round(31);
+    for (auto _ : state) benchmark::DoNotOptimize(round.gm.findOnePair());
+}
+BENCHMARK(BM_BoardManagerFindOnePairFullBoard);
 
 // One removal on a 14 x 7 board whose shift rule slides up (two sweeps),
 // including the pair check afterwards.

@@ -20,8 +20,11 @@ void prepareContent() { (void)content::gameSounds(); }
 
 void buildScene(const engine::Options&) {
     InstallTweenButtonMoves();
-    // The stage runs Stage::InitSequence when the scene starts; the start-up
-    // sequence installs itself there, so the scene needs nothing more here.
+    // The stage runs Stage::InitSequence when the scene starts, but nothing
+    // installs it yet: the start-up sequence (GameData::InitAry,
+    // InitGameData, the platform interface, the first page) does not run in
+    // the shipped game. ScriptRunTest.DISABLED_TheExecutableRunsTheStartUpSequence
+    // checks the executable for it.
     content::buildStage();
 }
 

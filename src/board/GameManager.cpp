@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "board/Data.h"
 #include "board/IBoardRoot.h"
@@ -52,6 +54,7 @@ MyCard* GameManager::cardAt(int row, int col) const {
 
 void GameManager::setCard(int row, int col, MyCard* tile) {
     _cardArr.set(row, col, tile ? engine::Value(static_cast<engine::Object*>(tile)) : engine::Value{});
+    board.set(row, col, tile ? tile->type() : 0);
 }
 
 bool GameManager::hasFun(const std::string& name) const {
@@ -139,6 +142,7 @@ void GameManager::initCon() {
     const int riffleEnd = findEnd + 2 * _riffleNum;
     const int bombEnd = riffleEnd + 2 * _bombNum;
     auto* con = _cardCon.get();
+    board = BoardGrid(LINE, COL);
     int i = 0;
     for (int row = 0; row <= LINE + 1; ++row) {
         _cardArr.push(engine::Value(Array::List{}));
@@ -262,14 +266,19 @@ void GameManager::run() {
     if (pause) return;
     // The walk rereads the length at every step, so a task that removes
     // itself makes the one behind it wait a frame; kept as the game has it.
+    // The tasks a round may list, by name; other names do nothing.
+    static constexpr std::pair<std::string_view, void (GameManager::*)()> tasks[] = {
+        {"lineDis", &GameManager::lineDis},
+        {"fiveSec", &GameManager::fiveSec},
+        {"normalCard", &GameManager::normalCard},
+    };
     for (size_t i = 0; i < _funArr.size(); ++i) {
         const std::string name = _funArr[i];
-        if (name == "lineDis")
-            lineDis();
-        else if (name == "fiveSec")
-            fiveSec();
-        else if (name == "normalCard")
-            normalCard();
+        for (const auto& [task, step] : tasks)
+            if (task == name) {
+                (this->*step)();
+                break;
+            }
         if (pause || disposed_) return;
     }
 }
@@ -301,6 +310,7 @@ void GameManager::Dispose() {
     _root = nullptr;
     page_.reset();
     _cardArr = Array();
+    board = BoardGrid();
     _numArr = Array();
     _funArr.clear();
     _delArr.clear();
@@ -310,35 +320,54 @@ void GameManager::Dispose() {
     _gametime.reset();
 }
 
-// ---- link search
+// ---- link search (on the plain grid)
+
+namespace {
+
+using Cell = BoardGrid::Cell;
+
+Cell cellOf(const GameManager::Point& p) { return {static_cast<int>(p.x), static_cast<int>(p.y)}; }
+GameManager::Point pointOf(Cell c) { return {static_cast<float>(c.row), static_cast<float>(c.col)}; }
+
+// A run in the order the game lists it: own line, toward 0, then away.
+void listRun(std::vector<int>& out, int own, int lo, int hi) {
+    out.clear();
+    out.push_back(own);
+    for (int a = own - 1; a >= lo; --a) out.push_back(a);
+    for (int a = own + 1; a <= hi; ++a) out.push_back(a);
+}
+
+int draw(int lo, int hi) { return engine::Random::range(lo, hi); }
+
+}  // namespace
 
 std::vector<int> GameManager::getLineNull(const Point& point) const {
-    const int r = static_cast<int>(point.x), c = static_cast<int>(point.y);
-    std::vector<int> run{c};
-    for (int a = c - 1; a >= 0 && !cardAt(r, a); --a) run.push_back(a);
-    for (int a = c + 1; a <= COL + 1 && !cardAt(r, a); ++a) run.push_back(a);
+    const Cell c = cellOf(point);
+    int lo, hi;
+    board.lineRun(c, lo, hi);
+    std::vector<int> run;
+    listRun(run, c.col, lo, hi);
     return run;
 }
 
 std::vector<int> GameManager::getColNull(const Point& point) const {
-    const int r = static_cast<int>(point.x), c = static_cast<int>(point.y);
-    std::vector<int> run{r};
-    for (int a = r - 1; a >= 0 && !cardAt(a, c); --a) run.push_back(a);
-    for (int a = r + 1; a <= LINE + 1 && !cardAt(a, c); ++a) run.push_back(a);
+    const Cell c = cellOf(point);
+    int lo, hi;
+    board.colRun(c, lo, hi);
+    std::vector<int> run;
+    listRun(run, c.row, lo, hi);
     return run;
 }
 
 bool GameManager::canLink(const Point& startP, const Point& endP) const {
-    const int r1 = static_cast<int>(startP.x), c1 = static_cast<int>(startP.y);
-    const int r2 = static_cast<int>(endP.x), c2 = static_cast<int>(endP.y);
-    if (r1 == r2) {
-        for (int c = std::min(c1, c2) + 1; c < std::max(c1, c2); ++c)
-            if (cardAt(r1, c)) return false;
-    } else if (c1 == c2) {
-        for (int r = std::min(r1, r2) + 1; r < std::max(r1, r2); ++r)
-            if (cardAt(r, c1)) return false;
-    }
-    return true;
+    return board.canLink(cellOf(startP), cellOf(endP));
+}
+
+// The found path's points and the runs it was found on, as the fields hold them.
+void GameManager::keepPath(const BoardGrid::Path& path) {
+    _firPoint = pointOf(path.points[0]);
+    _secPoint = pointOf(path.points[3]);
+    _linkPointArr.assign({_firPoint, pointOf(path.points[1]), pointOf(path.points[2]), _secPoint});
 }
 
 bool GameManager::judgeLink(const MyCard* fir, const MyCard* sec) {
@@ -350,24 +379,20 @@ bool GameManager::judgeLink(const MyCard* fir, const MyCard* sec) {
     if (!fir || !sec) return false;
     _firPoint = getPosition(fir);
     _secPoint = getPosition(sec);
-    _firLineArr = getLineNull(_firPoint);
-    _secLineArr = getLineNull(_secPoint);
-    _firColArr = getColNull(_firPoint);
-    _secColArr = getColNull(_secPoint);
-    const float r1 = _firPoint.x, r2 = _secPoint.x, c1 = _firPoint.y, c2 = _secPoint.y;
-    for (int a : _firLineArr)
-        for (int b : _secLineArr)
-            if (a == b && canLink({r1, float(a)}, {r2, float(a)})) {
-                _linkPointArr = {_firPoint, {r1, float(a)}, {r2, float(a)}, _secPoint};
-                return true;
-            }
-    for (int a : _firColArr)
-        for (int b : _secColArr)
-            if (a == b && canLink({float(a), c1}, {float(a), c2})) {
-                _linkPointArr = {_firPoint, {float(a), c1}, {float(a), c2}, _secPoint};
-                return true;
-            }
-    return false;
+    const Cell a = cellOf(_firPoint), b = cellOf(_secPoint);
+    int lo, hi;
+    board.lineRun(a, lo, hi);
+    listRun(_firLineArr, a.col, lo, hi);
+    board.lineRun(b, lo, hi);
+    listRun(_secLineArr, b.col, lo, hi);
+    board.colRun(a, lo, hi);
+    listRun(_firColArr, a.row, lo, hi);
+    board.colRun(b, lo, hi);
+    listRun(_secColArr, b.row, lo, hi);
+    BoardGrid::Path path;
+    if (!board.judgeLink(a, b, &path)) return false;
+    keepPath(path);
+    return true;
 }
 
 // ---- removal and shifts
@@ -439,95 +464,47 @@ void GameManager::slide(MyCard* tile, int row, int col) {
     tile->MoveTo(tile->targetX, tile->targetY);
 }
 
-void GameManager::moveUp(const Point& start, const Point& end) {
-    const int c0 = int(start.y), c1 = int(end.y);
-    for (int a = int(start.x); a + 1 <= int(end.x); ++a)
-        for (int c = c0; c <= c1; ++c)
-            if (MyCard* t = cardAt(a + 1, c); t && !cardAt(a, c)) {
-                slide(t, a, c);
-                setCard(a + 1, c, nullptr);
-            }
-}
-
-void GameManager::moveDown(const Point& start, const Point& end) {
-    const int c0 = int(start.y), c1 = int(end.y);
-    for (int a = int(end.x); a - 1 >= int(start.x); --a)
-        for (int c = c0; c <= c1; ++c)
-            if (MyCard* t = cardAt(a - 1, c); t && !cardAt(a, c)) {
-                slide(t, a, c);
-                setCard(a - 1, c, nullptr);
-            }
-}
-
-void GameManager::moveLeft(const Point& start, const Point& end) {
-    const int r0 = int(start.x), r1 = int(end.x);
-    for (int a = int(start.y); a + 1 <= int(end.y); ++a)
-        for (int r = r0; r <= r1; ++r)
-            if (MyCard* t = cardAt(r, a + 1); t && !cardAt(r, a)) {
-                slide(t, r, a);
-                setCard(r, a + 1, nullptr);
-            }
-}
-
-void GameManager::moveRight(const Point& start, const Point& end) {
-    const int r0 = int(start.x), r1 = int(end.x);
-    for (int a = int(end.y); a - 1 >= int(start.y); --a)
-        for (int r = r0; r <= r1; ++r)
-            if (MyCard* t = cardAt(r, a - 1); t && !cardAt(r, a)) {
-                slide(t, r, a);
-                setCard(r, a - 1, nullptr);
-            }
-}
-
-void GameManager::moveCard() {
-    const float L = float(LINE), C = float(COL);
-    const float H = float(LINE / 2), W = float(COL / 2);
-    switch (((Data::currentLevel % 10) + 10) % 10) {
-        case 2:
-            moveUp({1, 1}, {H, C});
-            moveDown({H + 1, 1}, {L, C});
-            break;
-        case 3:
-            moveUp({1, 1}, {L, C});
-            break;
-        case 4:
-            moveDown({1, 1}, {L, C});
-            break;
-        case 5:
-            moveRight({1, 1}, {L, C});
-            break;
-        case 6:
-            moveLeft({1, 1}, {L, C});
-            break;
-        case 7:
-            moveLeft({1, 1}, {L, W});
-            moveRight({1, W + 1}, {L, C});
-            break;
-        case 8:
-            moveLeft({1, 1}, {H, C});
-            moveRight({H + 1, 1}, {L, C});
-            break;
-        case 9:
-            moveRight({1, 1}, {H, W});
-            moveDown({1, 1}, {H, W});
-            moveLeft({1, W + 1}, {H, C});
-            moveDown({1, W + 1}, {H, C});
-            moveRight({H + 1, 1}, {L, W});
-            moveUp({H + 1, 1}, {L, W});
-            moveLeft({H + 1, W + 1}, {L, C});
-            moveUp({H + 1, W + 1}, {L, C});
-            break;
-        default:
-            break;
+// The grid has slid already; the tiles follow it move by move.
+void GameManager::applyMoves(const std::vector<BoardGrid::Move>& moves) {
+    for (const auto& m : moves) {
+        MyCard* t = cardAt(m.from.row, m.from.col);
+        if (!t) continue;
+        slide(t, m.to.row, m.to.col);
+        setCard(m.from.row, m.from.col, nullptr);
     }
 }
 
-bool GameManager::checkPass() const {
-    for (int row = 1; row <= LINE; ++row)
-        for (int col = 1; col <= COL; ++col)
-            if (cardAt(row, col)) return false;
-    return true;
+void GameManager::moveUp(const Point& start, const Point& end) {
+    moves_.clear();
+    board.moveUp(cellOf(start), cellOf(end), &moves_);
+    applyMoves(moves_);
 }
+
+void GameManager::moveDown(const Point& start, const Point& end) {
+    moves_.clear();
+    board.moveDown(cellOf(start), cellOf(end), &moves_);
+    applyMoves(moves_);
+}
+
+void GameManager::moveLeft(const Point& start, const Point& end) {
+    moves_.clear();
+    board.moveLeft(cellOf(start), cellOf(end), &moves_);
+    applyMoves(moves_);
+}
+
+void GameManager::moveRight(const Point& start, const Point& end) {
+    moves_.clear();
+    board.moveRight(cellOf(start), cellOf(end), &moves_);
+    applyMoves(moves_);
+}
+
+void GameManager::moveCard() {
+    moves_.clear();
+    board.shift(Data::currentLevel, &moves_);
+    applyMoves(moves_);
+}
+
+bool GameManager::checkPass() const { return board.cleared(); }
 
 void GameManager::lineDis() {
     for (size_t i = 0; i < _paintArr.size();) {
@@ -549,26 +526,17 @@ void GameManager::lineDis() {
 // ---- props
 
 bool GameManager::findOnePair() {
-    Array copy = Array().concat(_numArr);
+    pairTypes_.clear();
+    for (int i = 0; i < _numArr.length(); ++i) pairTypes_.push_back(static_cast<int>(_numArr[i].number()));
     _delArr.clear();
-    bool found = false;
-    while (!found && copy.length() > 0) {
-        const int index = engine::Random::range(0, copy.length() - 1);
-        const int t = static_cast<int>(copy[index].number());
-        std::vector<MyCard*> tiles;
-        for (int row = 1; row <= LINE; ++row)
-            for (int col = 1; col <= COL; ++col)
-                if (MyCard* c = cardAt(row, col); c && c->type() == t) tiles.push_back(c);
-        for (size_t i = 0; !found && i + 1 < tiles.size(); ++i)
-            for (size_t j = i + 1; j < tiles.size(); ++j)
-                if (judgeLink(tiles[i], tiles[j])) {
-                    _delArr = {tiles[i], tiles[j]};
-                    found = true;
-                    break;
-                }
-        copy.splice(index, 1);
+    BoardGrid::Pair pair;
+    if (!board.findOnePair(pairTypes_, draw, &pair)) {
+        _linkPointArr.clear();
+        return false;
     }
-    return found;
+    _delArr = {cardAt(pair.a.row, pair.a.col), cardAt(pair.b.row, pair.b.col)};
+    keepPath(pair.path);
+    return true;
 }
 
 void GameManager::find() {
@@ -596,25 +564,21 @@ void GameManager::normalCard() {
 
 void GameManager::riffle() {
     playSound(GameConfig::RifrushClip);
-    std::vector<Point> cells;
     for (int row = 1; row <= LINE; ++row)
         for (int col = 1; col <= COL; ++col)
             if (MyCard* t = cardAt(row, col)) {
                 t->stopTween();
                 t->SetFlashPostion(t->targetX, t->targetY);
-                cells.push_back({float(row), float(col)});
             }
-    const int n = static_cast<int>(cells.size());
-    for (int i = 0; i < n; ++i) {
-        const int j = engine::Random::range(0, n - 1);
-        const int ri = int(cells[size_t(i)].x), ci = int(cells[size_t(i)].y);
-        const int rj = int(cells[size_t(j)].x), cj = int(cells[size_t(j)].y);
-        MyCard* a = cardAt(ri, ci);
-        MyCard* b = cardAt(rj, cj);
-        setCard(ri, ci, b);
-        setCard(rj, cj, a);
-        if (b) placeAt(b, ri, ci);
-        if (a) placeAt(a, rj, cj);
+    std::vector<std::pair<BoardGrid::Cell, BoardGrid::Cell>> swaps;
+    board.riffle(draw, &swaps);
+    for (const auto& [p, q] : swaps) {
+        MyCard* a = cardAt(p.row, p.col);
+        MyCard* b = cardAt(q.row, q.col);
+        setCard(p.row, p.col, b);
+        setCard(q.row, q.col, a);
+        if (b) placeAt(b, p.row, p.col);
+        if (a) placeAt(a, q.row, q.col);
     }
 }
 

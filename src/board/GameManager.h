@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardGrid.h"
 #include "core/utils/Array.h"
 #include "core/utils/Point.h"
 #include "engine/base/Object.h"
@@ -88,6 +89,10 @@ public:
     void setCard(int row, int col, MyCard* tile);
     bool hasFun(const std::string& name) const;
 
+    // The grid as tile types, kept in step with _cardArr by setCard; the
+    // link search, shifts, pair search and shuffle run on it.
+    BoardGrid board;
+
     bool pause = false;
     IBoardRoot* _root = nullptr;
     Corvane::Core::Utils::Array _cardArr;
@@ -122,8 +127,13 @@ private:
     void missAt(float x, float y);
     void playSound(int id, float delay = 0) const;
 
+    void applyMoves(const std::vector<BoardGrid::Move>& moves);
+    void keepPath(const BoardGrid::Path& path);
+
     engine::Ref<Corvane::Core::Display::DisplayObjectContainer> page_;
     bool disposed_ = false;
+    std::vector<int> pairTypes_;
+    std::vector<BoardGrid::Move> moves_;
     static inline GameManager* current_ = nullptr;
 };
 

@@ -77,9 +77,11 @@ bool anyEqual(const std::any& a, const std::any& b) {
     return x && y && *x == *y;
 }
 
-// Equal numbers, texts, truth values and vectors; the same object, table or
-// point (points compare by identity).
-bool sameValue(const Value& a, const Value& b) {
+// The conflict rule's argument equality: equal numbers, texts, truth values
+// and vectors; the same object, table or point (tables and points by
+// identity, an empty object never). Unlike the node tweens' repeat rule,
+// which compares tables by content.
+bool sameArgument(const Value& a, const Value& b) {
     if (a.v.index() != b.v.index()) return false;
     if (a.isNone()) return true;
     if (a.isNumber()) return a.number() == b.number();
@@ -92,7 +94,7 @@ bool sameValue(const Value& a, const Value& b) {
         auto r = b.list();
         if (l->size() != r->size()) return false;
         for (size_t i = 0; i < l->size(); ++i)
-            if (!sameValue((*l)[i], (*r)[i])) return false;
+            if (!sameArgument((*l)[i], (*r)[i])) return false;
         return true;
     }
     const auto& x = std::get<std::any>(a.v);
@@ -431,7 +433,7 @@ void uTween::ConflictCheck() {
         }
         for (const auto& [key, value] : mine.entries) {
             const Value* other = theirs.find(key);
-            if (!other || (key != "id" && !sameValue(*other, value))) {
+            if (!other || (key != "id" && !sameArgument(*other, value))) {
                 item->Dispose();
                 return;
             }

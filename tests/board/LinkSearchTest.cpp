@@ -1,61 +1,28 @@
 #include "support/BoardFixture.h"
+#include "support/LinkCases.h"
 
 using Point = duolink::GameManager::Point;
 
 class LinkSearch : public BoardFixture {};
 
+// The board manager finds on its tiles what the plain grid finds on types,
+// and keeps the path's points in _linkPointArr.
 TEST_F(LinkSearch, PathsAndTheirCornerPoints) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> rows;
-        Point fir, sec;
-        bool linked;
-        std::vector<Point> points;
-    };
-    const std::vector<std::string> full{"1 2 3 1", "4 5 6 7", "1 8 9 2"};
-    const std::vector<Case> cases{
-        {"row neighbours", {"1 1 2", "3 4 5"}, {1, 1}, {1, 2}, true, {{1, 1}, {1, 1}, {1, 2}, {1, 2}}},
-        {"column neighbours", {"1 2", "1 3"}, {1, 1}, {2, 1}, true, {{1, 1}, {1, 1}, {2, 1}, {2, 1}}},
-        {"straight row over empties meets on one cell",
-         {"7 1 0 0 1 7"},
-         {1, 2},
-         {1, 5},
-         true,
-         {{1, 2}, {1, 3}, {1, 3}, {1, 5}}},
-        {"top row through row 0", full, {1, 1}, {1, 4}, true, {{1, 1}, {0, 1}, {0, 4}, {1, 4}}},
-        {"left column through column 0", full, {1, 1}, {3, 1}, true, {{1, 1}, {1, 0}, {3, 0}, {3, 1}}},
-        {"opposite corners of a full board", full, {1, 1}, {3, 4}, false, {}},
-        {"three turns refused",
-         {"3 4 5 6 7", "8 1 0 9 3", "4 5 0 0 6", "7 8 9 1 3", "5 6 7 8 9"},
-         {2, 2},
-         {4, 4},
-         false,
-         {}},
-        {"nearer detour toward column 0 wins",
-         {"0 1 0", "0 2 0", "0 1 0"},
-         {1, 2},
-         {3, 2},
-         true,
-         {{1, 2}, {1, 1}, {3, 1}, {3, 2}}},
-        {"ring column before the far side",
-         {"0 1 0", "5 2 0", "0 1 0"},
-         {1, 2},
-         {3, 2},
-         true,
-         {{1, 2}, {1, 0}, {3, 0}, {3, 2}}},
-        {"one turn", {"1 0", "2 1"}, {1, 1}, {2, 2}, true, {{1, 1}, {1, 2}, {2, 2}, {2, 2}}},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : testsupport::linkCases()) {
         SCOPED_TRACE(c.name);
         GameManager& g = layout(1, c.rows);
-        MyCard* a = g.cardAt(int(c.fir.x), int(c.fir.y));
-        MyCard* b = g.cardAt(int(c.sec.x), int(c.sec.y));
+        MyCard* a = g.cardAt(c.fir.row, c.fir.col);
+        MyCard* b = g.cardAt(c.sec.row, c.sec.col);
         ASSERT_TRUE(a && b);
         EXPECT_EQ(g.judgeLink(a, b), c.linked);
-        if (!c.linked) continue;
+        if (!c.linked) {
+            EXPECT_TRUE(g._linkPointArr.empty());
+            gm.reset();
+            continue;
+        }
         ASSERT_EQ(g._linkPointArr.size(), 4u);
         for (size_t i = 0; i < 4; ++i)
-            EXPECT_TRUE(g._linkPointArr[i].equals(c.points[i]))
+            EXPECT_TRUE(g._linkPointArr[i].equals({float(c.points[i].row), float(c.points[i].col)}))
                 << i << ": " << g._linkPointArr[i].x << "," << g._linkPointArr[i].y;
         gm.reset();
     }

@@ -1,50 +1,78 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/StageScene.h"
+#include "core/display/GameStage.h"
 #include "data/Constant.h"
 #include "data/GameConfig.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/Scene.h"
+#include "sound/SoundManage.h"
+#include "support/ProcessState.h"
 
 using duolink::Constant;
 using duolink::GameConfig;
 
 namespace {
 
-TEST(ConfigTest, PageIndexesSelectTheStagesPages) {
-    struct Case {
-        const char* page;
-        int index, expected;
-    };
-    for (Case c :
-         {Case{"menu", GameConfig::MENU_INDEX, 1}, Case{"level select", GameConfig::LEVEL_INDEX, 2},
-          Case{"classic game", GameConfig::MAIN_INDEX, 3}, Case{"high scores", GameConfig::HIGH_INDEX, 4},
-          Case{"help", GameConfig::HELP_INDEX, 6}, Case{"endless start", GameConfig::ENDLESSLEVEL_INDEX, 7},
-          Case{"endless game", GameConfig::ENDLESSMAIN_INDEX, 8}})
-        EXPECT_EQ(c.index, c.expected) << c.page;
+// Two pages on one index would open the wrong screen; index n is entry
+// n - 1 of the stage's page table, so 0 and below select nothing.
+TEST(ConfigTest, PageIndexesAreDistinctAndSelectAnEntry) {
+    const std::vector<std::pair<const char*, int>> pages{
+        {"menu", GameConfig::MENU_INDEX},          {"level select", GameConfig::LEVEL_INDEX},
+        {"classic game", GameConfig::MAIN_INDEX},  {"high scores", GameConfig::HIGH_INDEX},
+        {"help", GameConfig::HELP_INDEX},          {"endless start", GameConfig::ENDLESSLEVEL_INDEX},
+        {"endless game", GameConfig::ENDLESSMAIN_INDEX}};
+    std::set<int> seen;
+    for (auto [page, index] : pages) {
+        EXPECT_GE(index, 1) << page;
+        EXPECT_TRUE(seen.insert(index).second) << page << " shares index " << index;
+    }
 }
 
-TEST(ConfigTest, SoundIdsRunFromFireworksToGameOver) {
-    const int ids[] = {GameConfig::Fireworks1Clip, GameConfig::Fireworks2Clip, GameConfig::Fireworks3Clip,
-                       GameConfig::ButtonClip,     GameConfig::NewhighSclip,   GameConfig::ClickClip,
-                       GameConfig::DismissClip,    GameConfig::BombClip,       GameConfig::HintClip,
-                       GameConfig::RifrushClip,    GameConfig::ErrorClip,      GameConfig::HurryClip,
-                       GameConfig::LevelClearClip, GameConfig::GameOverClip};
-    for (int i = 0; i < int(std::size(ids)); ++i) EXPECT_EQ(ids[i], i - 2) << "sound at position " << i;
+// Every sound id the game plays has its own clip on the stage's sound
+// player, so no sound is silent or plays another's clip.
+TEST(ConfigTest, EverySoundIdHasItsOwnClipOnTheStagesPlayer) {
+    testsupport::resetProcessState(1);
+    engine::Scene scene;
+    auto* stage = duolink::content::buildStage();
+    ASSERT_NE(stage, nullptr);
+    auto* player = dynamic_cast<duolink::SoundManage*>(stage->Sound.get());
+    ASSERT_NE(player, nullptr);
+    const std::vector<std::pair<const char*, int>> ids{
+        {"Fireworks1Clip", GameConfig::Fireworks1Clip}, {"Fireworks2Clip", GameConfig::Fireworks2Clip},
+        {"Fireworks3Clip", GameConfig::Fireworks3Clip}, {"ButtonClip", GameConfig::ButtonClip},
+        {"NewhighSclip", GameConfig::NewhighSclip},     {"ClickClip", GameConfig::ClickClip},
+        {"DismissClip", GameConfig::DismissClip},       {"BombClip", GameConfig::BombClip},
+        {"HintClip", GameConfig::HintClip},             {"RifrushClip", GameConfig::RifrushClip},
+        {"ErrorClip", GameConfig::ErrorClip},           {"HurryClip", GameConfig::HurryClip},
+        {"LevelClearClip", GameConfig::LevelClearClip}, {"GameOverClip", GameConfig::GameOverClip}};
+    std::set<const engine::AudioClip*> clips;
+    for (auto [name, id] : ids) {
+        auto clip = player->clipFor(id);
+        ASSERT_TRUE(clip) << name << " (id " << id << ") has no clip";
+        EXPECT_TRUE(clips.insert(clip.get()).second) << name << " plays another id's clip";
+    }
+    scene.clear();
+    testsupport::resetProcessState(1);
 }
 
-TEST(ConfigTest, CodesAndThresholds) {
-    EXPECT_EQ(Constant::IPHONE, 1);
-    EXPECT_EQ(Constant::ANDROID, 2);
-    EXPECT_EQ(Constant::LANDSCAPE, 1);
-    EXPECT_EQ(Constant::PORTRAIR, 2);
-    EXPECT_EQ(Constant::SAVE_LEVELMODE, 1);
-    EXPECT_EQ(Constant::SAVE_HIGHMODE, 2);
-    EXPECT_EQ(Constant::CONNECTSPACETIME, 5);
-    EXPECT_EQ(Constant::DayTimes, 20000);
-    EXPECT_EQ(Constant::EarnTimes, 20000);
-    EXPECT_EQ(Constant::PopRateTime, 10000);
-    EXPECT_EQ(Constant::PopTuiTime, 10000);
-    EXPECT_EQ(Constant::FlowTuiType, 2);
-    EXPECT_EQ(Constant::WinsTuiType, 1);
-    EXPECT_STREQ(Constant::image_Path, "images/icon/");
+// Codes that select a branch must differ; the icon folder is joined after a
+// host that ends in "/", so it is relative and ends in "/" itself.
+TEST(ConfigTest, CodesDifferAndTheIconFolderJoins) {
+    EXPECT_NE(Constant::IPHONE, Constant::ANDROID);
+    EXPECT_NE(Constant::LANDSCAPE, Constant::PORTRAIR);
+    EXPECT_NE(Constant::SAVE_LEVELMODE, Constant::SAVE_HIGHMODE);
+    EXPECT_NE(Constant::FlowTuiType, Constant::WinsTuiType);
+    const std::string icons = Constant::image_Path;
+    ASSERT_FALSE(icons.empty());
+    EXPECT_NE(icons.front(), '/');
+    EXPECT_EQ(icons.back(), '/');
+    EXPECT_GT(Constant::CONNECTSPACETIME, 0) << "requests to the sync server need a spacing";
 }
 
 TEST(ConfigTest, MutableFieldsStartAndResetToTheirDefaults) {

@@ -131,6 +131,7 @@ protected:
         GameManager::LINE = static_cast<int>(types.size());
         GameManager::COL = static_cast<int>(types.front().size());
         g._cardArr = Corvane::Core::Utils::Array();
+        g.board = duolink::BoardGrid(GameManager::LINE, GameManager::COL);
         g._numArr = Corvane::Core::Utils::Array();
         for (int r = 0; r <= GameManager::LINE + 1; ++r) {
             g._cardArr.push(engine::Value(Corvane::Core::Utils::Array::List{}));

@@ -18,18 +18,22 @@ std::string lower(std::string s) {
     return s;
 }
 
-bool sameValue(const Value& a, const Value& b);
+// Argument equality for the repeat rule: a tween started again with equal
+// arguments (tables and lists compared by content, objects by identity,
+// opaque values never equal) is dropped. uTween's conflict rule compares its
+// arguments differently (tables and points by identity) and has its own.
+bool equalByContent(const Value& a, const Value& b);
 
-bool sameTable(const Table& a, const Table& b) {
+bool tablesEqualByContent(const Table& a, const Table& b) {
     if (a.size() != b.size()) return false;
     for (auto& [k, v] : a.entries) {
         const Value* w = b.find(k);
-        if (!w || !sameValue(v, *w)) return false;
+        if (!w || !equalByContent(v, *w)) return false;
     }
     return true;
 }
 
-bool sameValue(const Value& a, const Value& b) {
+bool equalByContent(const Value& a, const Value& b) {
     if (a.v.index() != b.v.index()) return false;
     if (a.isNone()) return true;
     if (a.isNumber()) return a.number() == b.number();
@@ -39,13 +43,13 @@ bool sameValue(const Value& a, const Value& b) {
     if (a.isObject()) return a.object() == b.object();
     if (a.isTable()) {
         auto ta = a.table(), tb = b.table();
-        return ta == tb || (ta && tb && sameTable(*ta, *tb));
+        return ta == tb || (ta && tb && tablesEqualByContent(*ta, *tb));
     }
     if (a.isList()) {
         auto la = a.list(), lb = b.list();
         if (la->size() != lb->size()) return false;
         for (size_t i = 0; i < la->size(); ++i)
-            if (!sameValue((*la)[i], (*lb)[i])) return false;
+            if (!equalByContent((*la)[i], (*lb)[i])) return false;
         return true;
     }
     return false;  // opaque values never compare equal
@@ -191,7 +195,7 @@ bool NodeTween::conflicts(const NodeTween& other) const {
 bool NodeTween::begin() {
     for (NodeTween* other : node()->getComponents<NodeTween>()) {
         if (!conflicts(*other)) continue;
-        if (other->kind_ == kind_ && sameTable(other->args_, args_)) {
+        if (other->kind_ == kind_ && tablesEqualByContent(other->args_, args_)) {
             end(false);
             return false;
         }

@@ -269,7 +269,6 @@ void WebRequest::registerAutomation() {
 
 void WebRequest::configure(const Options& options) {
     if (!options.server.empty()) setDefaultServer(options.server);
-    if (!options.contentServer.empty()) setDefaultContentServer(options.contentServer);
     registerAutomation();
 }
 
@@ -278,7 +277,6 @@ void WebRequest::reset() {
     active().clear();
     journalList().clear();
     defaultServer_ = "http://127.0.0.1/";
-    defaultContentServer_ = "http://127.0.0.1:7541/";
     defaultConnect_ = 5;
     defaultTotal_ = 20;
 }

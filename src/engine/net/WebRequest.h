@@ -75,8 +75,6 @@ public:
 
     static void setDefaultServer(std::string url) { defaultServer_ = std::move(url); }
     static const std::string& defaultServer() { return defaultServer_; }
-    static void setDefaultContentServer(std::string url) { defaultContentServer_ = std::move(url); }
-    static const std::string& defaultContentServer() { return defaultContentServer_; }
     static void setDefaultTimeouts(double connectSeconds, double totalSeconds);
     static double defaultConnectTimeout() { return defaultConnect_; }
     static double defaultTotalTimeout() { return defaultTotal_; }
@@ -90,8 +88,9 @@ public:
     static const std::vector<JournalEntry>& journal();
     // The "http" key of the automation state.
     static void registerAutomation();
-    // Start-up: the servers given by --server / --content-server (when set)
-    // and the automation key.
+    // Start-up: the sync server given by --server (when set) and the
+    // automation key. The content server (--content-server) belongs to the
+    // game's constants (Constant::SetContentServer), which alone read it.
     static void configure(const Options& options);
     // Cancels everything, clears the journal and restores the defaults.
     static void reset();
@@ -114,7 +113,6 @@ private:
     std::unique_ptr<Impl> impl_;
 
     static inline std::string defaultServer_ = "http://127.0.0.1/";
-    static inline std::string defaultContentServer_ = "http://127.0.0.1:7541/";
     static inline double defaultConnect_ = 5;
     static inline double defaultTotal_ = 20;
 };

@@ -147,6 +147,22 @@ TEST_F(ScriptRunTest, CommandsRunAsTheyArriveThroughAPipe) {
     for (auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().string().find(".part"), std::string::npos);
 }
 
+// The shipped executable runs the stage's start-up sequence: the data store
+// reads the (empty) preferences, which unlocks level 1. Nothing installs the
+// sequence into Stage::InitSequence yet, so this is disabled; it is the check
+// that the executable itself, not only the tests, wires start-up, and goes
+// live with that wiring.
+TEST_F(ScriptRunTest, DISABLED_TheExecutableRunsTheStartUpSequence) {
+    Game g(headless(), dir);
+    ASSERT_TRUE(g.started());
+    g.send("frames 2\nstate " + (dir / "s.json").string() + "\nquit\n");
+    ASSERT_TRUE(appears(g, dir / "s.json")) << g.err();
+    auto s = nlohmann::json::parse(slurp(dir / "s.json"));
+    EXPECT_EQ(s["unlockLevel"], 1);
+    EXPECT_EQ(s["currentLevelMarker"], 1);
+    EXPECT_EQ(g.exitCode(), 0) << g.err();
+}
+
 TEST_F(ScriptRunTest, EndOfInputEndsTheRunCleanly) {
     Game g(headless(), dir);
     g.send("frames 1\n");
