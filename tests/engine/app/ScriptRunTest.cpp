@@ -118,6 +118,7 @@ TEST_F(ScriptRunTest, BadCommandLinesExitWith2AndHelpAndVersionWith0) {
         {{"--size", "800"}, 2, "--size"},
         {{"--seed", "abc"}, 2, "--seed"},
         {{"--log-level", "loud"}, 2, "--log-level"},
+        {{"--renderer", "vulkan"}, 2, "--renderer"},
         {{"--script"}, 2, "--script"},
         {{"--headless=yes"}, 2, "--headless"},
         {{"--server", "notaurl"}, 2, "--server"},
@@ -154,6 +155,8 @@ TEST(OptionsParse, StoresEveryValueAndPicksTheSeed) {
                           "--debug",
                           "--log-level",
                           "warn",
+                          "--renderer",
+                          "software",
                           "--script=-"};
     Options o;
     std::string msg;
@@ -169,11 +172,13 @@ TEST(OptionsParse, StoresEveryValueAndPicksTheSeed) {
     EXPECT_TRUE(o.debug);
     EXPECT_EQ(o.logLevel, engine::LogLevel::Warn);
     EXPECT_EQ(o.script, "-");
+    EXPECT_EQ(o.renderer, Options::Renderer::Software);
 
     const char* scripted[] = {"duolink", "--script", "run.txt"};
     ASSERT_EQ(Options::parse(3, scripted, o, msg), Options::Outcome::Run);
     EXPECT_EQ(o.effectiveSeed(), 1u) << "scripted runs reproduce without --seed";
     EXPECT_EQ(o.width, 0) << "parse starts from defaults";
+    EXPECT_EQ(o.renderer, Options::Renderer::Auto);
 }
 
 }  // namespace
