@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
         case engine::Options::Outcome::Run:
             break;
     }
+    duolink::prepareContent();
     engine::App app(opts);
     if (!app.init()) return 1;
     duolink::LevelConfig::SetLevelFileOverride(opts.levels);

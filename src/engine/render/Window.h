@@ -25,6 +25,11 @@ public:
         bool remember = false;
         // Smallest size the window may be made, so the board stays readable.
         int minWidth = 640, minHeight = 384;
+        // Which SDL renderer a window on a display gets (headless windows
+        // always draw in software). Auto takes the GPU unless its driver
+        // is a CPU rasteriser.
+        enum class Renderer { Auto, Gpu, Software };
+        Renderer renderer = Renderer::Auto;
     };
     // Preference keys of the remembered geometry.
     static constexpr const char* kPrefWidth = "window.width";
@@ -67,6 +72,18 @@ public:
 
     // Asks the main loop to end, as closing the window does.
     static void requestClose();
+    // Windows on a display open hidden; the loop shows them once the first
+    // frame is drawn, so nothing half-made (or a window re-created for a
+    // renderer) is ever seen.
+    void show();
+    bool shown() const { return shown_; }
+    // Whether the renderer draws in software, and the GL renderer string
+    // that made auto choose (empty when GL was not tried).
+    bool software() const { return software_; }
+    const std::string& glRenderer() const { return glRenderer_; }
+
+    // True for the GL renderer strings of Mesa's CPU rasterisers.
+    static bool cpuRasteriser(const std::string& glRenderer);
 
 private:
     SDL_Window* window_ = nullptr;
@@ -79,6 +96,9 @@ private:
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
     bool handShown_ = false;
+    bool shown_ = false;
+    bool software_ = false;
+    std::string glRenderer_;
 };
 
 }  // namespace engine

@@ -68,11 +68,8 @@ TEST_F(ScriptRunTest, CommandsRunAsTheyArriveThroughAPipe) {
 }
 
 // The shipped executable runs the stage's start-up sequence: the data store
-// reads the (empty) preferences, which unlocks level 1. Nothing installs the
-// sequence into Stage::InitSequence yet, so this is disabled; it is the check
-// that the executable itself, not only the tests, wires start-up, and goes
-// live with that wiring.
-TEST_F(ScriptRunTest, DISABLED_TheExecutableRunsTheStartUpSequence) {
+// reads the (empty) preferences, which unlocks level 1.
+TEST_F(ScriptRunTest, TheExecutableRunsTheStartUpSequence) {
     Game g(headless(), dir);
     ASSERT_TRUE(g.started());
     g.send("frames 2\nstate " + (dir / "s.json").string() + "\nquit\n");
@@ -121,6 +118,7 @@ TEST_F(ScriptRunTest, BadCommandLinesExitWith2AndHelpAndVersionWith0) {
         {{"--size", "800"}, 2, "--size"},
         {{"--seed", "abc"}, 2, "--seed"},
         {{"--log-level", "loud"}, 2, "--log-level"},
+        {{"--renderer", "vulkan"}, 2, "--renderer"},
         {{"--script"}, 2, "--script"},
         {{"--headless=yes"}, 2, "--headless"},
         {{"--server", "notaurl"}, 2, "--server"},
@@ -157,6 +155,8 @@ TEST(OptionsParse, StoresEveryValueAndPicksTheSeed) {
                           "--debug",
                           "--log-level",
                           "warn",
+                          "--renderer",
+                          "software",
                           "--script=-"};
     Options o;
     std::string msg;
@@ -172,11 +172,13 @@ TEST(OptionsParse, StoresEveryValueAndPicksTheSeed) {
     EXPECT_TRUE(o.debug);
     EXPECT_EQ(o.logLevel, engine::LogLevel::Warn);
     EXPECT_EQ(o.script, "-");
+    EXPECT_EQ(o.renderer, Options::Renderer::Software);
 
     const char* scripted[] = {"duolink", "--script", "run.txt"};
     ASSERT_EQ(Options::parse(3, scripted, o, msg), Options::Outcome::Run);
     EXPECT_EQ(o.effectiveSeed(), 1u) << "scripted runs reproduce without --seed";
     EXPECT_EQ(o.width, 0) << "parse starts from defaults";
+    EXPECT_EQ(o.renderer, Options::Renderer::Auto);
 }
 
 }  // namespace
