@@ -1,3 +1,5 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,8 +63,17 @@ TEST_F(InstallTest, PutsProgramDataDesktopEntryIconsAndMetainfoUnderThePrefix) {
     EXPECT_NE(meta.find("<launchable type=\"desktop-id\">" + id + ".desktop</launchable>"), std::string::npos);
 
     const fs::path icons = share() / "icons" / "hicolor";
-    const std::string svg = slurp(icons / "scalable" / "apps" / (id + ".svg"));
-    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    // The SVG reads back as a square picture with the opaque plate in it
+    // (this reader leaves out the embedded tile faces).
+    const fs::path svgPath = icons / "scalable" / "apps" / (id + ".svg");
+    EXPECT_NE(slurp(svgPath).find("<svg"), std::string::npos);
+    if (SDL_Surface* svg = IMG_Load(svgPath.c_str())) {
+        EXPECT_EQ(svg->w, svg->h);
+        EXPECT_GT(svg->w, 100);
+        SDL_FreeSurface(svg);
+    } else {
+        ADD_FAILURE() << "the SVG icon does not load: " << IMG_GetError();
+    }
     for (int size : {32, 48, 64, 128, 256, 512}) {
         const std::string dim = std::to_string(size) + "x" + std::to_string(size);
         const engine::Image png = engine::loadPng((icons / dim / "apps" / (id + ".png")).string());
