@@ -197,8 +197,12 @@ void App::pumpEvents() {
                 break;
             }
             case SDL_KEYDOWN: {
-                if (e.key.repeat) break;
                 SDL_Keycode k = e.key.keysym.sym;
+                // A held key acts once, except the ones that move about
+                // (arrows, Tab), which repeat as in any desktop program.
+                if (e.key.repeat && k != SDLK_LEFT && k != SDLK_RIGHT && k != SDLK_UP && k != SDLK_DOWN &&
+                    k != SDLK_TAB)
+                    break;
                 bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
                 if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
                     window_->toggleFullscreen();
