@@ -19,6 +19,13 @@ public:
         auto fd = svr_sock_.exchange(INVALID_SOCKET);
         if (fd != INVALID_SOCKET) ::close(fd);
     }
+    // The library listens with a queue of 5 connections; bursts of new
+    // connections (every game request is one) overflow that, and each
+    // overflow costs the client a one-second retry.
+    void widenBacklog() {
+        socket_t fd = svr_sock_;
+        if (fd != INVALID_SOCKET) ::listen(fd, SOMAXCONN);
+    }
 };
 
 }  // namespace
@@ -124,6 +131,7 @@ bool SyncServer::start(const std::string& address, const Ports& ports, std::stri
             return false;
         }
         *plan.bound = port;
+        s->widenBacklog();
         servers_.push_back(std::move(s));
     }
     for (auto& s : servers_) threads_.emplace_back([srv = s.get()] { srv->listen_after_bind(); });
