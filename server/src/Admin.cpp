@@ -170,7 +170,7 @@ std::optional<int> intArg(const std::string& text, int min, int max) {
 
 int serve(const Global& g, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string address = "127.0.0.1";
-    int offset = 0, threads = 8;
+    int offset = 0, threads = 32;
     std::optional<int> contentPort;
     for (size_t i = 0; i < args.size(); ++i) {
         auto value = [&](const char* name) -> const std::string* {

@@ -90,9 +90,13 @@ bool SyncServer::start(const std::string& address, const Ports& ports, std::stri
         auto s = std::make_unique<Listener>();
         s->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
         s->set_payload_max_length(Limits::maxBody);
-        s->set_read_timeout(5, 0);
-        s->set_write_timeout(5, 0);
-        s->set_keep_alive_timeout(5);
+        // A connection holds a worker thread while it is open, so each one
+        // serves one request and a slow sender is cut off soon: idle or
+        // trickling clients cannot take all workers (a game sends a request
+        // every few minutes at most, so kept-alive connections gain nothing).
+        s->set_keep_alive_max_count(1);
+        s->set_read_timeout(3, 0);
+        s->set_write_timeout(3, 0);
         s->set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
             std::string what = "unknown error";
             try {

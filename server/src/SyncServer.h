@@ -40,7 +40,7 @@ public:
 
     // Binds every port, then serves; false with a reason if a port cannot
     // be bound (nothing is left listening then).
-    bool start(const std::string& address, const Ports& ports, std::string& error, int threads = 8);
+    bool start(const std::string& address, const Ports& ports, std::string& error, int threads = 32);
     void stop();
     const Ports& bound() const { return bound_; }
 
