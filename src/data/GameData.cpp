@@ -133,6 +133,9 @@ void GameData::InitAry() {
     CoordinateSystem::Flash_DesignHeight = landscape ? 480.f : 800.f;
     CoordinateSystem::Scene_DesignWidth = landscape ? 8.f : 4.8f;
     CoordinateSystem::Scene_DesignHeight = landscape ? 4.8f : 8.f;
+    // The clip starts as the whole design area; the camera fit narrows it
+    // only on screens it clips.
+    CoordinateSystem::Reinit(CoordinateSystem::Flash_DesignWidth, CoordinateSystem::Flash_DesignHeight);
     ScreenAdaptation::width = CoordinateSystem::Flash_DesignWidth;
     ScreenAdaptation::height = CoordinateSystem::Flash_DesignHeight;
 }
@@ -211,7 +214,9 @@ void GameData::RequestSceneData() {
 }
 
 void GameData::SaveLeveStarAndScore(int level, int stars, int score) {
-    if (level < 1) {
+    // Past the level file's last level the saved tables (cut to its length)
+    // would lose the entry and the unlock at the next start.
+    if (level < 1 || (LevelConfig::total_level > 0 && level > LevelConfig::total_level)) {
         engine::Log::warn("game data: no level ", level, " to record");
         return;
     }
@@ -318,11 +323,13 @@ void GameData::LoadGameData(int /*slot*/, const std::string& kind, const std::st
 void GameData::SaveDataToServer() {
     auto* gi = GameInterface.get();
     if (GameConfig::SaveServiceType == Constant::SAVE_HIGHMODE) {
-        if (!validSlot(scoreMode_Index)) return;
-        CanSubmitToServer[static_cast<size_t>(scoreMode_Index)] = false;
-        GameConfig::GEMCHANGE = false;
-        int score = getHighScore(scoreMode_Index);
-        if (gi) gi->SaveLeveStarAndScore(score, "1", "1");
+        if (!validSlot(scoreMode_Index) || !gi) return;
+        // As in the level mode: the flags stay set when the request spacing
+        // drops the upload.
+        if (gi->SaveLeveStarAndScore(getHighScore(scoreMode_Index), "1", "1")) {
+            CanSubmitToServer[static_cast<size_t>(scoreMode_Index)] = false;
+            GameConfig::GEMCHANGE = false;
+        }
         return;
     }
     if (LevelConfig::total_level == 0 || LevelConfig::total_level != LevelConfig::min_level) return;

@@ -40,6 +40,13 @@ std::string cacheFolder() {
     return dir;
 }
 
+// A file name that is itself an address is kept in the cache folder under
+// the address's last segment.
+bool isAddress(const std::string& fileName) { return fileName.find("http") != std::string::npos; }
+std::string cacheNameOf(const std::string& fileName) {
+    return isAddress(fileName) ? *UHttp::GetFileName(fileName, 2) : fileName;
+}
+
 }  // namespace
 
 UHttp* UHttp::Create(engine::Node* parent) {
@@ -55,7 +62,7 @@ bool UHttp::CheckLocalFile(const std::string& fileName) {
         return false;
     }
     std::string path;
-    return engine::Files::joinSafe(dir, fileName, path) && engine::Files::fileExists(path);
+    return engine::Files::joinSafe(dir, cacheNameOf(fileName), path) && engine::Files::fileExists(path);
 }
 
 std::optional<std::string> UHttp::GetFileName(const std::string& name, int mode) {
@@ -129,17 +136,18 @@ void UHttp::ReadResource(const std::string& fileName, int kind) {
 }
 
 void UHttp::LoadLocal(const std::string& fileName, int kind) {
+    const std::string name = cacheNameOf(fileName);
     std::string path;
-    if (!engine::Files::joinSafe(cacheFolder(), fileName, path)) {
+    if (!engine::Files::joinSafe(cacheFolder(), name, path)) {
         Fail("cache file name \"" + fileName + "\" refused");
         return;
     }
-    request(fileUrl(path), kind == image ? &UHttp::OnLocalImage : &UHttp::OnLocalText, fileName);
+    request(fileUrl(path), kind == image ? &UHttp::OnLocalImage : &UHttp::OnLocalText, name);
 }
 
 void UHttp::LoadWeb(const std::string& fileName, int kind, const std::optional<std::string>& path) {
     const bool hasPath = path && !path->empty();
-    const bool nameIsAddress = !hasPath && fileName.find("http") != std::string::npos;
+    const bool nameIsAddress = !hasPath && isAddress(fileName);
     if (!nameIsAddress && !engine::Files::isSafeName(fileName)) {
         Fail("file name \"" + fileName + "\" refused");
         return;
@@ -153,9 +161,10 @@ void UHttp::LoadWeb(const std::string& fileName, int kind, const std::optional<s
                       : Constant::TxtServiceHost + GameData::getInstance().ConfigFilePath + fileName;
     else
         address = fileName;
-    // Images are cached under the name as given, texts under the last
-    // segment of the address; either must stay inside the cache folder.
-    std::string cacheName = kind == image ? fileName : *GetFileName(address, 2);
+    // Images are cached under the name as given (an address under its last
+    // segment), texts under the last segment of the address; either must
+    // stay inside the cache folder.
+    std::string cacheName = kind == image && !nameIsAddress ? fileName : *GetFileName(address, 2);
     if (!engine::Files::isSafeName(cacheName)) {
         Fail("cache file name \"" + cacheName + "\" refused");
         return;

@@ -246,7 +246,7 @@ TEST_F(GameDataTest, ReplacementFromAServerOrHostCopy) {
     EXPECT_EQ(LevelConfig::current_level, 4);
 }
 
-TEST_F(GameDataTest, UploadWaitsForTheLevelFileAndHighModeClearsItsFlags) {
+TEST_F(GameDataTest, UploadWaitsForTheLevelFileAndHighModeClearsItsFlagsOnlyWhenSent) {
     boot();
     gd().CanSubmitToServer[0] = true;
     gd().SaveTims = 5;
@@ -254,12 +254,54 @@ TEST_F(GameDataTest, UploadWaitsForTheLevelFileAndHighModeClearsItsFlags) {
     EXPECT_TRUE(gd().CanSubmitToServer[0]) << "no level file yet: nothing is sent or cleared";
     EXPECT_EQ(gd().SaveTims, 5);
 
+    // The high-score mode, like the level mode, keeps its flags until the
+    // upload goes out: one dropped by the request spacing leaves them set.
     GameConfig::SaveServiceType = duolink::Constant::SAVE_HIGHMODE;
+    auto uploads = [] { return engine::WebRequest::journal().size(); };
     GameConfig::GEMCHANGE = true;
     gd().CanSubmitToServer[1] = true;
     gd().SaveDataToServer();
     EXPECT_FALSE(GameConfig::GEMCHANGE);
     EXPECT_FALSE(gd().CanSubmitToServer[1]);
+    const auto sentSoFar = uploads();
+    ASSERT_GE(sentSoFar, 1u);
+
+    GameConfig::GEMCHANGE = true;
+    gd().CanSubmitToServer[1] = true;
+    gd().SaveDataToServer();  // within the spacing: dropped
+    EXPECT_EQ(uploads(), sentSoFar);
+    EXPECT_TRUE(GameConfig::GEMCHANGE);
+    EXPECT_TRUE(gd().CanSubmitToServer[1]);
+
+    for (int f = 0; f < 6 * 60; ++f) engine::Time::beginFrame();
+    gd().SaveDataToServer();
+    EXPECT_EQ(uploads(), sentSoFar + 1);
+    EXPECT_FALSE(GameConfig::GEMCHANGE);
+    EXPECT_FALSE(gd().CanSubmitToServer[1]);
+}
+
+TEST_F(GameDataTest, AWinBeyondTheLastLevelIsRefused) {
+    boot();
+    loadLevels(20);
+    gd().SaveLeveStarAndScore(3, 1, 100);
+    const auto before = prefs().all();
+    const int unlock = LevelConfig::unlock_level, current = LevelConfig::current_level;
+    for (int level : {21, 99}) {
+        SCOPED_TRACE(level);
+        logLines.clear();
+        gd().SaveLeveStarAndScore(level, 1, 500);
+        EXPECT_TRUE(loggedContaining("no level " + std::to_string(level)));
+        EXPECT_EQ(gd().levelStarAry.size(), 20u);
+        EXPECT_EQ(gd().levelScoreAry.size(), 20u);
+        EXPECT_EQ(LevelConfig::unlock_level, unlock);
+        EXPECT_EQ(LevelConfig::current_level, current);
+        EXPECT_EQ(LevelConfig::before_level, 3);
+        EXPECT_EQ(prefs().all(), before);
+    }
+    // The last level itself is recorded.
+    gd().SaveLeveStarAndScore(20, 1, 70);
+    EXPECT_EQ(gd().getStarOfLevel(20), 1);
+    EXPECT_EQ(LevelConfig::unlock_level, 21);
 }
 
 TEST_F(GameDataTest, GemsAndEverythingWrittenSurviveARestart) {

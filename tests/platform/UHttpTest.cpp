@@ -240,6 +240,45 @@ TEST_F(UHttpTest, NamesThatLeaveTheCacheFolderAreRefused) {
     EXPECT_FALSE(fs::exists(dir.path() + "/escape.png"));
 }
 
+TEST_F(UHttpTest, AFullAddressOrDotsInsideANameStayInTheCacheFolder) {
+    const std::string png = pngBytes(2, 3);
+    HttpTestServer server([&](const HttpRequest& r) {
+        if (r.path == "/cdn/app2.png" || r.path == "/images/icon/icon..v2.png") return pngReply(png);
+        if (r.path == "/cdn/notes.txt") return HttpReply(200, "n");
+        return HttpReply(404);
+    });
+    // A name that is itself the address is fetched as it stands and cached
+    // under the address's last segment, where the next read finds it.
+    const std::string address = server.url("/cdn/app2.png");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Probe& p = loader();
+        p.http->Read(address, UHttp::image, true, false);
+        ASSERT_TRUE(settle(p));
+        EXPECT_EQ(p.completed, 1);
+        ASSERT_TRUE(p.http->GetTexture());
+        EXPECT_EQ(p.http->GetTexture()->height(), 3);
+        EXPECT_TRUE(fs::exists(cached("app2.png")));
+        EXPECT_EQ(server.requestCount(), 1u) << "the second read comes from the cache";
+    }
+    EXPECT_TRUE(WebRequest::journal().back().url.ends_with("/Resources/app2.png"));
+
+    Probe& txt = loader();
+    txt.http->Read(server.url("/cdn/notes.txt"), UHttp::json, true, false);
+    ASSERT_TRUE(settle(txt));
+    EXPECT_EQ(txt.completed, 1);
+    EXPECT_EQ(txt.text, "n");
+    EXPECT_TRUE(fs::exists(cached("notes.txt")));
+
+    // ".." inside one name is no step out of the folder.
+    Probe& dots = loader();
+    dots.http->Read("icon..v2.png", UHttp::image, true, false, server.url("/images/icon/"));
+    ASSERT_TRUE(settle(dots));
+    EXPECT_EQ(dots.completed, 1);
+    EXPECT_TRUE(fs::exists(cached("icon..v2.png")));
+    EXPECT_TRUE(UHttp::CheckLocalFile("icon..v2.png"));
+}
+
 TEST_F(UHttpTest, ResourceLoadsFinishInsideRead) {
     TempDir levels;
     const std::string levelText = R"({"NORMAL":[],"ENDLESS":[]})";

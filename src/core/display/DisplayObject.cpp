@@ -419,7 +419,7 @@ void DisplayObject::update() {
     if (!display_mc_runing) return;
     double now = engine::Time::time();
     if (display_mc_lastTime == 0) display_mc_lastTime = now;
-    if (display_mc_speed <= now - display_mc_lastTime) {
+    if (engine::Time::reached(now - display_mc_lastTime, display_mc_speed)) {
         display_mc_lastTime = now;
         dispatchEvent(Events::Event::ENTER_FRAME);
     }

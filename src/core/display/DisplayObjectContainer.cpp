@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/display/MovieClip.h"
 #include "core/display/Sprite.h"
 #include "core/display/Stage.h"
 #include "engine/scene/Node.h"
@@ -14,7 +15,9 @@ namespace {
 // The disposal of the nearest class in the child's chain: a subclass's own
 // extra disposal steps run only when it is disposed directly.
 void disposeAsChild(DisplayObject* child) {
-    if (auto s = dynamic_cast<Sprite*>(child))
+    if (auto m = dynamic_cast<MovieClip*>(child))
+        m->MovieClip::Dispose();
+    else if (auto s = dynamic_cast<Sprite*>(child))
         s->Sprite::Dispose();
     else if (auto c = dynamic_cast<DisplayObjectContainer*>(child))
         c->DisplayObjectContainer::Dispose();
@@ -67,7 +70,8 @@ DisplayObject* DisplayObjectContainer::addChild(DisplayObject* child, bool isPar
 
 DisplayObject* DisplayObjectContainer::addChildSort(DisplayObject* child, const std::string& sortName,
                                                     int sortId, bool isParentPostion) {
-    if (!addChild(child, isParentPostion)) return nullptr;
+    // A child already adopted here is sorted all the same.
+    if (!addChild(child, isParentPostion) && !contains(child)) return nullptr;
     if (auto r = child->node()->getComponent<engine::Renderer>()) {
         if (!sortName.empty()) r->sortingLayerName = sortName;
         r->sortingOrder = sortId;
@@ -76,7 +80,7 @@ DisplayObject* DisplayObjectContainer::addChildSort(DisplayObject* child, const 
 }
 
 DisplayObject* DisplayObjectContainer::addChildAdapte(DisplayObject* child, bool isParentPostion) {
-    if (!addChild(child, isParentPostion)) return nullptr;
+    if (!addChild(child, isParentPostion) && !contains(child)) return nullptr;
     child->Adapte();
     return child;
 }

@@ -10,7 +10,7 @@ bool ReflectionController::Execute(const std::string& nameSpace, engine::Object*
                                    const std::vector<engine::Value>& parameters, std::string* error) {
     eventHandler = [this](const std::string& ns, engine::Object* obj, const std::string& cls,
                           const std::string& fn, const std::vector<engine::Value>& params) {
-        return ExecuteMethod(ns, obj, cls, fn, params, &lastError);
+        return ExecuteMethod(ns, obj, cls, fn, params, &lastError).has_value();
     };
     lastError.clear();
     bool ok = eventHandler(nameSpace, classObject, className, functionName, parameters);
@@ -18,7 +18,7 @@ bool ReflectionController::Execute(const std::string& nameSpace, engine::Object*
     return ok;
 }
 
-bool ReflectionController::ExecuteMethod(const std::string&, engine::Object* classObject, const std::string&,
+std::optional<engine::Value> ReflectionController::ExecuteMethod(const std::string&, engine::Object* classObject, const std::string&,
                                          const std::string& MethodName,
                                          const std::vector<engine::Value>& parameters, std::string* error) {
     engine::Value arg;
@@ -27,10 +27,10 @@ bool ReflectionController::ExecuteMethod(const std::string&, engine::Object* cla
     else if (parameters.size() > 1)
         arg = engine::Value(parameters);
     std::string why;
-    if (engine::callByName(classObject, MethodName, arg, &why)) return true;
+    if (auto result = engine::callExact(classObject, MethodName, arg, &why)) return result;
     Trace("Reflection: ", why);
     if (error) *error = why;
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace Corvane::Core::Utils

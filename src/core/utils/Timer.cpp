@@ -85,7 +85,7 @@ void Timer::lateUpdate() {
     const double now = engine::Time::time();
     if (timer_lasttime == 0) timer_lasttime = now;
     if (timer_isDelay) {
-        if (now - timer_lasttime >= timer_beginDelayTime) {
+        if (engine::Time::reached(now - timer_lasttime, timer_beginDelayTime)) {
             timer_isDelay = false;
             timer_lasttime = 0;
         }
@@ -93,7 +93,7 @@ void Timer::lateUpdate() {
     }
     if (timer_type == TIMER_ONELOOP_UPDATE) {
         const double elapsed = now - timer_lasttime;
-        if (elapsed >= timer_delay) {
+        if (engine::Time::reached(elapsed, timer_delay)) {
             complete();
             return;
         }
@@ -104,7 +104,7 @@ void Timer::lateUpdate() {
         updatePara->set("Percent", p);
         dispatchEvent(TimerEvent::TIMER, payload(udateEventData));
     } else if (timer_type == TIMER_LOOP_TIMES) {
-        if (now - timer_lasttime < timer_delay) return;
+        if (!engine::Time::reached(now - timer_lasttime, timer_delay)) return;
         timer_lasttime = now;
         ++timer_currentCount;
         const bool endless = timer_repeatCount == TIMER_ENDLESS;

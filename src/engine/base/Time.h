@@ -26,6 +26,14 @@ public:
     static void setManualStep(double seconds) { step_ = seconds; }
     static void reset();
 
+    // Whether `interval` seconds have passed in `elapsed`. Intervals are kept
+    // as floats (0.1f lies just above 0.1, 1.3f just below 1.3) and the clock
+    // as a sum of frame steps, so both are compared in double with a margin
+    // far below any frame: an interval of a whole number of frames ends on
+    // that frame, not one frame early or late.
+    static constexpr double kIntervalMargin = 1e-4;
+    static bool reached(double elapsed, double interval) { return elapsed >= interval - kIntervalMargin; }
+
 private:
     static inline double time_ = 0;
     static inline double delta_ = 0;

@@ -121,9 +121,8 @@ bool Files::isSafeName(std::string_view name) {
         why = "contains a NUL";
     } else if (name.find_first_of("/\\") != std::string_view::npos) {
         why = "contains a path separator";
-    } else if (name.find("..") != std::string_view::npos) {
-        why = "contains \"..\"";
     } else if (name.front() == '.') {
+        // Also refuses "." and ".."; dots inside one name are harmless.
         why = "starts with a dot";
     }
     if (!why) return true;

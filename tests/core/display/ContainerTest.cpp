@@ -10,6 +10,7 @@ using namespace Corvane::Core::Display;
 using Corvane::Core::Events::Event;
 using Corvane::Core::Events::EventHandlerFunction;
 using Corvane::Core::Utils::FrameworkFlags;
+using Corvane::Core::Utils::Geom::CoordinateSystem;
 using Corvane::Core::Utils::Geom::Point;
 
 namespace {
@@ -245,6 +246,28 @@ TEST_F(ContainerTest, AddChildSortSetsTheRenderer) {
     EXPECT_EQ(r->sortingOrder, 7);
     box->addChildSort(make<DisplayObject>(), "Front", 2);  // no renderer: adopted all the same
     EXPECT_EQ(box->numChildren(), 2);
+}
+
+TEST_F(ContainerTest, SortAndAdaptAnAlreadyAdoptedChildAllTheSame) {
+    auto* box = make<DisplayObjectContainer>("box");
+    stage->addChild(box);
+    auto* drawn = make<DisplayObject>();
+    auto* r = drawn->node()->addComponent<engine::SpriteRenderer>();
+    ASSERT_EQ(box->addChildSort(drawn, "Back", 3), drawn);
+    EXPECT_EQ(box->addChildSort(drawn, "Front", 9), drawn);
+    EXPECT_EQ(r->sortingLayerName, "Front");
+    EXPECT_EQ(r->sortingOrder, 9);
+
+    // Clip offset 40 px in a 720 px clip: adapting moves x = 500 to 420.
+    ScreenAdaptation::clip_flash_width = 40;
+    CoordinateSystem::Reinit(720, 480);
+    auto* moved = make<DisplayObject>();
+    box->addChild(moved);
+    moved->SetFlashPostion(500, 0);
+    EXPECT_EQ(box->addChildAdapte(moved, true), moved);
+    EXPECT_FLOAT_EQ(moved->x(), 420);
+    EXPECT_EQ(box->numChildren(), 2);
+    EXPECT_EQ(box->addChildSort(nullptr, "", 1), nullptr);
 }
 
 TEST_F(ContainerTest, AdoptingAnAncestorIsRefused) {

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "support/DisplayFixture.h"
 #include "core/display/DisplayObjectContainer.h"
@@ -64,15 +65,16 @@ TEST_F(DisplayObjectTest, FrameSpeedThrottlesFromTheActualDispatch) {
     struct Case {
         float framespeed;
         double step;
-        int firstFrameLo, firstFrameHi, gapLo, gapHi;
+        int every;  // frames from the add to the first event, and between events
     };
-    // At 60 frames a second: 0.1 s is six or seven frames (rounding of the
-    // accumulated clock); the default 0.02 s gives every second frame; at a
-    // slower frame rate the event comes every frame.
-    const Case cases[] = {
-        {0.1f, 1.0 / 60, 6, 7, 6, 7}, {0.02f, 1.0 / 60, 2, 2, 2, 2}, {0.02f, 0.04, 1, 1, 1, 1}};
+    // An interval of a whole number of frames ends on that frame: 0.1 s is
+    // six frames at 60 a second and five at 0.02 s steps, 0.05 s three
+    // frames at 60 a second; the default 0.02 s gives every second frame at
+    // 60 a second; at a slower frame rate the event comes every frame.
+    const Case cases[] = {{0.1f, 1.0 / 60, 6}, {0.1f, 0.02, 5},  {0.05f, 1.0 / 60, 3},
+                          {0.02f, 1.0 / 60, 2}, {0.02f, 0.02, 1}, {0.02f, 0.04, 1}};
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.framespeed);
+        SCOPED_TRACE(std::to_string(k.framespeed) + " at step " + std::to_string(k.step));
         engine::Time::setManualStep(k.step);
         auto* obj = make<DisplayObject>();
         obj->framespeed(k.framespeed);
@@ -83,12 +85,8 @@ TEST_F(DisplayObjectTest, FrameSpeedThrottlesFromTheActualDispatch) {
         // The first step only records the start time.
         for (frameNo = 0; frameNo <= 40; ++frameNo) frame();
         ASSERT_GE(at.size(), 3u);
-        EXPECT_GE(at[0], k.firstFrameLo);
-        EXPECT_LE(at[0], k.firstFrameHi);
-        for (size_t i = 1; i < at.size(); ++i) {
-            EXPECT_GE(at[i] - at[i - 1], k.gapLo);
-            EXPECT_LE(at[i] - at[i - 1], k.gapHi);
-        }
+        EXPECT_EQ(at[0], k.every);
+        for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], k.every) << "event " << i;
         obj->Dispose();
         frame();
     }

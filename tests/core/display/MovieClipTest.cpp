@@ -343,6 +343,28 @@ TEST_F(MovieClipTest, DestroyingTheNodeDisposesTheClipAndItsRunner) {
     EXPECT_EQ(stage->numChildren(), 0);
 }
 
+TEST_F(MovieClipTest, DisposedThroughItsContainerItGetsTheClipsOwnDisposal) {
+    // As when disposed directly, its own listeners are cleared first: its
+    // REMOVED handler does not run.
+    for (bool wholeContainer : {false, true}) {
+        SCOPED_TRACE(wholeContainer);
+        auto* box = make<DisplayObjectContainer>("box");
+        stage->addChild(box);
+        MovieClip* c = clip(box);
+        c->init(1, 4, false, true, engine::Table{{"start", true}});
+        engine::Ref<engine::Node> node(c->node());
+        EventLog heard;
+        heard.listen(c, Event::REMOVED);
+        if (wholeContainer)
+            box->Dispose();
+        else
+            EXPECT_EQ(box->removeChild(c, true), nullptr);
+        EXPECT_TRUE(heard.names.empty());
+        frame();
+        EXPECT_FALSE(node);
+    }
+}
+
 class MovieClipsTest : public MovieClipTest {
 protected:
     engine::Template frameTemplate(const std::string& name, bool animated) {

@@ -95,14 +95,25 @@ public:
     static const engine::CallTable& calls() {
         static const engine::CallTable t{&engine::Component::calls(),
                                          {{"OnInit", engine::CallTable::method(&Page::OnInit)},
-                                          {"OnShow", engine::CallTable::method(&Page::OnShow)}}};
+                                          {"OnShow", engine::CallTable::method(&Page::OnShow)},
+                                          {"Level", engine::CallTable::method(&Page::Level)},
+                                          {"Dispose", engine::CallTable::method(&Page::Close)}}};
         return t;
     }
     const engine::CallTable& callTable() const override { return calls(); }
-    void OnInit(int id) { pageId = id; }
-    void OnShow(const engine::Table& t) { level = static_cast<int>(t.get("LevelNum").number()); }
+    void OnInit(int id) {
+        pageId = id;
+        ++calls_;
+    }
+    void OnShow(const engine::Table& t) {
+        level = static_cast<int>(t.get("LevelNum").number());
+        ++calls_;
+    }
+    int Level() const { return level; }
+    void Close() { ++calls_; }
     int pageId = 0;
     int level = 0;
+    int calls_ = 0;
 };
 
 TEST(ReflectionTest, CallsByNameAndFailsVisiblyOnMissingMethod) {
@@ -126,6 +137,49 @@ TEST(ReflectionTest, CallsByNameAndFailsVisiblyOnMissingMethod) {
     EXPECT_FALSE(ReflectionHolder::control.lastError.empty());
     FrameworkFlags::reset();
     engine::Log::setSink({});
+}
+
+TEST(ReflectionTest, ArgumentsMustSuitTheMethodAndItsResultComesBack) {
+    engine::Scene scene;
+    auto* page = engine::Node::create("p")->addComponent<Page>();
+    auto params = std::make_shared<engine::Table>(engine::Table{{"LevelNum", 4}});
+    struct Case {
+        const char* method;
+        std::vector<Value> args;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"OnInit", {3}, true},
+        {"OnInit", {Value("3")}, false},
+        {"OnInit", {2.5}, false},
+        {"OnInit", {1, 2}, false},
+        {"OnInit", {}, false},
+        {"OnShow", {Value(params)}, true},
+        {"OnShow", {7}, false},
+        {"OnShow", {}, false},
+        {"Dispose", {}, true},
+        {"Dispose", {1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.method << " with " << c.args.size() << " arguments");
+        const int before = page->calls_;
+        std::string error;
+        EXPECT_EQ(ReflectionHolder::doReflection("", page, "", c.method, c.args, &error), c.matches);
+        EXPECT_EQ(page->calls_, before + (c.matches ? 1 : 0)) << "an unmatched call does not run";
+        if (!c.matches) {
+            EXPECT_NE(error.find(c.method), std::string::npos) << error;
+        }
+    }
+    EXPECT_EQ(page->pageId, 3);
+
+    // The called method's result, none for one without.
+    auto result = ReflectionController::ExecuteMethod("", page, "", "Level", {});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->number(-1), 4);
+    result = ReflectionController::ExecuteMethod("", page, "", "Dispose", {});
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->isNone());
+    EXPECT_FALSE(ReflectionController::ExecuteMethod("", page, "", "OnInit", {Value("x")}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/display/Sprite.h"
@@ -64,19 +66,15 @@ protected:
         engine::Time::beginFrame();
         scene.step();
     }
-    void runFor(double seconds) {
-        const double end = engine::Time::time() + seconds - kFrame / 2;
+    void runFor(double seconds, double step = kFrame) {
+        const double end = engine::Time::time() + seconds - step / 2;
         while (engine::Time::time() < end) frame();
     }
-    // Each event comes at its expected time or later by at most one frame
-    // per interval so far (an interval starts on the frame of the last tick).
-    static void expectTimes(const std::vector<Record>& got, const std::vector<double>& want, double from,
-                            size_t intervalsBefore = 0) {
+    // Each event comes on the frame of its expected time (an interval of a
+    // whole number of frames ends on that frame, not the next).
+    static void expectTimes(const std::vector<Record>& got, const std::vector<double>& want, double from) {
         ASSERT_EQ(got.size(), want.size());
-        for (size_t i = 0; i < got.size(); ++i) {
-            EXPECT_GE(got[i].at - from, want[i] - 1e-9) << "event " << i;
-            EXPECT_LE(got[i].at - from, want[i] + (intervalsBefore + i + 1) * kFrame + 1e-6) << "event " << i;
-        }
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i].at - from, want[i], 1e-6) << "event " << i;
     }
 
     engine::Scene scene;
@@ -87,7 +85,7 @@ protected:
 TEST_F(TimerTest, TickAndCompleteTimes) {
     struct Case {
         const char* what;
-        float delay;
+        float delay;  // none of these is exact in binary
         int repeat;
         double runFor;
         std::vector<double> ticks;
@@ -95,23 +93,29 @@ TEST_F(TimerTest, TickAndCompleteTimes) {
     };
     const Case cases[] = {
         {"one tick", 0.3f, 1, 2, {0.3}, {0.6}},
-        {"three ticks", 0.25f, 3, 2, {0.25, 0.5, 0.75}, {1.0}},
+        {"three ticks", 0.4f, 3, 2, {0.4, 0.8, 1.2}, {1.6}},
+        {"long delay", 1.3f, 1, 3, {1.3}, {2.6}},
         {"no ticks", 0.2f, 0, 1, {}, {0.2}},
         {"endless", 0.5f, Timer::TIMER_ENDLESS, 3.1, {0.5, 1, 1.5, 2, 2.5, 3}, {}},
     };
-    for (const auto& cs : cases) {
-        SCOPED_TRACE(cs.what);
-        listener.ticks.clear();
-        listener.completes.clear();
-        timer->init(Timer::TIMER_LOOP_TIMES, cs.delay, cs.repeat);
-        const double t0 = engine::Time::time();
-        timer->start();
-        runFor(cs.runFor);
-        expectTimes(listener.ticks, cs.ticks, t0);
-        expectTimes(listener.completes, cs.completes, t0, cs.ticks.size());
-        for (const auto& r : listener.ticks) EXPECT_EQ(r.payload, nullptr);  // no tables given
-        EXPECT_EQ(timer->running(), cs.completes.empty());
-        timer->stop();
+    // At 60 frames a second and at 0.02 s steps every delay above is a whole
+    // number of frames.
+    for (double step : {kFrame, 0.02}) {
+        engine::Time::setManualStep(step);
+        for (const auto& cs : cases) {
+            SCOPED_TRACE(std::string(cs.what) + " at step " + std::to_string(step));
+            listener.ticks.clear();
+            listener.completes.clear();
+            timer->init(Timer::TIMER_LOOP_TIMES, cs.delay, cs.repeat);
+            const double t0 = engine::Time::time();
+            timer->start();
+            runFor(cs.runFor, step);
+            expectTimes(listener.ticks, cs.ticks, t0);
+            expectTimes(listener.completes, cs.completes, t0);
+            for (const auto& r : listener.ticks) EXPECT_EQ(r.payload, nullptr);  // no tables given
+            EXPECT_EQ(timer->running(), cs.completes.empty());
+            timer->stop();
+        }
     }
 }
 
@@ -123,26 +127,32 @@ TEST_F(TimerTest, ProgressReportsEveryFrameThenCompletesAlone) {
     const Case cases[] = {{Sprite::EaseType::none, &Sprite::linear},
                           {Sprite::EaseType::linear, &Sprite::linear},
                           {Sprite::EaseType::easeInQuad, &Sprite::easeInQuad}};
-    for (const auto& cs : cases) {
-        SCOPED_TRACE(static_cast<int>(cs.ease));
-        listener.ticks.clear();
-        listener.completes.clear();
-        engine::Table para{{"timer_ease", static_cast<int>(cs.ease)}};
-        timer->init(Timer::TIMER_ONELOOP_UPDATE, 0.4f, 99, para);
-        const double t0 = engine::Time::time();
-        timer->start();
-        runFor(1);
-        ASSERT_EQ(listener.completes.size(), 1u);
-        const double done = listener.completes[0].at - t0;
-        EXPECT_GE(done, 0.4 - 1e-9);
-        EXPECT_LE(done, 0.4 + 2 * kFrame);
-        ASSERT_GE(listener.ticks.size(), 23u);
-        for (const auto& r : listener.ticks) {
-            EXPECT_LT(r.at - t0, 0.4);
-            const float linear = static_cast<float>((r.at - t0) / 0.4);
-            EXPECT_NEAR(r.percent, cs.curve(0, 1, linear), 1e-4);
-            EXPECT_LT(r.at, listener.completes[0].at);        // no report on the completing frame
-            EXPECT_EQ(r.payload, listener.ticks[0].payload);  // one payload, reused
+    for (double step : {kFrame, 0.02}) {
+        engine::Time::setManualStep(step);
+        for (float delay : {0.4f, 1.3f}) {
+            for (const auto& cs : cases) {
+                SCOPED_TRACE("ease " + std::to_string(static_cast<int>(cs.ease)) + ", delay " +
+                             std::to_string(delay) + ", step " + std::to_string(step));
+                listener.ticks.clear();
+                listener.completes.clear();
+                engine::Table para{{"timer_ease", static_cast<int>(cs.ease)}};
+                timer->init(Timer::TIMER_ONELOOP_UPDATE, delay, 99, para);
+                const double t0 = engine::Time::time();
+                timer->start();
+                runFor(2, step);
+                // The frame that reaches the duration completes, with no report.
+                ASSERT_EQ(listener.completes.size(), 1u);
+                EXPECT_NEAR(listener.completes[0].at - t0, delay, 1e-6);
+                const auto frames = static_cast<size_t>(std::lround(delay / step));
+                ASSERT_EQ(listener.ticks.size(), frames - 1);
+                for (const auto& r : listener.ticks) {
+                    const float linear = static_cast<float>((r.at - t0) / delay);
+                    EXPECT_LT(r.percent, 1.f);
+                    EXPECT_NEAR(r.percent, cs.curve(0, 1, linear), 1e-4);
+                    EXPECT_LT(r.at, listener.completes[0].at);
+                    EXPECT_EQ(r.payload, listener.ticks[0].payload);  // one payload, reused
+                }
+            }
         }
     }
 }
@@ -188,8 +198,7 @@ TEST_F(TimerTest, InitialDelayPostponesTheFirstInterval) {
     runFor(0.5);
     ASSERT_EQ(listener.ticks.size(), 1u);
     // The interval begins on the frame after the delay has passed.
-    EXPECT_GE(listener.ticks[0].at - t0, 1.5 + kFrame - 1e-9);
-    EXPECT_LE(listener.ticks[0].at - t0, 1.5 + 3 * kFrame);
+    EXPECT_NEAR(listener.ticks[0].at - t0, 1.5 + kFrame, 1e-6);
 
     // Reset re-enters the delay phase.
     timer->reset();
@@ -212,7 +221,7 @@ TEST_F(TimerTest, PausedTimeDoesNotCount) {
     EXPECT_NEAR(timer->GetTimerLeftTimes(), 0.3, kFrame + 1e-6);
     runFor(1);
     ASSERT_EQ(listener.ticks.size(), 1u);
-    EXPECT_NEAR(listener.ticks[0].at - restart, 0.3, 2 * kFrame);
+    EXPECT_NEAR(listener.ticks[0].at - restart, 0.3, 1e-6);
     timer->start();  // already running: nothing changes
     EXPECT_TRUE(timer->running());
 }
