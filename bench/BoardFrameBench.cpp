@@ -23,6 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/base/Time.h"
 #include "engine/render/Window.h"
+#include "engine/app/Frame.h"
 
 namespace {
 
@@ -75,9 +76,7 @@ void BM_BoardFrame14x7(benchmark::State& state) {
         gm->init(root);
         gm->initData();
         auto frame = [&] {
-            engine::Time::beginFrame();
-            engine::Input::dispatch();
-            scene.step();
+            engine::runFrame(scene);
             render.render(scene, engine::Camera::main());
             SDL_RenderPresent(window.renderer());
         };

@@ -162,7 +162,10 @@ void GameManager::initCon() {
                 type = randomNum();
                 listed = false;
             }
-            if (listed && !_numArr.Contains(engine::Value(type))) _numArr.push(engine::Value(type));
+            if (listed) {
+                const engine::Value typeValue(type);
+                if (!_numArr.Contains(typeValue)) _numArr.push(typeValue);
+            }
             DisplayObject* obj = _root ? _root->GetObjectByName("card") : nullptr;
             auto* tile = dynamic_cast<MyCard*>(obj);
             if (!tile) {

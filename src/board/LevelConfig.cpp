@@ -10,17 +10,7 @@
 
 namespace duolink {
 
-int LevelConfig::min_level = 20;
-int LevelConfig::total_level = 0;
-int LevelConfig::unlock_level = -1;
-int LevelConfig::before_level = -1;
-int LevelConfig::current_level = -1;
-std::vector<std::vector<std::string>> LevelConfig::map;
-int LevelConfig::mapLength = 0;
-
 namespace {
-
-std::string levelFileOverride;
 
 // Fruit types beyond this would need a face the tile art does not have.
 constexpr int maxFruitTypesLoadable = 40;
@@ -57,51 +47,6 @@ bool readInt(const engine::Json& v, int& out) {
 }
 
 }  // namespace
-
-void LevelConfig::init() {
-    map.clear();
-    std::vector<std::string> page;
-    for (int y : {165, 270, 375})
-        for (int k = 0; k < 5; ++k) page.push_back(std::to_string(85 + 120 * k) + "|" + std::to_string(y));
-    map.push_back(std::move(page));
-}
-
-int LevelConfig::GetMapTotalCount() {
-    int n = 0;
-    for (const auto& page : map) n += int(page.size());
-    return n;
-}
-
-void LevelConfig::AddToMap(int index) {
-    if (index < 0 || index >= int(map.size())) return;
-    std::vector<std::string> copy = map[std::size_t(index)];
-    map.push_back(std::move(copy));
-}
-
-void LevelConfig::SetMapLength() {
-    if (mapLength != 0) return;
-    if (GetMapTotalCount() == 0 && total_level > 0) {
-        // Repeating nothing would never make room.
-        engine::Log::warn("level map has no icon positions to repeat");
-        return;
-    }
-    int index = -1;
-    for (;;) {
-        int pages = int(map.size());
-        if (GetMapTotalCount() >= total_level) break;
-        ++index;
-        if (index >= pages) index = 0;
-        AddToMap(index);
-    }
-    mapLength = GetMapTotalCount();
-}
-
-std::string LevelConfig::LevelFilePath() {
-    if (!levelFileOverride.empty()) return levelFileOverride;
-    return engine::Paths::resourceDir() + "/levels.txt";
-}
-
-void LevelConfig::SetLevelFileOverride(const std::string& path) { levelFileOverride = path; }
 
 bool LevelConfig::ReadArray(const engine::Json& doc, const char* name, std::vector<LevelUO>& out,
                             std::string& error) {
@@ -216,13 +161,6 @@ std::vector<std::string> LevelConfig::Validate(const LevelUO& level, int number)
     return problems;
 }
 
-void LevelConfig::reset() {
-    min_level = 20;
-    total_level = 0;
-    unlock_level = before_level = current_level = -1;
-    map.clear();
-    mapLength = 0;
-    levelFileOverride.clear();
-}
+void LevelConfig::reset() { LevelConfigBase::reset(); }
 
 }  // namespace duolink

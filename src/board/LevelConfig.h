@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/LevelUO.h"
+#include "data/LevelConfigBase.h"
 
 namespace engine {
 class Json;
@@ -12,30 +13,10 @@ class Json;
 
 namespace duolink {
 
-// Level-select icon layout, level progress counters and the level file.
-class LevelConfig {
+// Level-select icon layout, level progress counters (both from the base)
+// and the level file's reader.
+class LevelConfig : public LevelConfigBase {
 public:
-    static int min_level;
-    static int total_level;
-    static int unlock_level;
-    static int before_level;
-    static int current_level;
-    // Pages of icon positions, each "x|y" in design units.
-    static std::vector<std::vector<std::string>> map;
-    static int mapLength;
-
-    // One built-in page of 15 positions: five columns, three rows.
-    static void init();
-    static int GetMapTotalCount();
-    // Appends a copy of page `index`; an index out of range adds nothing.
-    static void AddToMap(int index);
-    // Repeats pages until every level has a slot; only the first call works.
-    static void SetMapLength();
-
-    // The level file: the --levels override if set, else the shipped one.
-    static std::string LevelFilePath();
-    static void SetLevelFileOverride(const std::string& path);
-
     // Reads "NORMAL" into GameConfig::levelList and "ENDLESS" into
     // GameConfig::endLesslevelList, replacing what they held. A file with
     // any bad record is refused as a whole with a log line naming the array,

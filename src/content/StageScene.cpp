@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "content/Fonts.h"
+#include "content/PopupTemplates.h"
+#include "content/WindowTemplates.h"
 #include "content/Sounds.h"
 #include "content/art/SceneArt.h"
 #include "content/art/UiArt.h"
@@ -97,7 +99,9 @@ GameStage* buildStage() {
     stage->emptyObject_link = emptyObjectTemplate();
     stage->ImageText_link = imageTextTemplate();
     stage->Graphics_link = graphicsTemplate();
-    // Tip_link and PopAd_link come with the windows; Pages with the screens.
+    stage->Tip_link = tipTemplate();
+    stage->PopAd_link = popupTemplate();
+    // Pages come with the screens.
     attachSoundPlayers(*stage);
     addBackdrop(*node);
     return stage;

@@ -9,7 +9,7 @@
 
 namespace duolink {
 
-class PhoneInterface;
+class IPhoneInterface;
 
 // The fields of the game data store, with their start values.
 class GameBaseData {
@@ -18,7 +18,9 @@ public:
     GameBaseData(const GameBaseData&) = delete;
     GameBaseData& operator=(const GameBaseData&) = delete;
 
-    engine::Ref<PhoneInterface> GameInterface;
+    // The platform interface (platform/PhoneInterface), seen through what the
+    // store calls on it.
+    engine::Ref<IPhoneInterface> GameInterface;
     bool music = true;
     bool sound = true;
     bool needUpdateOnline = true;

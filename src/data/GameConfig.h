@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "board/LevelUO.h"
+#include "data/LevelUO.h"
 #include "data/Constant.h"
 
 namespace duolink {

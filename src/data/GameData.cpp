@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
-#include "board/LevelConfig.h"
+#include "data/LevelConfigBase.h"
 #include "core/display/ScreenAdaptation.h"
 #include "core/utils/CoordinateSystem.h"
 #include "data/GameConfig.h"
@@ -17,7 +17,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/base/Random.h"
 #include "engine/net/WebRequest.h"
-#include "platform/PhoneInterface.h"
+#include "data/IPhoneInterface.h"
 
 namespace duolink {
 namespace {
@@ -65,11 +65,11 @@ void GameData::RegisterAutomationState() {
             std::visit([&](const auto& v) { out[key] = v; }, value);
         return out;
     });
-    engine::Automation::addStateKey("unlockLevel", [] { return nlohmann::json(LevelConfig::unlock_level); });
+    engine::Automation::addStateKey("unlockLevel", [] { return nlohmann::json(LevelConfigBase::unlock_level); });
     engine::Automation::addStateKey("currentLevelMarker",
-                                    [] { return nlohmann::json(LevelConfig::current_level); });
-    engine::Automation::addStateKey("beforeLevel", [] { return nlohmann::json(LevelConfig::before_level); });
-    engine::Automation::addStateKey("totalLevel", [] { return nlohmann::json(LevelConfig::total_level); });
+                                    [] { return nlohmann::json(LevelConfigBase::current_level); });
+    engine::Automation::addStateKey("beforeLevel", [] { return nlohmann::json(LevelConfigBase::before_level); });
+    engine::Automation::addStateKey("totalLevel", [] { return nlohmann::json(LevelConfigBase::total_level); });
     engine::Automation::addStateKey("netAvailable",
                                     [] { return nlohmann::json(getInstance().NetAvailable); });
 }
@@ -125,7 +125,7 @@ void GameData::InitAry() {
     appId = 75;
 
     GameConfig::init();
-    LevelConfig::init();
+    LevelConfigBase::init();
     ScreenWidth = engine::Camera::main().screenWidth();
     ScreeHeight = engine::Camera::main().screenHeight();
     PhoneRatio = std::to_string(ScreenWidth) + "x" + std::to_string(ScreeHeight);
@@ -175,17 +175,17 @@ void GameData::InitGameData() {
     // An explicit --server wins over a base the native host handed down.
     if (!serverOverride().empty()) ServerHost = ConfiguredServerHost();
 
-    levelStarAry.assign(static_cast<size_t>(LevelConfig::min_level), 0);
+    levelStarAry.assign(static_cast<size_t>(LevelConfigBase::min_level), 0);
     ReadLevelTable(Util::ReadStringPrefs("levelStarString", ""), levelStarAry);
-    levelScoreAry.assign(static_cast<size_t>(LevelConfig::min_level), 0);
+    levelScoreAry.assign(static_cast<size_t>(LevelConfigBase::min_level), 0);
     ReadLevelTable(Util::ReadStringPrefs("levelScoreString", ""), levelScoreAry);
 
-    if (LevelConfig::unlock_level == -1) {
-        LevelConfig::unlock_level = 1;
-        LevelConfig::current_level = 1;
-        LevelConfig::before_level = -1;
+    if (LevelConfigBase::unlock_level == -1) {
+        LevelConfigBase::unlock_level = 1;
+        LevelConfigBase::current_level = 1;
+        LevelConfigBase::before_level = -1;
     } else {
-        LevelConfig::current_level = LevelConfig::unlock_level;
+        LevelConfigBase::current_level = LevelConfigBase::unlock_level;
     }
 
     if (IsDebug) {
@@ -234,10 +234,10 @@ void GameData::SaveLeveStarAndScore(int level, int stars, int score) {
     }
     if (levelStarAry[i] >= stars && levelStarAry[i] != 0) return;
     CanSubmitToServer[static_cast<size_t>(levelMode_Index)] = true;
-    if (level >= LevelConfig::unlock_level) {
-        LevelConfig::unlock_level = level + 1;
-        LevelConfig::current_level = LevelConfig::unlock_level;
-        LevelConfig::before_level = level;
+    if (level >= LevelConfigBase::unlock_level) {
+        LevelConfigBase::unlock_level = level + 1;
+        LevelConfigBase::current_level = LevelConfigBase::unlock_level;
+        LevelConfigBase::before_level = level;
     }
     levelStarAry[i] = stars;
     Util::SaveStringPrefs("levelStarString", LevelTableString(levelStarAry));
@@ -262,7 +262,7 @@ int GameData::getHighScore(int slot) {
     auto stored = [&] { return engine::Prefs::instance().getInt(highScoreKey(slot), 0); };
     auto levelTotal = [&] {
         int sum = 0;
-        size_t n = std::min(levelScoreAry.size(), static_cast<size_t>(std::max(LevelConfig::total_level, 0)));
+        size_t n = std::min(levelScoreAry.size(), static_cast<size_t>(std::max(LevelConfigBase::total_level, 0)));
         for (size_t k = 0; k < n; ++k) sum += levelScoreAry[k];
         return sum;
     };
@@ -295,28 +295,28 @@ int GameData::getStarOfLevel(int level) const {
 }
 
 void GameData::ReInitLevelStarAry() {
-    while (static_cast<int>(levelStarAry.size()) < LevelConfig::total_level) levelStarAry.push_back(0);
+    while (static_cast<int>(levelStarAry.size()) < LevelConfigBase::total_level) levelStarAry.push_back(0);
 }
 
 void GameData::ReInitLevelScoreAry() {
-    while (static_cast<int>(levelScoreAry.size()) < LevelConfig::total_level) levelScoreAry.push_back(0);
+    while (static_cast<int>(levelScoreAry.size()) < LevelConfigBase::total_level) levelScoreAry.push_back(0);
 }
 
 void GameData::LoadGameData(int /*slot*/, const std::string& kind, const std::string& text) {
     if (kind == "star" || kind == "score") {
         bool star = kind == "star";
-        std::vector<int> list(static_cast<size_t>(LevelConfig::min_level), 0);
+        std::vector<int> list(static_cast<size_t>(LevelConfigBase::min_level), 0);
         if (ReadLevelTable(text, list)) {
             (star ? levelStarAry : levelScoreAry) = std::move(list);
             Util::SaveStringPrefs(star ? "levelStarString" : "levelScoreString", text);
         }
     }
-    if (LevelConfig::unlock_level == -1) {
-        LevelConfig::unlock_level = 1;
-        LevelConfig::current_level = 1;
-        LevelConfig::before_level = -1;
+    if (LevelConfigBase::unlock_level == -1) {
+        LevelConfigBase::unlock_level = 1;
+        LevelConfigBase::current_level = 1;
+        LevelConfigBase::before_level = -1;
     } else {
-        LevelConfig::current_level = LevelConfig::unlock_level;
+        LevelConfigBase::current_level = LevelConfigBase::unlock_level;
     }
 }
 
@@ -332,7 +332,7 @@ void GameData::SaveDataToServer() {
         }
         return;
     }
-    if (LevelConfig::total_level == 0 || LevelConfig::total_level != LevelConfig::min_level) return;
+    if (LevelConfigBase::total_level == 0 || LevelConfigBase::total_level != LevelConfigBase::min_level) return;
     if (!validSlot(levelMode_Index) || !gi) return;
     // The pending flag and the counter are cleared only when the request
     // goes out: one dropped by the request spacing is tried again at the
@@ -400,7 +400,7 @@ void GameData::UnregisterSensor() {
 std::string GameData::LevelTableString(const std::vector<int>& list) {
     // Before the level file is read the count is unknown: keep every entry
     // rather than write an empty table over the saved one.
-    size_t n = LevelConfig::total_level > 0 ? static_cast<size_t>(LevelConfig::total_level) : list.size();
+    size_t n = LevelConfigBase::total_level > 0 ? static_cast<size_t>(LevelConfigBase::total_level) : list.size();
     std::string out;
     for (size_t k = 0; k < n; ++k) {
         if (k) out += '|';
@@ -428,7 +428,7 @@ bool GameData::ReadLevelTable(const std::string& text, std::vector<int>& list) {
         if (i >= list.size()) list.push_back(0);
         int value = ParseEntry(rest.substr(0, bar));
         list[i] = value;
-        if (value >= 1) LevelConfig::unlock_level = static_cast<int>(i) + 2;
+        if (value >= 1) LevelConfigBase::unlock_level = static_cast<int>(i) + 2;
         if (bar == std::string_view::npos) break;
         rest.remove_prefix(bar + 1);
         ++i;

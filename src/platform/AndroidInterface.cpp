@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "board/LevelConfig.h"
+#include "data/LevelConfigBase.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/Util.h"
@@ -136,7 +136,7 @@ void AndroidInterface::LeaderLevelModecoreCallback(const std::string& text) {
 
 void AndroidInterface::LoadScoreDataCallBack(const std::string& text) {
     auto& gd = GameData::getInstance();
-    if (Util::GetUnlockLevel(text) > LevelConfig::unlock_level)
+    if (Util::GetUnlockLevel(text) > LevelConfigBase::unlock_level)
         gd.LoadGameData(gd.levelMode_Index, "score", text);
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "board/LevelConfig.h"
+#include "data/LevelConfigBase.h"
 #include "core/events/EventData.h"
 #include "data/Constant.h"
 #include "data/GameConfig.h"
@@ -80,7 +80,7 @@ void applyLevelTable(const Json& reply, const char* field, const char* kind, int
     std::string text;
     if (!slotListHas(gd.HighscoreType, slotType) || !readText(reply, field, text)) return;
     // The server's copy replaces the local list only when it reaches as far.
-    if (Util::GetUnlockLevel(text) >= LevelConfig::unlock_level)
+    if (Util::GetUnlockLevel(text) >= LevelConfigBase::unlock_level)
         gd.LoadGameData(gd.levelMode_Index, kind, text);
 }
 

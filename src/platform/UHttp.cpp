@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "board/LevelConfig.h"
+#include "data/LevelConfigBase.h"
 #include "core/events/EventData.h"
 #include "data/Constant.h"
 #include "data/GameData.h"
@@ -125,7 +125,7 @@ void UHttp::ReadResource(const std::string& fileName, int kind) {
         // The level file honours --levels; other texts come from the folder.
         const std::string& levelName = GameData::getInstance().config_json_name;
         std::string file =
-            stem == *GetFileName(levelName, 1) ? LevelConfig::LevelFilePath() : dir + "/" + fileName;
+            stem == *GetFileName(levelName, 1) ? LevelConfigBase::LevelFilePath() : dir + "/" + fileName;
         auto text = engine::Files::readText(file);
         if (!text) {
             Fail("text resource \"" + fileName + "\" is missing");

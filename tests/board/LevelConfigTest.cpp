@@ -15,6 +15,15 @@ using duolink::LevelUO;
 
 namespace {
 
+// "[" + inner + "]", built by appending: GCC 12 reports a false -Wrestrict
+// inside libstdc++ for a literal on the left of an rvalue string.
+std::string listOf(const std::string& inner) {
+    std::string s = "[";
+    s += inner;
+    s += "]";
+    return s;
+}
+
 std::string record(int id, const std::string& extra = {}) {
     return "{\"id\":" + std::to_string(id) +
            ",\"findNum\":1,\"riffleNum\":2,\"bombNum\":3,\"gameTime\":150,\"winScore\":300,"
@@ -106,7 +115,7 @@ TEST_F(LevelConfigTest, GoodFileFillsBothListsInOrder) {
     // Numbers as text and whole floats convert; unknown members are ignored.
     std::string seventh = R"({"id":7,"findNum":4,"riffleNum":5,"bombNum":6,"gameTime":"99","winScore":800,
                              "findCard":2,"reffleCard":3,"bombCard":1,"diffNum":20.0,"extra":"ignored"})";
-    std::string normal = "[" + record(1) + "," + seventh + "]";
+    std::string normal = listOf(record(1) + "," + seventh);
     ASSERT_TRUE(LevelConfig::LoadLevelText(file(normal, array(30)))) << allLog();
     ASSERT_EQ(GameConfig::levelList.size(), 2u);
     ASSERT_EQ(GameConfig::endLesslevelList.size(), 30u);
@@ -145,10 +154,10 @@ TEST_F(LevelConfigTest, BadFileIsRefusedWholeWithTheFaultNamed) {
         {"too many fruit",
          file(array(2), array(30, 0, record(1, ",\"diffNum\":44"))),
          {"ENDLESS[0]", "diffNum"}},
-        {"not an object", file("[" + record(1) + ",5]", array(30)), {"NORMAL[1]", "not an object"}},
+        {"not an object", file(listOf(record(1) + ",5"), array(30)), {"NORMAL[1]", "not an object"}},
         {"not JSON", "{\"NORMAL\": [", {"not JSON"}},
         {"empty", "", {"not JSON"}},
-        {"top level array", "[" + record(1) + "]", {"top level"}},
+        {"top level array", listOf(record(1)), {"top level"}},
         {"no ENDLESS", "{\"NORMAL\":" + array(2) + "}", {"\"ENDLESS\"", "missing"}},
         {"NORMAL not array", file("{}", array(30)), {"\"NORMAL\"", "not an array"}},
         {"short ENDLESS", file(array(2), array(29)), {"\"ENDLESS\"", "29"}},

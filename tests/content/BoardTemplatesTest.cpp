@@ -5,6 +5,8 @@
 
 #include "board/MyCard.h"
 #include "content/BoardTemplates.h"
+#include "windows/Popup.h"
+#include "windows/Tip.h"
 #include "content/StageScene.h"
 #include "core/display/GameStage.h"
 #include "core/display/Graphics.h"
@@ -136,7 +138,12 @@ TEST_F(BoardTemplatesTest, StageSceneHoldsTemplatesPlayersAndBackdrop) {
     ASSERT_NE(line->getComponent<engine::LineRenderer>(), nullptr);
     EXPECT_NE(line->getComponent<engine::LineRenderer>()->material().mainTexture, nullptr);
     EXPECT_NE(stage->GetInstantiateObject("Font")->getComponent<Corvane::Core::Fonts::ImageText>(), nullptr);
-    EXPECT_EQ(stage->GetInstantiateObject("Tip"), nullptr);
+    engine::Node* tip = stage->GetInstantiateObject("Tip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NE(tip->getComponent<Corvane::Core::Window::Tip>(), nullptr);
+    engine::Node* pop = stage->GetInstantiateObject("PopAd");
+    ASSERT_NE(pop, nullptr);
+    EXPECT_NE(pop->getComponent<duolink::Popup>(), nullptr);
     EXPECT_TRUE(stage->Pages.empty());
 
     EXPECT_NE(dynamic_cast<duolink::SoundManage*>(stage->Sound.get()), nullptr);

@@ -7,6 +7,7 @@
 #include "engine/base/Json.h"
 #include "platform/SyncService.h"
 #include "support/HttpTestServer.h"
+#include "engine/app/Frame.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ protected:
     // Steps frames until every request has been answered; capped in frames.
     bool settle(int cap = 3000) {
         for (int i = 0; i < cap && WebRequest::activeCount() > 0; ++i) {
-            engine::Time::beginFrame();
-            scene->step();
+            engine::runFrame(*scene);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return WebRequest::activeCount() == 0;

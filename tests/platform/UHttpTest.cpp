@@ -8,6 +8,7 @@
 #include "engine/io/Image.h"
 #include "platform/UHttp.h"
 #include "support/HttpTestServer.h"
+#include "engine/app/Frame.h"
 
 namespace {
 
@@ -72,8 +73,7 @@ protected:
     // Steps frames until the loader reported; capped in frames.
     bool settle(const Probe& p, int cap = 3000) {
         for (int i = 0; i < cap && p.results() == 0; ++i) {
-            engine::Time::beginFrame();
-            scene->step();
+            engine::runFrame(*scene);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return p.results() > 0;
@@ -207,8 +207,7 @@ TEST_F(UHttpTest, FailedLoadsReportOneErrorAndStoreNothing) {
                      c.withPath ? std::optional<std::string>(server.url("/x/")) : std::nullopt);
         ASSERT_TRUE(settle(p)) << c.file;
         for (int i = 0; i < 5; ++i) {
-            engine::Time::beginFrame();
-            scene->step();
+            engine::runFrame(*scene);
         }
         EXPECT_EQ(p.failed, 1) << c.file;
         EXPECT_EQ(p.completed, 0) << c.file;
@@ -309,16 +308,14 @@ TEST_F(UHttpTest, DisposeEndsAPendingLoadSilently) {
     engine::Node* node = p.http->node();
     p.http->Read("late.png", UHttp::image, true, false, server.url("/i/"));
     for (int i = 0; i < 3000 && server.requestCount() == 0; ++i) {
-        engine::Time::beginFrame();
-        scene->step();
+        engine::runFrame(*scene);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(server.requestCount(), 1u);
     engine::Ref<engine::Node> ref(node);
     p.http->Dispose();
     for (int i = 0; i < 400; ++i) {
-        engine::Time::beginFrame();
-        scene->step();
+        engine::runFrame(*scene);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_FALSE(ref);

@@ -42,6 +42,7 @@
 #include "support/ProcessState.h"
 #include "tween/uTween.h"
 #include "windows/PopBounsView.h"
+#include "engine/app/Frame.h"
 
 namespace {
 
@@ -122,9 +123,7 @@ protected:
     }
 
     void frame() {
-        engine::Time::beginFrame();
-        engine::Input::dispatch();
-        scene->step();
+        engine::runFrame(*scene);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();

@@ -15,6 +15,7 @@
 #include "engine/base/Time.h"
 #include "sound/MusicManage.h"
 #include "sound/SoundManage.h"
+#include "engine/app/Frame.h"
 
 using duolink::GameConfig;
 using duolink::SoundManage;
@@ -40,8 +41,7 @@ protected:
     }
 
     void frame() {
-        engine::Time::beginFrame();
-        scene.step();
+        engine::runFrame(scene);
     }
     // Steps frames until `seconds` of game time have passed.
     void advance(double seconds) {
@@ -214,8 +214,7 @@ TEST_F(SoundContentTest, MusicStartsWithTheSceneAndEffectsHaveClips) {
     EXPECT_FALSE(src->isPlaying());
     EXPECT_TRUE(src->loop);
 
-    engine::Time::beginFrame();
-    scene.step();
+    engine::runFrame(scene);
     EXPECT_TRUE(src->isPlaying());
 
     engine::Audio::resetOutputPeak();

@@ -35,6 +35,7 @@
 #include "sound/SoundManage.h"
 #include "support/ProcessState.h"
 #include "tween/uTween.h"
+#include "engine/app/Frame.h"
 
 // A stage with a sound player and a graphics template, a test root page
 // on it, level records 1..40, a data folder of its own and the manual
@@ -139,7 +140,10 @@ protected:
                             : 0;
                 g._cardArr.set(r, c, engine::Value{});
                 if (t) g.setCard(r, c, makeTile(g, t, r, c));
-                if (t && !g._numArr.Contains(engine::Value(t))) g._numArr.push(engine::Value(t));
+                if (t) {
+                    const engine::Value type(t);
+                    if (!g._numArr.Contains(type)) g._numArr.push(type);
+                }
             }
         }
         return g;
@@ -177,9 +181,7 @@ protected:
         return out;
     }
     void frame() {
-        engine::Time::beginFrame();
-        engine::Input::dispatch();
-        scene->step();
+        engine::runFrame(*scene);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();

@@ -17,6 +17,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/base/Time.h"
+#include "engine/app/Frame.h"
 
 // A fresh scene on the manual clock with the landscape mapping (800 x 480)
 // and a stage at the scene origin; the log is captured.
@@ -51,9 +52,7 @@ protected:
         return engine::Node::create(name)->addComponent<T>();
     }
     void frame() {
-        engine::Time::beginFrame();
-        engine::Input::dispatch();
-        scene.step();
+        engine::runFrame(scene);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();

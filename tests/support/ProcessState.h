@@ -19,6 +19,7 @@
 #include "engine/base/Time.h"
 #include "engine/net/WebRequest.h"
 #include "tween/uTween.h"
+#include "windows/WindowsBase.h"
 
 namespace testsupport {
 
@@ -38,6 +39,7 @@ inline void resetProcessState(std::uint64_t seed) {
     engine::Input::reset();
     engine::SortingLayers::setOrder({"Default"});
     duolink::uTween::reset();
+    duolink::WindowsBase::reset();
     duolink::GameData::getInstance().reset();
     duolink::GameConfig::reset();
     duolink::LevelConfig::reset();

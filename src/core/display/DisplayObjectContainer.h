@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/display/InteractiveObject.h"
 
@@ -40,6 +42,10 @@ public:
 
     // Pages hand themselves down as the root of what they adopt.
     virtual bool isPage() const { return false; }
+    // The controls a page or window holds in named fields, in declaration
+    // order (scripts tap them by field name).
+    using NamedControlList = std::vector<std::pair<std::string, DisplayObject*>>;
+    virtual void NamedControls(NamedControlList& out) const { (void)out; }
 
     bool container_mouseChildren = true;
     std::map<std::string, engine::Ref<DisplayObject>> container_childsList;

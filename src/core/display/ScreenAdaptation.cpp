@@ -56,7 +56,13 @@ void ScreenAdaptation::Adaptation() {
     clip_scene_height = (height - clipH) / 2 / 100;
     clip_flash_height = clip_scene_height * 100;
     CoordinateSystem::Reinit(width, clipH);
-    cam.position.y += clip_scene_height;
+    if (engine::Node* n = node()) {
+        engine::Vec3 p = n->worldPosition();
+        n->setWorldPosition({p.x, p.y + clip_scene_height, p.z});
+        syncCamera();
+    } else {
+        cam.position.y += clip_scene_height;
+    }
     if (engine::Node* top = Kuang_Top.get()) {
         engine::Vec3 p = top->worldPosition();
         top->setWorldPosition({p.x, p.y - clip_scene_height, p.z});
@@ -65,6 +71,20 @@ void ScreenAdaptation::Adaptation() {
         engine::Vec3 p = bottom->worldPosition();
         bottom->setWorldPosition({p.x, p.y + clip_scene_height, p.z});
     }
+}
+
+void ScreenAdaptation::awake() {
+    AdapteInterface::awake();
+    if (engine::Node* n = node()) n->setWorldPosition(engine::Camera::main().position);
+}
+
+void ScreenAdaptation::lateUpdate() {
+    AdapteInterface::lateUpdate();
+    syncCamera();
+}
+
+void ScreenAdaptation::syncCamera() const {
+    if (const engine::Node* n = node()) engine::Camera::main().position = n->worldPosition();
 }
 
 void ScreenAdaptation::reset() {

@@ -29,6 +29,13 @@ public:
     void Adaptation() override;
     void init() { Adaptation(); }
 
+    // The node is the camera: it takes the camera's place when it wakes,
+    // and the camera follows it (moved by page transitions) after each
+    // frame's passes, or at once through syncCamera.
+    void awake() override;
+    void lateUpdate() override;
+    void syncCamera() const;
+
     // The values before start-up (tests).
     static void reset();
 

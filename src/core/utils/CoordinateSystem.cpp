@@ -1,6 +1,5 @@
 #include "core/utils/CoordinateSystem.h"
 
-#include "core/display/Stage.h"
 #include "core/utils/FrameworkFlags.h"
 
 namespace Corvane::Core::Utils::Geom {
@@ -10,10 +9,6 @@ float CoordinateSystem::MapWidth() {
 }
 float CoordinateSystem::MapHeight() {
     return FrameworkFlags::IsPortrait ? Flash_DesignHeight : Flash_Clip_height;
-}
-
-bool CoordinateSystem::isStage(const Display::DisplayObject* parent) {
-    return dynamic_cast<const Display::Stage*>(parent) != nullptr;
 }
 
 float CoordinateSystem::FlashXToSceneX(const Display::DisplayObject* parent, float x) {

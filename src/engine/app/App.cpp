@@ -13,8 +13,10 @@
 #include "engine/input/Input.h"
 #include "engine/host/NativeHost.h"
 #include "engine/base/Log.h"
+#include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/base/Random.h"
+#include "engine/app/Frame.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/base/Time.h"
 #include "engine/net/WebRequest.h"
@@ -172,20 +174,13 @@ void App::render() {
 }
 
 void App::frame() {
-    Time::beginFrame();
-    Debug::clear();
-    pumpEvents();
-    Input::dispatch();
-    scene_->runStarts();
-    scene_->runFixedUpdate();
-    scene_->runUpdate();
-    scene_->runLateUpdate();
-    scene_->runPollHooks();
-    if (renderEveryFrame && render_) {
-        render();
-        SDL_RenderPresent(window_->renderer());
-    }
-    scene_->flushDestroyed();
+    runFrame(*scene_, {[this] { pumpEvents(); },
+                       [this] {
+                           if (renderEveryFrame && render_) {
+                               render();
+                               SDL_RenderPresent(window_->renderer());
+                           }
+                       }});
 }
 
 bool App::screenshot(const std::string& path) {
@@ -195,7 +190,7 @@ bool App::screenshot(const std::string& path) {
     Image img = render_->readPixels();
     std::vector<std::uint8_t> png;
     if (img.empty() || !encodePng(img, png)) return false;
-    return writeFileAtomically(path, std::string(png.begin(), png.end()));
+    return Files::writeBytes(path, png);
 }
 
 int App::run() {
@@ -221,21 +216,5 @@ int App::run() {
     return code;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    std::string tmp = path + ".part" + std::to_string(getpid());
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        Log::warn("cannot write ", tmp);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        Log::warn("cannot write ", path);
-    }
-    return ok;
-}
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/ScriptRunner.h"
 #include "engine/base/Options.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
@@ -14,7 +15,7 @@ namespace engine {
 // frame runs: clock → window events → pointer dispatch → starts → fixed,
 // ordinary and late passes → poll hooks → render and present →
 // end-of-frame destruction.
-class App {
+class App : public ScriptTarget {
 public:
     explicit App(const Options& opts);
     ~App();
@@ -26,16 +27,18 @@ public:
     // Plays until the window closes or a signal arrives, or runs the script;
     // returns the process exit code.
     int run();
-    void frame();
+    void frame() override;
     // Renders the current frame and writes it as PNG, complete on disk
     // (temporary name, then renamed) when this returns true.
-    bool screenshot(const std::string& path);
+    bool screenshot(const std::string& path) override;
 
     void requestQuit() { quit_ = true; }
     // A quit request, a closed window, SIGINT or SIGTERM.
-    bool quitRequested() const;
+    bool quitRequested() const override;
     // Delivers the quit call to the scene, once.
     void shutdown();
+
+    void broadcastFocus(bool gained) override { scene_->broadcastFocus(gained); }
 
     Scene& scene() { return *scene_; }
     Window* window() const { return window_.get(); }
@@ -62,9 +65,5 @@ private:
     long long finger_ = -1;
     App* previous_ = nullptr;
 };
-
-// Writes `bytes` to `path` through a temporary file in the same folder, so
-// readers never see a partial file. False (with a log line) on failure.
-bool writeFileAtomically(const std::string& path, const std::string& bytes);
 
 }  // namespace engine

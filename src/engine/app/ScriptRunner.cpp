@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/app/App.h"
 #include "engine/base/Automation.h"
 #include "engine/render/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/io/Files.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 
@@ -122,7 +122,7 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
             error = "usage: focus lost|gained";
             return false;
         }
-        app_.scene().broadcastFocus(w[1] == "gained");
+        app_.broadcastFocus(w[1] == "gained");
         return true;
     }
     if (cmd == "screenshot") {
@@ -139,7 +139,7 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
         j["frame"] = Time::frameCount();
         j["time"] = Time::time();
         Automation::fillState(j);
-        if (!writeFileAtomically(w[1], j.dump(2) + "\n")) {
+        if (!Files::writeText(w[1], j.dump(2) + "\n")) {
             error = "cannot write state " + w[1];
             return false;
         }

@@ -5,7 +5,16 @@
 
 namespace engine {
 
-class App;
+// What a script drives: the frame loop, focus changes, screenshots and the
+// quit flag. The app implements it, so the runner needs nothing above it.
+class ScriptTarget {
+public:
+    virtual ~ScriptTarget() = default;
+    virtual void frame() = 0;
+    virtual bool screenshot(const std::string& path) = 0;
+    virtual bool quitRequested() const = 0;
+    virtual void broadcastFocus(bool gained) = 0;
+};
 
 // Drives the game from a line-based script on the manual clock. Lines run
 // one at a time as they arrive, so another program can steer the game
@@ -13,7 +22,7 @@ class App;
 // before the next line is read.
 class ScriptRunner {
 public:
-    explicit ScriptRunner(App& app) : app_(app) {}
+    explicit ScriptRunner(ScriptTarget& app) : app_(app) {}
 
     // Reads a file, or standard input for "-". Returns the exit code: 0 at
     // the end of input or `quit`, 2 for a malformed or failing line (its
@@ -31,7 +40,7 @@ public:
 
 private:
     bool runFrames(long long n);
-    App& app_;
+    ScriptTarget& app_;
     bool finished_ = false;
 };
 

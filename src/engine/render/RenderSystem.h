@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/io/Image.h"
 #include "engine/base/Math.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
@@ -15,29 +16,6 @@ struct SDL_Texture;
 namespace engine {
 
 class Scene;
-
-// One corner of a drawn triangle: world position, colour and UV in the
-// material's texture space (0..1, v up).
-struct DrawVertex {
-    Vec3 pos;
-    Color color = Color::white();
-    Vec2 uv;
-};
-
-// What a renderer draws through during one frame.
-class RenderContext {
-public:
-    // Draws indexed triangles with the material's tint, texture cell and
-    // blending; indices outside `verts` drop their triangle.
-    void triangles(const Material& m, const std::vector<DrawVertex>& verts, const std::vector<int>& indices);
-    const Camera& camera() const { return *camera_; }
-
-private:
-    friend class RenderSystem;
-    RenderContext(class RenderSystem& sys, const Camera& cam) : sys_(&sys), camera_(&cam) {}
-    class RenderSystem* sys_;
-    const Camera* camera_;
-};
 
 // Draws a scene through the main camera onto an SDL renderer: clears the
 // window black, fills the letterboxed viewport with the background colour,

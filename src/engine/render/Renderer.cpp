@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/Node.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderContext.h"
 
 namespace engine {
 namespace {

@@ -105,15 +105,6 @@ void Scene::runLateUpdate() {
     });
 }
 
-void Scene::step() {
-    runStarts();
-    runFixedUpdate();
-    runUpdate();
-    runLateUpdate();
-    runPollHooks();
-    flushDestroyed();
-}
-
 void Scene::broadcastQuit() {
     forEachLive([](Component* c) { c->onApplicationQuit(); });
 }

@@ -47,8 +47,8 @@ public:
     void runFixedUpdate();
     void runLateUpdate();
     void flushDestroyed();
-    // Everything of one frame that is not input or rendering.
-    void step();
+    // The passes run in frame order by engine::runFrame (engine/app/Frame.h),
+    // the one step the loop and the tests share.
 
     void broadcastQuit();
     void broadcastFocus(bool focused);

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/base/Time.h"
+#include "engine/app/Frame.h"
 
 using namespace Corvane::Core::Events;
 using Corvane::Core::Utils::FrameworkFlags;
@@ -218,7 +219,7 @@ TEST_F(EventsTest, HandlerOfDestroyedOwnerIsSkipped) {
     dispatcher->addEventListener("go", EventHandlerFunction(counter, &Counter::Hit));
     dispatcher->dispatchEvent("go");
     owner->node()->destroy();
-    scene.step();
+    engine::runFrame(scene);
     dispatcher->dispatchEvent("go");
     EXPECT_EQ(calls, 1);
 }
@@ -309,7 +310,7 @@ TEST_F(EventsTest, DisposeClearsAndDestroysNode) {
     dispatcher->dispatchEvent("go");
     EXPECT_TRUE(g_calls.empty());
     EXPECT_TRUE(node);
-    scene.step();
+    engine::runFrame(scene);
     EXPECT_FALSE(node);
 }
 

@@ -10,11 +10,21 @@ using List = Array::List;
 
 namespace {
 
+// GCC 12 at -O2 and above reports the string alternative of the pushed
+// number's variant as maybe-uninitialized once push and the vector growth
+// are inlined: a false positive of its flow analysis through std::variant.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 Array ints(std::initializer_list<int> xs) {
     Array a;
     for (int x : xs) a.push(x);
     return a;
 }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic pop
+#endif
 
 Array texts(std::initializer_list<const char*> xs) {
     Array a;

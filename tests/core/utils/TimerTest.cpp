@@ -10,6 +10,7 @@
 #include "core/utils/TimerEvent.h"
 #include "engine/scene/Scene.h"
 #include "engine/base/Time.h"
+#include "engine/app/Frame.h"
 
 using namespace Corvane::Core::Utils;
 using Corvane::Core::Display::Sprite;
@@ -63,8 +64,7 @@ protected:
     void TearDown() override { engine::Time::reset(); }
 
     void frame() {
-        engine::Time::beginFrame();
-        scene.step();
+        engine::runFrame(scene);
     }
     void runFor(double seconds, double step = kFrame) {
         const double end = engine::Time::time() + seconds - step / 2;

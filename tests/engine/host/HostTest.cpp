@@ -16,6 +16,7 @@
 #include "engine/base/Time.h"
 #include "engine/net/WebRequest.h"
 #include "support/HttpTestServer.h"
+#include "engine/app/Frame.h"
 
 using namespace engine;
 using testsupport::HttpReply;
@@ -73,8 +74,7 @@ protected:
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            Time::beginFrame();
-            scene.step();
+            engine::runFrame(scene);
         }
     }
     template <class F>

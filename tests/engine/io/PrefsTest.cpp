@@ -23,6 +23,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// prefix + i, built by appending: GCC 12 reports a false -Wrestrict inside
+// libstdc++ for a literal on the left of an rvalue string.
+std::string numbered(const char* prefix, int i) {
+    std::string s = prefix;
+    s += std::to_string(i);
+    return s;
+}
+
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -145,8 +153,8 @@ TEST_F(PrefsTest, AcknowledgedWritesSurviveKill9) {
         Prefs p;
         if (!p.open(dir.path())) _exit(2);
         for (int i = 0; i < 1000000; ++i) {
-            p.setInt("k" + std::to_string(i), i);
-            p.setString("s" + std::to_string(i), "v" + std::to_string(i));
+            p.setInt(numbered("k", i), i);
+            p.setString(numbered("s", i), numbered("v", i));
             std::string line = std::to_string(i) + "\n";
             if (write(ack[1], line.data(), line.size()) != ssize_t(line.size())) _exit(3);
         }
@@ -171,8 +179,8 @@ TEST_F(PrefsTest, AcknowledgedWritesSurviveKill9) {
     ASSERT_TRUE(p.open(dir.path()));
     EXPECT_TRUE(corruptFiles().empty());
     for (int i = 0; i <= last; ++i) {
-        ASSERT_EQ(p.getInt("k" + std::to_string(i), -1), i) << "lost acknowledged write " << i;
-        ASSERT_EQ(p.getString("s" + std::to_string(i)), "v" + std::to_string(i));
+        ASSERT_EQ(p.getInt(numbered("k", i), -1), i) << "lost acknowledged write " << i;
+        ASSERT_EQ(p.getString(numbered("s", i)), numbered("v", i));
     }
 }
 

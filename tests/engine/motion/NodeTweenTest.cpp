@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/base/Time.h"
+#include "engine/app/Frame.h"
 
 using namespace engine;
 
@@ -55,8 +56,7 @@ protected:
     void TearDown() override { Log::setSink({}); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            Time::beginFrame();
-            scene.step();
+            engine::runFrame(scene);
         }
     }
     static void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {

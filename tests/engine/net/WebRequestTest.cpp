@@ -12,6 +12,7 @@
 #include "engine/base/Time.h"
 #include "engine/net/WebRequest.h"
 #include "support/HttpTestServer.h"
+#include "engine/app/Frame.h"
 
 using namespace engine;
 using testsupport::HttpReply;
@@ -41,8 +42,7 @@ protected:
         while (!done()) {
             if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(maxSeconds))
                 return -1;
-            Time::beginFrame();
-            scene.step();
+            engine::runFrame(scene);
             ++frames;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -50,8 +50,7 @@ protected:
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            Time::beginFrame();
-            scene.step();
+            engine::runFrame(scene);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -201,7 +200,7 @@ TEST_F(WebRequestTest, ANewSceneIsPolledToo) {
         Scene other;
         auto req = WebRequest::get(server.url("/"));
         for (int i = 0; i < 2000 && !req->isDone(); ++i) {
-            other.step();
+            engine::runFrame(other);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_TRUE(req->isDone());

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/app/Frame.h"
 
 using namespace engine;
 
@@ -85,7 +86,7 @@ TEST_F(SceneTest, ComponentDestroyingItsNodeInsideUpdate) {
     pa->destroySelfInUpdate = true;
     Ref<Probe> ref(pa);
     log.clear();
-    scene.step();
+    engine::runFrame(scene);
     EXPECT_FALSE(ref);
     // b still ran its update in the same frame, after a's (creation order).
     EXPECT_EQ(log, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.late", "b.late",
@@ -103,7 +104,7 @@ TEST_F(SceneTest, StartRunsBeforeFirstUpdateAndTemplatesAwakeAfterBuild) {
     t.instantiate();
     EXPECT_EQ(log, (std::vector<std::string>{"built", "t.awake", "t.enable", "i.awake", "i.enable"}));
     log.clear();
-    scene.step();
+    engine::runFrame(scene);
     EXPECT_EQ(log[0], "t.start");
     EXPECT_EQ(log[1], "i.start");
     EXPECT_EQ(log[2], "t.update");
@@ -113,7 +114,7 @@ TEST_F(SceneTest, InactiveNodesGetNoPassesAndToggleEnableDisable) {
     Node* n = Node::create("n");
     n->setActive(false);
     n->addComponent<Probe>("x");
-    scene.step();
+    engine::runFrame(scene);
     EXPECT_TRUE(log.empty());
     n->setActive(true);
     EXPECT_EQ(log, (std::vector<std::string>{"x.awake", "x.enable"}));

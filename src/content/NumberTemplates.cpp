@@ -1,0 +1,109 @@
+#include "content/NumberTemplates.h"
+
+#include <map>
+#include <memory>
+
+#include "content/WindowTemplates.h"
+#include "content/art/WindowArt.h"
+#include "effects/ChangeTweenNum.h"
+#include "effects/GameScoreScript.h"
+#include "effects/SaleTweenNum.h"
+#include "engine/io/Image.h"
+#include "engine/scene/Node.h"
+
+namespace duolink::content {
+namespace {
+
+struct DigitLook {
+    int size;
+    float spacing;
+    TextPaint paint;
+};
+
+const DigitLook* lookOf(const std::string& name) {
+    static const std::map<std::string, DigitLook> looks = {
+        {"ScoreNum", {24, 0.16f, {{1, 0.94f, 0.42f}, {1.0f, 0.55f, 0.10f}, {0.40f, 0.18f, 0.04f}}}},
+        {"LevelNum", {22, 0.15f, {{1, 1, 1}, {0.80f, 0.95f, 0.92f}, {0.06f, 0.30f, 0.27f}}}},
+        {"TimeNum", {30, 0.20f, {{1, 0.98f, 0.90f}, {0.96f, 0.84f, 0.62f}, {0.30f, 0.15f, 0.05f}, 1.0f / 9}}},
+        {"LevelBigNum", {60, 0.40f, {{1, 1, 1}, {0.78f, 0.96f, 0.62f}, {0.12f, 0.40f, 0.10f}, 1.0f / 10, 0.5f}}},
+        {"TipNum", {16, 0.11f, {{0.55f, 0.30f, 0.10f}, {0.36f, 0.20f, 0.07f}, {1, 0.97f, 0.88f}, 1.0f / 10, 0}}},
+    };
+    auto it = looks.find(name);
+    return it == looks.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+const Num::DigitSet& digitSet(const std::string& name) {
+    static std::map<std::string, Num::DigitSet> sets;
+    static const Num::DigitSet none{};
+    const DigitLook* look = lookOf(name);
+    if (!look) return none;
+    auto [it, fresh] = sets.try_emplace(name);
+    if (fresh)
+        for (int d = 0; d < 10; ++d) {
+            auto tex = engine::Texture::fromImage(makePaintedText(std::to_string(d), look->size, look->paint),
+                                                  name + std::to_string(d));
+            it->second[static_cast<size_t>(d)] =
+                artSpriteTemplate(name + "_" + std::to_string(d), tex, kDigitLayer, kDigitOrder);
+        }
+    return it->second;
+}
+
+float digitSpacing(const std::string& name) {
+    const DigitLook* look = lookOf(name);
+    return look ? look->spacing : 0.5f;
+}
+
+engine::Template numSlotTemplate() {
+    return engine::Template("num", [](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("num", parent);
+        auto* num = n->addComponent<Num>();
+        num->ScoreNum = digitSet("ScoreNum");
+        num->LevelNum = digitSet("LevelNum");
+        num->TimeNum = digitSet("TimeNum");
+        num->LevelBigNum = digitSet("LevelBigNum");
+        num->TipNum = digitSet("TipNum");
+        return n;
+    });
+}
+
+engine::Template counterEffectTemplate() {
+    return engine::Template("ChangeTweenNum", [](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("ChangeTweenNum", parent);
+        n->addComponent<ChangeTweenNum>();
+        return n;
+    });
+}
+
+engine::Template pulseEffectTemplate() {
+    return engine::Template("SaleTweenNum", [](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("SaleTweenNum", parent);
+        n->addComponent<SaleTweenNum>();
+        return n;
+    });
+}
+
+engine::Template numberTemplate(const NumberSpec& spec) {
+    engine::Template slot = numSlotTemplate();
+    engine::Template effect = spec.effect == NumberSpec::Effect::Counter ? counterEffectTemplate()
+                              : spec.effect == NumberSpec::Effect::Pulse ? pulseEffectTemplate()
+                                                                         : engine::Template();
+    return engine::Template(spec.set, [spec, slot, effect](engine::Node* parent) {
+        engine::Node* n = engine::Node::create(spec.set, parent);
+        auto* g = n->addComponent<GameScoreScript>();
+        g->num = slot;
+        g->Effect_Link = effect;
+        g->Name = spec.set;
+        g->wei = spec.wei;
+        g->align = spec.align;
+        g->numWidth = spec.numWidth > 0 ? spec.numWidth : digitSpacing(spec.set);
+        g->Sale = spec.scale;
+        g->showAll = spec.showAll;
+        g->SortName = spec.sortName;
+        g->SortId = spec.sortId;
+        return n;
+    });
+}
+
+}  // namespace duolink::content

@@ -1,0 +1,193 @@
+#include "content/PageTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "content/Fonts.h"
+#include "content/art/Canvas.h"
+#include "content/art/MenuArt.h"
+#include "content/art/UiArt.h"
+#include "core/display/MovieClip.h"
+#include "core/display/ScreenAdaptation.h"
+#include "core/display/SimpleButton.h"
+#include "core/display/Stage.h"
+#include "core/display/TweenButton.h"
+#include "core/fonts/ImageText.h"
+#include "engine/input/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+#include "pages/LoadView.h"
+#include "pages/MenuPage.h"
+#include "pages/UpdateView.h"
+
+namespace duolink::content {
+namespace {
+
+using Corvane::Core::Display::DisplayObject;
+using Corvane::Core::Display::MovieClip;
+using Corvane::Core::Display::SimpleButton;
+using Corvane::Core::Display::TweenButton;
+using Corvane::Core::Fonts::ImageText;
+using TexturePtr = std::shared_ptr<engine::Texture>;
+
+constexpr float kPixelsPerUnit = 100.0f * kArtScale;
+constexpr const char* kPageLayer = "Default";
+constexpr const char* kOverlayLayer = "GroundLayer";
+// Drawing order inside a page.
+constexpr int kBackgroundOrder = 0, kPartOrder = 2, kFaceOrder = 3, kLabelOrder = 5, kCrossOrder = 6;
+// The update view draws over every page.
+constexpr int kOverlayOrder = 20;
+
+// Mode buttons and the round strip, design px.
+constexpr int kModeWidth = 230, kModeHeight = 86;
+constexpr float kModeY = 300, kClassicX = 268, kEndlessX = 532;
+constexpr float kStripY = 440, kStripX0 = 265, kStripStep = 90;
+
+struct PageArt {
+    TexturePtr background, title, classic, endless, cross, spinner, update;
+    TexturePtr round[4];
+};
+
+const PageArt& pageArt() {
+    static const PageArt art = [] {
+        PageArt a;
+        a.background = engine::Texture::fromImage(makeMenuBackground(), "menu_bg");
+        a.title = engine::Texture::fromImage(makeTitleArt(), "menu_title");
+        a.classic = engine::Texture::fromImage(makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Green),
+                                               "mode_classic");
+        a.endless = engine::Texture::fromImage(makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Orange),
+                                               "mode_endless");
+        a.cross = engine::Texture::fromImage(makeRoundCross(), "round_cross");
+        a.spinner = engine::Texture::fromImage(makeSpinner(), "spinner");
+        a.update = engine::Texture::fromImage(makeUpdateBackground(), "update_bg");
+        const RoundSymbol symbols[] = {RoundSymbol::Music, RoundSymbol::Sound, RoundSymbol::Feedback,
+                                       RoundSymbol::Leaderboard};
+        for (int i = 0; i < 4; ++i)
+            a.round[i] = engine::Texture::fromImage(makeRoundButton(symbols[i]), "round_button");
+        return a;
+    }();
+    return art;
+}
+
+engine::SpriteRenderer* picture(engine::Node* n, const TexturePtr& tex, const char* layer, int order) {
+    auto* r = n->addComponent<engine::SpriteRenderer>();
+    r->pixelsPerUnit = kPixelsPerUnit;
+    r->material().mainTexture = tex;
+    r->sortingLayerName = layer;
+    r->sortingOrder = order;
+    return r;
+}
+
+// A display object showing one picture, placed at a design point of its
+// parent's frame.
+template <class T = DisplayObject>
+T* part(engine::Node* parent, const std::string& name, const TexturePtr& tex, float x, float y,
+        const char* layer = kPageLayer, int order = kPartOrder) {
+    engine::Node* n = engine::Node::create(name, parent);
+    picture(n, tex, layer, order);
+    auto* obj = n->addComponent<T>();
+    obj->SetFlashPostion(x, y);
+    return obj;
+}
+
+void label(engine::Node* parent, const std::string& text, float scale, int order) {
+    auto* t = imageTextTemplate().instantiate(parent)->getComponent<ImageText>();
+    t->Init("font1", text,
+            engine::Table{{ImageText::Fonts_SortLayer, kPageLayer},
+                          {ImageText::Fonts_SortId, order},
+                          {ImageText::Fonts_Scale, scale},
+                          {ImageText::Fonts_OffY, -14 * scale},
+                          {ImageText::Fonts_Align, ImageText::alignCenter}});
+}
+
+SimpleButton* modeButton(engine::Node* page, const std::string& name, const TexturePtr& sheet,
+                         const std::string& text, float x) {
+    engine::Node* n = engine::Node::create(name, page);
+    n->addComponent<engine::BoxCollider2D>()->size = {kModeWidth / 100.0f, kModeHeight / 100.0f};
+    auto* b = n->addComponent<SimpleButton>();
+    engine::Node* face = engine::Node::create(name + "Face", n);
+    picture(face, sheet, kPageLayer, kFaceOrder);
+    b->_button_display = face->addComponent<MovieClip>();
+    b->_button_movie_col = kButtonFrames;
+    b->SetFlashPostion(x, kModeY);
+    // The label sits on the raised body, above the button's lip.
+    engine::Node* holder = engine::Node::create(name + "Label", n);
+    holder->setLocalPosition({0, 0.05f, 0});
+    label(holder, text, 1.35f, kLabelOrder);
+    return b;
+}
+
+TweenButton* roundButton(engine::Node* page, const std::string& name, const TexturePtr& tex, int slot) {
+    engine::Node* n = engine::Node::create(name, page);
+    picture(n, tex, kPageLayer, kPartOrder);
+    n->addComponent<engine::BoxCollider2D>()->size = {kRoundButtonSize / 100.0f, kRoundButtonSize / 100.0f};
+    auto* b = n->addComponent<TweenButton>();
+    b->SetFlashPostion(kStripX0 + kStripStep * static_cast<float>(slot), kStripY);
+    return b;
+}
+
+}  // namespace
+
+Corvane::Core::Display::ScreenAdaptation* addCamera() {
+    engine::Node* n = engine::Node::create("Main Camera");
+    n->setLocalPosition(engine::Camera::main().position);
+    return n->addComponent<Corvane::Core::Display::ScreenAdaptation>();
+}
+
+engine::Template menuPageTemplate() {
+    return engine::Template("MenuPage", [](engine::Node* parent) {
+        const PageArt& art = pageArt();
+        engine::Node* n = engine::Node::create("MenuPage", parent);
+        auto* page = n->addComponent<MenuPage>();
+        part(n, "Bg", art.background, kPageWidth / 2.0f, kPageHeight / 2.0f, kPageLayer, kBackgroundOrder);
+        page->Icon = part(n, "Icon", art.title, 400, 128);
+        page->AdventureButton = modeButton(n, "AdventureButton", art.classic, "Classic", kClassicX);
+        page->ArcadeButton = modeButton(n, "ArcadeButton", art.endless, "Endless", kEndlessX);
+        page->MusicBtn = roundButton(n, "MusicBtn", art.round[0], 0);
+        page->SoundBtn = roundButton(n, "SoundBtn", art.round[1], 1);
+        page->FeedBackBtn = roundButton(n, "FeedBackBtn", art.round[2], 2);
+        page->RankBtn = roundButton(n, "RankBtn", art.round[3], 3);
+        page->MusicX = part(page->MusicBtn->node(), "MusicX", art.cross, 0, 0, kPageLayer, kCrossOrder);
+        page->SoundX = part(page->SoundBtn->node(), "SoundX", art.cross, 0, 0, kPageLayer, kCrossOrder);
+        return n;
+    });
+}
+
+engine::Template loadViewTemplate() {
+    return engine::Template("LoadView", [](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("LoadView", parent);
+        auto* view = n->addComponent<LoadView>();
+        view->Load_mc = part(n, "Load_mc", pageArt().spinner, 0, 0, kOverlayLayer, kOverlayOrder + 2);
+        return n;
+    });
+}
+
+engine::Template updateViewTemplate() {
+    engine::Template spinner = loadViewTemplate();
+    return engine::Template("UpdateView", [spinner](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("UpdateView", parent);
+        auto* view = n->addComponent<UpdateView>();
+        view->Loading_Link = spinner;
+        view->Bg = part(n, "Bg", pageArt().update, 0, 0, kOverlayLayer, kOverlayOrder);
+        // Full screen: the node stays at the scene origin, the design centre,
+        // where the stage adopts it in place.
+        engine::Node* caption = engine::Node::create("Caption", view->Bg->node());
+        caption->setLocalPosition({0, -0.05f, 0});
+        auto* t = imageTextTemplate().instantiate(caption)->getComponent<ImageText>();
+        t->Init("font2", "Loading new levels",
+                engine::Table{{ImageText::Fonts_SortLayer, kOverlayLayer},
+                              {ImageText::Fonts_SortId, kOverlayOrder + 3},
+                              {ImageText::Fonts_Scale, 1.1f},
+                              {ImageText::Fonts_OffY, -14 * 1.1f},
+                              {ImageText::Fonts_Align, ImageText::alignCenter}});
+        return n;
+    });
+}
+
+void attachPages(Corvane::Core::Display::Stage& stage) {
+    stage.Pages = {menuPageTemplate()};
+    stage.updateView_link = updateViewTemplate();
+}
+
+}  // namespace duolink::content

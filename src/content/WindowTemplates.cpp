@@ -1,0 +1,121 @@
+#include "content/WindowTemplates.h"
+
+#include <map>
+#include <tuple>
+
+#include "content/art/Canvas.h"
+#include "core/display/DisplayObjectContainer.h"
+#include "core/display/SimpleButton.h"
+#include "core/display/Sprite.h"
+#include "windows/Tip.h"
+#include "engine/input/Collider.h"
+#include "engine/io/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+
+namespace duolink::content {
+namespace {
+
+using Corvane::Core::Display::DisplayObject;
+using TexturePtr = std::shared_ptr<engine::Texture>;
+
+constexpr float kArtPixelsPerUnit = 100.0f * kArtScale;
+// The veil reaches past any letterbox of a wide or tall window.
+constexpr float kVeilWidth = 1600, kVeilHeight = 960;
+
+}  // namespace
+
+DisplayObject* addArtSprite(engine::Node* parent, const std::string& name, TexturePtr texture,
+                            const std::string& layer, int order) {
+    engine::Node* n = engine::Node::create(name, parent);
+    auto* r = n->addComponent<engine::SpriteRenderer>();
+    r->pixelsPerUnit = kArtPixelsPerUnit;
+    r->material().mainTexture = std::move(texture);
+    r->sortingLayerName = layer;
+    r->sortingOrder = order;
+    return n->addComponent<DisplayObject>();
+}
+
+engine::Template artSpriteTemplate(const std::string& name, TexturePtr texture, const std::string& layer,
+                                   int order) {
+    return engine::Template(name, [=](engine::Node* parent) {
+        return addArtSprite(parent, name, texture, layer, order)->node();
+    });
+}
+
+TexturePtr windowPanelTexture(int designWidth, int designHeight, bool titled) {
+    static std::map<std::tuple<int, int, bool>, TexturePtr> cache;
+    auto& t = cache[{designWidth, designHeight, titled}];
+    if (!t)
+        t = engine::Texture::fromImage(makeWindowPanel(designWidth, designHeight, titled ? kTitleBand : 0),
+                                       "window_panel");
+    return t;
+}
+
+TexturePtr textTexture(const std::string& text, int designSize, TextLook look) {
+    static std::map<std::tuple<std::string, int, int>, TexturePtr> cache;
+    auto& t = cache[{text, designSize, static_cast<int>(look)}];
+    if (!t) t = engine::Texture::fromImage(makeTextImage(text, designSize, look), "text");
+    return t;
+}
+
+WindowFrame addWindowFrame(Corvane::Core::Display::DisplayObjectContainer& window, int designWidth,
+                           int designHeight, const std::string& title) {
+    static const TexturePtr veilTex = engine::Texture::fromImage(makeVeil(), "veil");
+    WindowFrame f;
+    engine::Node* wn = window.node();
+    if (!wn) return f;
+    f.veil = addArtSprite(wn, "veil", veilTex, kWindowLayer, kVeilOrder);
+    auto* vr = f.veil->node()->getComponent<engine::SpriteRenderer>();
+    vr->size = {kVeilWidth / 100, kVeilHeight / 100};
+    f.veil->node()->addComponent<engine::BoxCollider2D>()->size = {kVeilWidth / 100, kVeilHeight / 100};
+    window.addChild(f.veil, true, "veil");
+    f.veil->SetFlashPostion(0, 0);
+
+    const bool titled = !title.empty();
+    f.panel = addArtSprite(wn, "panel", windowPanelTexture(designWidth, designHeight, titled), kWindowLayer,
+                           kPanelOrder);
+    window.addChild(f.panel, true, "panel");
+    f.panel->SetFlashPostion(0, 0);
+    if (titled) {
+        f.title = addArtSprite(wn, "title", textTexture(title, 24, TextLook::White), kWindowLayer, kTitleOrder);
+        window.addChild(f.title, true, "title");
+        // Centred on the ribbon, which starts a few px inside the top edge.
+        f.title->SetFlashPostion(0, -designHeight / 2.0f + 3 + kTitleBand / 2.0f);
+    }
+    return f;
+}
+
+engine::Template tipTemplate() {
+    static const auto slices = [] {
+        std::array<TexturePtr, 9> t;
+        auto images = makeTipBubbleSlices();
+        for (size_t i = 0; i < t.size(); ++i) t[i] = engine::Texture::fromImage(std::move(images[i]), "tip_slice");
+        return t;
+    }();
+    static const TexturePtr close = engine::Texture::fromImage(makeCloseButton(), "tip_close");
+    return engine::Template("Tip", [](engine::Node* parent) {
+        using Corvane::Core::Window::Tip;
+        engine::Node* n = engine::Node::create("Tip", parent);
+        auto* tip = n->addComponent<Tip>();
+        engine::Node* hoot = engine::Node::create("Figure9Hoot", n);
+        tip->Figure9Hoot = hoot->addComponent<Corvane::Core::Display::Sprite>();
+        engine::Ref<DisplayObject>* parts[9] = {
+            &tip->Figure9_left_top,    &tip->Figure9_center_top,    &tip->Figure9_right_top,
+            &tip->Figure9_left_center, &tip->Figure9_center_center, &tip->Figure9_right_center,
+            &tip->Figure9_left_bottom, &tip->Figure9_center_bottom, &tip->Figure9_right_bottom};
+        for (size_t i = 0; i < 9; ++i) *parts[i] = addArtSprite(n, "Figure9", slices[i], kWindowLayer, kTipOrder);
+        tip->Text = engine::Node::create("Text", n)->addComponent<Corvane::Core::Display::DisplayObjectContainer>();
+        engine::Node* b = engine::Node::create("closeBtn", n);
+        auto* face = b->addComponent<engine::SpriteRenderer>();
+        face->pixelsPerUnit = kArtPixelsPerUnit;
+        face->material().mainTexture = close;
+        face->sortingLayerName = kWindowLayer;
+        face->sortingOrder = kTipOrder + 1;
+        b->addComponent<engine::BoxCollider2D>()->size = {0.4f, 0.4f};
+        tip->closeBtn = b->addComponent<Corvane::Core::Display::SimpleButton>();
+        return n;
+    });
+}
+
+}  // namespace duolink::content

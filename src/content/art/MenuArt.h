@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/io/Image.h"
+
+namespace duolink::content {
+
+// The art of the pages, each at twice its design size.
+
+// A page background over the whole 800 x 480 design area: the teal of the
+// stage with its lattice, a light behind the title and a wooden shelf along
+// the bottom edge where the round buttons sit.
+inline constexpr int kPageWidth = 800;
+inline constexpr int kPageHeight = 480;
+engine::Image makeMenuBackground();
+
+// The game's title: the word drawn from the UI font in the warm colours of
+// font2, above a row of small fruit tiles.
+inline constexpr int kTitleWidth = 560;
+inline constexpr int kTitleHeight = 190;
+engine::Image makeTitleArt();
+
+// A round cream button plate with a wooden rim and a dark brown symbol.
+enum class RoundSymbol { Music, Sound, Feedback, Leaderboard };
+inline constexpr int kRoundButtonSize = 64;
+engine::Image makeRoundButton(RoundSymbol symbol);
+// The red cross laid over a switched-off music or sound button.
+engine::Image makeRoundCross();
+
+// The loading spinner: a ring of dots fading around the circle.
+inline constexpr int kSpinnerSize = 72;
+engine::Image makeSpinner();
+
+// The update view: a dark veil over the design area with a cream panel in
+// the middle.
+inline constexpr int kUpdatePanelWidth = 380;
+inline constexpr int kUpdatePanelHeight = 300;
+engine::Image makeUpdateBackground();
+
+}  // namespace duolink::content

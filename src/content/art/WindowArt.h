@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/io/Image.h"
+
+namespace duolink::content {
+
+// Window art, drawn at twice the design resolution in the palette of the
+// tiles and buttons: cream faces, warm wood frames, dark-brown text.
+
+// The dim veil behind a modal window: a small dark translucent square that
+// the window stretches over the whole screen.
+engine::Image makeVeil();
+
+// A framed window panel: wood rim, cream face and, when `titleBand` is
+// above zero, a ribbon band of that design height across the top.
+engine::Image makeWindowPanel(int designWidth, int designHeight, int titleBand);
+
+// How a line of UI text is coloured.
+enum class TextLook {
+    Brown,       // dark brown on cream
+    White,       // white with a dark outline, for the backdrop and ribbons
+    Gold,        // warm yellow with a brown outline
+};
+
+// One line of text in the UI font at `designSize` px, tightly cropped with
+// room for its outline. Empty when no font is installed.
+engine::Image makeTextImage(const std::string& text, int designSize, TextLook look);
+
+// The colours of painted text: a vertical fill gradient, an outline (width
+// as a fraction of the pixel size, 0 for none) and a drop shadow.
+struct TextPaint {
+    float top[3];
+    float bottom[3];
+    float outline[3];
+    float outlineWidth = 1.0f / 12;
+    float shadowAlpha = 0.45f;
+};
+engine::Image makePaintedText(const std::string& text, int designSize, const TextPaint& paint);
+
+}  // namespace duolink::content
+
+namespace duolink::content {
+
+// The tip bubble: one cream bubble with a brown rim cut into nine slices,
+// rows top to bottom, each left, centre, right. Slice sizes in design px
+// are columns 25, 10, 25 and rows 17, 13, 21; the bottom row keeps room for
+// the bubble's shadow.
+std::array<engine::Image, 9> makeTipBubbleSlices();
+
+// A round close button in a 40 x 40 design-px box: amber disc, brown rim,
+// white cross.
+engine::Image makeCloseButton();
+
+}  // namespace duolink::content
+
+namespace duolink::content {
+
+// One row background of the composite pop-up, 220 design px wide: the top
+// row carries the rim's rounded top, the bottom row its rounded foot, the
+// others only its sides, so stacked rows read as one framed panel.
+enum class RowPart { Top, Middle, Bottom };
+engine::Image makePopupRow(int designHeight, RowPart part);
+
+}  // namespace duolink::content

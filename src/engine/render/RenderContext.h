@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class RenderSystem;
+
+// One corner of a drawn triangle: world position, colour and UV in the
+// material's texture space (0..1, v up).
+struct DrawVertex {
+    Vec3 pos;
+    Color color = Color::white();
+    Vec2 uv;
+};
+
+// What a renderer draws through during one frame. Made by the render
+// system; renderers see only this, never the system itself.
+class RenderContext {
+public:
+    // Draws indexed triangles with the material's tint, texture cell and
+    // blending; indices outside `verts` drop their triangle.
+    void triangles(const Material& m, const std::vector<DrawVertex>& verts, const std::vector<int>& indices);
+    const Camera& camera() const { return *camera_; }
+
+private:
+    friend class RenderSystem;
+    RenderContext(RenderSystem& sys, const Camera& cam) : sys_(&sys), camera_(&cam) {}
+    RenderSystem* sys_;
+    const Camera* camera_;
+};
+
+}  // namespace engine

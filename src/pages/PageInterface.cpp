@@ -1,0 +1,175 @@
+#include "pages/PageInterface.h"
+
+#include "core/display/ScreenAdaptation.h"
+#include "core/display/Stage.h"
+#include "data/Constant.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "data/Util.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "platform/UHttp.h"
+#include "engine/scene/Node.h"
+#include "platform/PhoneInterface.h"
+#include "sound/MusicManage.h"
+#include "sound/SoundManage.h"
+
+namespace duolink {
+
+using Corvane::Core::Display::ScreenAdaptation;
+
+const engine::CallTable& PageInterface::calls() {
+    static const engine::CallTable table{
+        &AdapteInterface::calls(),
+        {{"OnInit", engine::CallTable::method(&PageInterface::OnInit)},
+         {"OnShow", engine::CallTable::method(&PageInterface::OnShow)},
+         {"Dispose", engine::CallTable::method(&PageInterface::Dispose)},
+         {"PopUpCloseHandle", engine::CallTable::method(&PageInterface::PopUpCloseHandle)}}};
+    return table;
+}
+
+void PageInterface::OnInit(int index) {
+    root(this);
+    PAGE_INDEX = index;
+}
+
+void PageInterface::OnShow(const engine::Table&) { ScreenAdaptation::curPage = this; }
+
+void PageInterface::Dispose() {
+    if (deleted()) return;
+    ScreenAdaptation::canDraw = false;
+    if (ScreenAdaptation::curPage.get() == this) ScreenAdaptation::curPage.reset();
+    if (auto* shake = _pageShake.get()) shake->Dispose();
+    _pageShake.reset();
+    AdapteInterface::Dispose();
+    if (node()) node()->destroy();
+}
+
+void PageInterface::SoundSelectHandle() {
+    if (auto* s = dynamic_cast<SoundBase*>(Sound())) GameData::getInstance().sound ? s->UnMute() : s->Mute();
+}
+
+void PageInterface::MusicSelectHandle() {
+    if (auto* m = dynamic_cast<SoundBase*>(Music())) GameData::getInstance().music ? m->UnMute() : m->Mute();
+}
+
+void PageInterface::FeedBackHandle() {
+    PlaySound(GameConfig::ButtonClip);
+    if (auto* gi = GameData::getInstance().GameInterface.get()) gi->ShowFeedBack();
+}
+
+void PageInterface::FaceBookHandle() {
+    PlaySound(GameConfig::ButtonClip);
+    if (auto* gi = GameData::getInstance().GameInterface.get()) gi->ShowFaceBook();
+}
+
+void PageInterface::PlaySound(int id) const {
+    if (auto* s = dynamic_cast<SoundManage*>(Sound())) s->PlaySound(id, 1, 0, 0);
+}
+
+bool PageInterface::EnablePopRate() {
+    if (!GameData::getInstance().NetAvailable) return false;
+    const int now = Util::GetTimes();
+    if (now - Util::ReadIntPrefs("LastPopRateTimes", 0) < Constant::PopRateTime) return false;
+    Util::SaveIntPrefs("LastPopRateTimes", now);
+    return true;
+}
+
+bool PageInterface::EnablePopTui() {
+    if (!GameData::getInstance().NetAvailable) return false;
+    const int now = Util::GetTimes();
+    if (now - Util::ReadIntPrefs("LastPopTuiTimes", 0) < Constant::PopTuiTime) return false;
+    Util::SaveIntPrefs("LastPopTuiTimes", now);
+    return true;
+}
+
+bool PageInterface::enableTuijian() const {
+    const GameData& gd = GameData::getInstance();
+    if (gd.tujian_icon.empty() || gd.tujian_appId.empty()) return false;
+    return Util::ReadIntPrefs(gd.tujian_appId + "_tui", 0) != 1;
+}
+
+void PageInterface::ShowPopUpRate(bool show) {
+    GameData& gd = GameData::getInstance();
+    if (GameConfig::Platform != Constant::IPHONE || PopupObj) return;
+    if (!show && engine::Random::range(0, 9) >= gd.tuijian_Rate) return;
+    if (gd.RateAppId.empty() || gd.Rated == 1 || !EnablePopRate()) return;
+    OpenPopup({{0, 0, ""}, {1, 0, ""}, {2, 0, "like"}, {2, 1, "nolike"}, {3, 2, "close"}});
+}
+
+void PageInterface::showTuijianApp(bool show) {
+    GameData& gd = GameData::getInstance();
+    if (!enableTuijian()) return;
+    if (!UHttp::CheckLocalFile(gd.tujian_icon + ".png")) {
+        DownLoadTuijianIcon(gd.tujian_icon);
+        return;
+    }
+    if (PopupObj) return;
+    if (!show && engine::Random::range(0, 9) >= gd.tuijian_Rate) return;
+    if (!EnablePopTui()) return;
+    OpenPopup({{0, 2, ""}, {4, 0, ""}, {2, 3, "view"}, {3, 2, "close"}});
+}
+
+void PageInterface::ShowThanksPop() {
+    if (PopupObj) return;
+    OpenPopup({{0, 0, ""}, {1, 1, ""}, {3, 2, "close"}});
+}
+
+void PageInterface::PopUpCloseHandle(const std::string& ButtonName) {
+    if (auto* pop = PopupObj.get()) pop->Dispose();
+    PopupObj.reset();
+    GameData& gd = GameData::getInstance();
+    if (ButtonName == "like" || ButtonName == "nolike") {
+        gd.Rated = 1;
+        Util::SaveIntPrefs("Rated", 1);
+        if (ButtonName == "nolike") {
+            ShowThanksPop();
+        } else if (auto* gi = gd.GameInterface.get(); gi && GameConfig::Platform == Constant::IPHONE) {
+            gi->OpenStoreApp(gd.RateAppId);
+        }
+    } else if (ButtonName == "view") {
+        viewTuijianApp();
+    }
+}
+
+void PageInterface::viewTuijianApp() {
+    GameData& gd = GameData::getInstance();
+    Util::SaveIntPrefs(gd.tujian_appId + "_tui", 1);
+    if (auto* gi = gd.GameInterface.get()) {
+        gi->OpenStoreApp(gd.tujian_appId);
+        gi->SubmitTuiStatistics(gd.tujian_appId, Constant::WinsTuiType);
+    }
+}
+
+void PageInterface::ShowBanner(float x, float y) {
+    auto* s = stage();
+    if (auto* banner = s ? s->FlowAdsObject() : nullptr) engine::callByName(banner, "ShowFlowAds", engine::Vec2{x, y});
+}
+
+void PageInterface::OpenPopup(const std::vector<PopRow>& rows) {
+    engine::Log::warn("pages: no pop-up window to open (", rows.size(), " rows)");
+}
+
+void PageInterface::DownLoadTuijianIcon(const std::string& iconName) {
+    if (DownLoadHttp || !node()) return;
+    UHttp* http = UHttp::Create(node());
+    DownLoadHttp = http;
+    http->addEventListener(UHttp::EVENT_HTTP_LOCDCOMPLTE,
+                           Corvane::Core::Events::EventHandlerFunction(this, &PageInterface::DownLoadCompletedHandle));
+    http->addEventListener(UHttp::EVENT_HTTP_ERROR,
+                           Corvane::Core::Events::EventHandlerFunction(this, &PageInterface::DownloadErrorHandle));
+    http->Read(iconName + ".png", UHttp::image, true, false, Constant::ImageServiceHost + Constant::image_Path);
+}
+
+void PageInterface::DownLoadCompletedHandle() {
+    if (auto* http = DownLoadHttp.get()) http->Dispose();
+    DownLoadHttp.reset();
+}
+
+void PageInterface::DownloadErrorHandle() {
+    engine::Log::info("pages: the recommended app's icon could not be fetched");
+    if (auto* http = DownLoadHttp.get()) http->Dispose();
+    DownLoadHttp.reset();
+}
+
+}  // namespace duolink
