@@ -216,7 +216,7 @@ void GameData::RequestSceneData() {
 void GameData::SaveLeveStarAndScore(int level, int stars, int score) {
     // Past the level file's last level the saved tables (cut to its length)
     // would lose the entry and the unlock at the next start.
-    if (level < 1 || (LevelConfig::total_level > 0 && level > LevelConfig::total_level)) {
+    if (level < 1 || (LevelConfigBase::total_level > 0 && level > LevelConfigBase::total_level)) {
         engine::Log::warn("game data: no level ", level, " to record");
         return;
     }

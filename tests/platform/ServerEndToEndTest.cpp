@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/events/EventData.h"
+#include "engine/app/Frame.h"
 #include "engine/io/Files.h"
 #include "engine/io/Image.h"
 #include "platform/SyncService.h"
@@ -46,8 +47,7 @@ protected:
     }
     bool settle(int cap = 5000) {
         for (int i = 0; i < cap && WebRequest::activeCount() > 0; ++i) {
-            engine::Time::beginFrame();
-            scene->step();
+            engine::runFrame(*scene);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return WebRequest::activeCount() == 0;
@@ -201,8 +201,7 @@ TEST_F(ServerEndToEndTest, ConfigurationBannerLevelFileAndStatistics) {
         http->addEventListener(UHttp::EVENT_HTTP_ERROR, Corvane::Core::Events::EventHandlerFunction(&p, &Probe::onError));
         http->Read(name, kind, check, false, path);
         for (int i = 0; i < 5000 && p.done + p.failed == 0; ++i) {
-            engine::Time::beginFrame();
-            scene->step();
+            engine::runFrame(*scene);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return http;
