@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "core/events/EventData.h"
@@ -231,3 +232,85 @@ TEST_F(ServerEndToEndTest, ConfigurationBannerLevelFileAndStatistics) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game binary, headless, driven by a script, on its own data folder.
+nlohmann::json playHeadless(const ServerProcess& server, const std::string& dataDir) {
+    std::string stateFile = dataDir + "/state.json";
+    auto r = testsupport::runProgram({DUOLINK_BINARY, "--headless", "--script", "-", "--server", server.syncUrl(),
+                                      "--content-server", server.contentUrl(), "--data-dir", dataDir},
+                                     "wait 1\nwaitnet 10\nwait 1\nwaitnet 10\nstate " + stateFile + "\nquit\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    auto text = engine::Files::readText(stateFile);
+    return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+}
+
+// Posts to one of the sync ports, with their forms' first field.
+std::vector<nlohmann::json> posts(const nlohmann::json& state, const std::string& port) {
+    std::vector<nlohmann::json> out;
+    for (auto& r : state["http"])
+        if (r["method"] == "POST" && r["url"].get<std::string>().ends_with(":" + port)) out.push_back(r["form"]);
+    return out;
+}
+
+bool hasField(const nlohmann::json& form, const std::string& name) {
+    for (auto& f : form)
+        if (f[0] == name) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(ServerEndToEndTest, TheHeadlessGameActivatesOnceTakesTheConfigurationAndRestores) {
+    for (auto [k, v] : std::vector<std::pair<std::string, std::string>>{
+             {"Gems", "4"}, {"IAd_Show", "0"}, {"TuiRate", "3"}, {"TuiAppId", "com.maker.rec"},
+             {"FlowAppInfo", "Try Pairgrove"}, {"FlowTuiIcon", "flow-7"}, {"FlowTuiAppleId", "com.maker.flow"}})
+        admin({"config", "set", k, v});
+    TempDir first;
+
+    // First launch: the progress fetch, which activates the install.
+    auto s1 = playHeadless(*server, first.path());
+    ASSERT_TRUE(s1.is_object());
+    auto fetches = posts(s1, "7538");
+    ASSERT_EQ(fetches.size(), 1u) << s1["http"].dump();
+    EXPECT_FALSE(hasField(fetches[0], "score")) << "a fetch, not an upload";
+    EXPECT_TRUE(posts(s1, "7539").empty()) << "no configuration on the activating launch";
+    EXPECT_EQ(s1["prefs"]["activate"], 1);
+    EXPECT_EQ(s1["prefs"]["GemNum"], 4);
+    EXPECT_EQ(s1["netAvailable"], true) << "the server counts as the network being there";
+
+    // Second launch: the configuration instead, and no second grant.
+    auto s2 = playHeadless(*server, first.path());
+    EXPECT_TRUE(posts(s2, "7538").empty()) << s2["http"].dump();
+    ASSERT_EQ(posts(s2, "7539").size(), 1u);
+    auto& p = s2["prefs"];
+    EXPECT_EQ(p["GemNum"], 4);
+    EXPECT_EQ(p["IAdShow"], 0);
+    EXPECT_EQ(p["tuijian_Rate"], 3);
+    EXPECT_EQ(p["tujian_appId"], "com.maker.rec");
+    EXPECT_EQ(p["flowAppInfo"], "Try Pairgrove");
+    EXPECT_EQ(p["flowtujian_icon"], "flow-7");
+    EXPECT_EQ(p["flowtui_appleId"], "com.maker.flow");
+    EXPECT_EQ(p["updateVersion"], 8);
+
+    // That device's progress, uploaded by the game's own code here...
+    auto id = engine::Files::readText(first.path() + "/device-id");
+    ASSERT_TRUE(id);
+    std::string deviceId = id->substr(0, id->find('\n'));
+    bootHere(deviceId);
+    loadLevels(20);
+    for (int level = 1; level <= 3; ++level) gd().SaveLeveStarAndScore(level, 1, 100 * level);
+    gd().SaveDataToServer();
+    ASSERT_TRUE(settle());
+
+    // ...comes back to a fresh data folder with the same device id.
+    TempDir second;
+    fs::copy_file(first.path() + "/device-id", second.path() + "/device-id");
+    auto s3 = playHeadless(*server, second.path());
+    EXPECT_EQ(s3["prefs"]["levelScoreString"], tableOf({100, 200, 300}, 20));
+    EXPECT_EQ(s3["prefs"]["levelStarString"], tableOf({1, 1, 1}, 20));
+    EXPECT_EQ(s3["unlockLevel"], 4);
+    EXPECT_EQ(s3["prefs"]["activate"], 1);
+    EXPECT_FALSE(s3["prefs"].contains("GemNum")) << "the device had its gems";
+}
