@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Backends.h"
+#include "Exchanges.h"
 
 namespace {
 
@@ -167,6 +168,46 @@ TYPED_TEST(StorageTest, ConcurrentRequestsAreNeitherLostNorDoubled) {
     int activated = 0;
     for (int d = 0; d < devices; ++d) activated += this->store->devices("dev-" + std::to_string(d))[0].activated;
     EXPECT_GT(activated, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using servertest::PostgresBackend;
+
+// The database drops every connection (a restart, an administrator): the
+// request that meets a dropped connection fails with a storage error and
+// the next one gets a fresh connection.
+TEST(PostgresConnections, ADroppedConnectionFailsOneRequestAndIsReplaced) {
+    PostgresBackend backend;
+    if (!backend.skip.empty()) GTEST_SKIP() << backend.skip;
+    auto store = backend.open();
+    dlserver::Exchanges exchanges(*store);
+    const std::string fetch =
+        "synctype=updatedata&appId=75&phoneType=android&phoneId=dev-1&Ratio=800x480&PName=&Emails=";
+    ASSERT_EQ(exchanges.progress(fetch).status, 200);
+
+    {
+        pqxx::connection admin(backend.cluster->conninfo());
+        pqxx::work w(admin);
+        w.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+               "WHERE pid <> pg_backend_pid() AND datname = current_database()");
+        w.commit();
+    }
+    int failed = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto r = exchanges.progress(fetch);
+        if (r.status == 503) {
+            ++failed;
+            EXPECT_NE(r.body.find("\"error_type\":4"), std::string::npos) << r.body;
+        } else {
+            EXPECT_EQ(r.status, 200) << r.body;
+        }
+    }
+    EXPECT_LE(failed, 1);
+    EXPECT_EQ(exchanges.progress(fetch).status, 200);
+    EXPECT_EQ(store->devices("dev-1")[0].fetches, 5 - failed) << "a failed request stores nothing";
 }
 
 }  // namespace

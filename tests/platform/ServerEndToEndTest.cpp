@@ -278,7 +278,10 @@ TEST_F(ServerEndToEndTest, TheHeadlessGameActivatesOnceTakesTheConfigurationAndR
     EXPECT_TRUE(posts(s1, "7539").empty()) << "no configuration on the activating launch";
     EXPECT_EQ(s1["prefs"]["activate"], 1);
     EXPECT_EQ(s1["prefs"]["GemNum"], 4);
-    EXPECT_EQ(s1["netAvailable"], true) << "the server counts as the network being there";
+    EXPECT_EQ(s1["netAvailable"], true);
+    bool probed = false;
+    for (auto& r : s1["http"]) probed |= r["method"] == "GET" && r["url"] == server->syncUrl().substr(0, server->syncUrl().size() - 1) + ":7538";
+    EXPECT_TRUE(probed) << "the network check tries the server itself: " << s1["http"].dump();
 
     // Second launch: the configuration instead, and no second grant.
     auto s2 = playHeadless(*server, first.path());
