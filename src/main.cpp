@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "engine/app/App.h"
 #include "engine/base/Options.h"
+#include "pages/PageAutomation.h"
 
 int main(int argc, char** argv) {
     engine::Options opts;
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     duolink::GameData::ApplyOptions(opts);
     duolink::GameData::RegisterAutomationState();
     duolink::registerBoardAutomation();
+    duolink::registerPageAutomation();
     duolink::buildScene(opts);
     return app.run();
 }

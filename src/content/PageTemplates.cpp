@@ -42,7 +42,7 @@ constexpr int kOverlayOrder = 20;
 // Mode buttons and the round strip, design px.
 constexpr int kModeWidth = 230, kModeHeight = 86;
 constexpr float kModeY = 300, kClassicX = 268, kEndlessX = 532;
-constexpr float kStripY = 440, kStripX0 = 265, kStripStep = 90;
+constexpr float kStripY = 436, kStripX0 = 265, kStripStep = 90;
 
 struct PageArt {
     TexturePtr background, title, classic, endless, cross, spinner, update;
@@ -56,7 +56,7 @@ const PageArt& pageArt() {
         a.title = engine::Texture::fromImage(makeTitleArt(), "menu_title");
         a.classic = engine::Texture::fromImage(makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Green),
                                                "mode_classic");
-        a.endless = engine::Texture::fromImage(makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Orange),
+        a.endless = engine::Texture::fromImage(makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Blue),
                                                "mode_endless");
         a.cross = engine::Texture::fromImage(makeRoundCross(), "round_cross");
         a.spinner = engine::Texture::fromImage(makeSpinner(), "spinner");
@@ -141,7 +141,7 @@ engine::Template menuPageTemplate() {
         engine::Node* n = engine::Node::create("MenuPage", parent);
         auto* page = n->addComponent<MenuPage>();
         part(n, "Bg", art.background, kPageWidth / 2.0f, kPageHeight / 2.0f, kPageLayer, kBackgroundOrder);
-        page->Icon = part(n, "Icon", art.title, 400, 128);
+        page->Icon = part(n, "Icon", art.title, 400, 122);
         page->AdventureButton = modeButton(n, "AdventureButton", art.classic, "Classic", kClassicX);
         page->ArcadeButton = modeButton(n, "ArcadeButton", art.endless, "Endless", kEndlessX);
         page->MusicBtn = roundButton(n, "MusicBtn", art.round[0], 0);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/BannerTemplates.h"
 #include "content/Fonts.h"
 #include "content/PopupTemplates.h"
 #include "content/WindowTemplates.h"
@@ -104,6 +105,8 @@ GameStage* buildStage() {
     // Pages come with the screens.
     attachSoundPlayers(*stage);
     addBackdrop(*node);
+    // The banner is its own object in the scene; start-up adopts it.
+    addFlowAds();
     return stage;
 }
 

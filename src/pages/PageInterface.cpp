@@ -9,6 +9,10 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "platform/UHttp.h"
+#include "windows/Popup.h"
+#include "windows/Tip.h"
+#include "core/fonts/ImageText.h"
+#include "core/utils/FrameworkFlags.h"
 #include "engine/scene/Node.h"
 #include "platform/PhoneInterface.h"
 #include "sound/MusicManage.h"
@@ -147,7 +151,50 @@ void PageInterface::ShowBanner(float x, float y) {
 }
 
 void PageInterface::OpenPopup(const std::vector<PopRow>& rows) {
-    engine::Log::warn("pages: no pop-up window to open (", rows.size(), " rows)");
+    auto* s = stage();
+    engine::Node* n = s ? s->GetInstantiateObject("PopAd") : nullptr;
+    auto* pop = n ? n->getComponent<Popup>() : nullptr;
+    if (!pop) {
+        if (n) n->destroy();
+        engine::Log::warn("pages: no pop-up template; nothing shown");
+        return;
+    }
+    std::vector<poppara> para;
+    for (const PopRow& r : rows) para.push_back({r.type, r.title_id, r.ButtonName, {}});
+    addChild(pop);
+    PopupObj = pop;
+    pop->Init(para);
+}
+
+void PageInterface::ShowTip(const std::string& fontName, const std::string& text, const engine::Table* FontPara,
+                            const engine::Table& TipPara) {
+    auto* s = stage();
+    if (!s) return;
+    if (!TipContainer) {
+        engine::Node* n = s->GetObject();
+        if (!n) return;
+        auto* holder = n->addComponent<Corvane::Core::Display::DisplayObjectContainer>();
+        addChild(holder, true, "TipContainer");
+        TipContainer = holder;
+    }
+    const int type = TipPara.has("tipType") ? static_cast<int>(TipPara.get("tipType").number())
+                                            : WindowsBase::TipWindow_Id;
+    if (TipPara.get("isReplace").boolean()) WindowsBase::RemoveWindow(type);
+    if (WindowsBase::ContainWindow(type)) return;
+    static const engine::Table defaults{{"offY", -15},     {"fontWidth", 24},    {"sortLayer", "win"},
+                                        {"sortId", 21},    {"scale", 0.9f},      {"rowWidth", 1000},
+                                        {"align", Corvane::Core::Fonts::ImageText::alignCenter}};
+    engine::Node* n = s->GetInstantiateObject("Tip");
+    auto* tip = n ? n->getComponent<Corvane::Core::Window::Tip>() : nullptr;
+    if (!tip) {
+        if (n) n->destroy();
+        engine::Log::warn("pages: no tip template; \"", text, "\" not shown");
+        return;
+    }
+    TipContainer->addChild(tip);
+    tip->tipType(type);
+    if (!Corvane::Core::Utils::FrameworkFlags::IsPortrait) TipContainer->y(-280);
+    tip->Init(fontName, text, FontPara ? *FontPara : defaults, &TipPara);
 }
 
 void PageInterface::DownLoadTuijianIcon(const std::string& iconName) {

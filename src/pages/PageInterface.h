@@ -35,6 +35,13 @@ public:
     void FeedBackHandle();
     void FaceBookHandle();
 
+    // A tip window from the stage's "Tip" template in TipContainer. Tip
+    // parameters: "tipType" (default 25), "isReplace" (an open tip of that
+    // type goes first; otherwise an open one blocks the new one). Without
+    // font parameters the page's defaults apply.
+    void ShowTip(const std::string& fontName, const std::string& text, const engine::Table* FontPara = nullptr,
+                 const engine::Table& TipPara = {});
+
     // Plays a sound id on the stage's sound player, if there is one.
     void PlaySound(int id) const;
 

@@ -12,6 +12,11 @@ namespace duolink {
 // constants of the same names).
 class SoundManage : public SoundBase {
 public:
+    static const engine::CallTable& calls();
+    const engine::CallTable& callTable() const override { return calls(); }
+    // PlaySound by name, for code below the game: "id", "volume", "wait",
+    // "delay".
+    void PlaySoundByTable(const engine::Table& t);
     // Volume 1 is full; wait blocks the id for that long after it sounds,
     // delay makes it sound that much later. Ids without a clip play nothing.
     void PlaySound(std::int32_t SoundId, float v, float wait, float delay);

@@ -49,6 +49,7 @@ class PageEffectsManagerTest : public PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();
+        bareStage();
         // Index 1 menu, 2 level select, 3 game; 4 fails in OnShow, 5 in
         // Dispose; index 6 and up have no template.
         for (auto name : {"Menu", "Levels", "Game", "FailShow", "FailDispose"}) stage->Pages.push_back(pageTemplate(name));

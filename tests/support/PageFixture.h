@@ -9,7 +9,11 @@
 #include "core/display/ScreenAdaptation.h"
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
+#include "Game.h"
+#include "data/Constant.h"
 #include "data/GameData.h"
+#include "data/Util.h"
+#include "engine/base/Options.h"
 #include "engine/app/Frame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -21,9 +25,10 @@
 #include "support/ProcessState.h"
 #include "support/TempDir.h"
 
-// A fresh process state on the manual clock, a temp data folder, the
-// landscape design mapping of start-up, a stage and the camera node that
-// carries the screen adaptation; the log is captured.
+// A fresh process state on the manual clock, a temp data folder and a
+// scene; either a bare stage with the camera node (the landscape design
+// mapping of start-up) or the whole game scene as the executable builds it.
+// The log is captured.
 class PageFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,13 +38,29 @@ protected:
         engine::Log::setSink([this](engine::LogLevel, std::string_view t) { logLines.emplace_back(t); });
         scene = std::make_unique<engine::Scene>();
         engine::Camera::main().setScreenSize(800, 480);
+    }
+    // A plain stage and the camera node; no start-up runs.
+    void bareStage() {
         duolink::GameData::getInstance().InitAry();
         Corvane::Core::Utils::Geom::CoordinateSystem::Reinit(800, 480);
         camera = engine::Node::create("Main Camera")->addComponent<Corvane::Core::Display::ScreenAdaptation>();
         stage = engine::Node::create("Stage")->addComponent<Corvane::Core::Display::Stage>();
     }
+    // The game's scene, started: the stage has run its start-up.
+    void bootGame() {
+        duolink::buildScene(engine::Options{});
+        stage = scene->findObjectOfType<Corvane::Core::Display::Stage>();
+        camera = scene->findObjectOfType<Corvane::Core::Display::ScreenAdaptation>();
+    }
     void TearDown() override {
+        using Corvane::Core::Display::Stage;
         scene.reset();
+        Stage::InitSequence = nullptr;
+        Stage::ServiceSequence = nullptr;
+        Stage::ConfigLoadedSequence = nullptr;
+        Stage::LeaveSequence = nullptr;
+        duolink::Constant::reset();
+        duolink::Util::SetClock({});
         engine::Log::setSink({});
         engine::Log::setLevel(engine::LogLevel::Info);
         testsupport::resetProcessState(7);

@@ -209,7 +209,7 @@ engine::Image makeMenuBackground() {
     paintWith(cr, pool, [&] { cairo_paint(cr); });
 
     // The wooden shelf along the bottom.
-    const double shelfTop = h - 124;
+    const double shelfTop = h - 150;
     cairo_rectangle(cr, 0, shelfTop - 6, w, 10);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.22);
     cairo_fill(cr);
@@ -246,7 +246,7 @@ engine::Image makeTitleArt() {
     constexpr int kSize = 190, kOutline = 12, kShadow = 9;
     cairo_surface_t* body = textMask(path, kSize, 0, "Duolink");
     cairo_surface_t* edge = textMask(path, kSize, kOutline, "Duolink");
-    const double wordH = 250;
+    const double wordH = 260;
     if (body && edge) {
         const double ew = cairo_image_surface_get_width(edge), eh = cairo_image_surface_get_height(edge);
         const double k = std::min(1.0, (w - 16) / ew);
@@ -282,18 +282,18 @@ engine::Image makeTitleArt() {
     // A row of fruit tiles under the word, the game in miniature.
     std::vector<engine::Image> faces = makeTileFaces();
     const int picks[] = {11, 1, 8, 4, 7};
-    const double tile = 64, gap = 14, rowW = 5 * tile + 4 * gap;
-    const double rowY = h - tile - 12;
+    const double tile = 84, gap = 16, rowW = 5 * tile + 4 * gap;
+    const double rowY = h - tile - 14;
     for (int i = 0; i < 5; ++i) {
         const double tx = (w - rowW) / 2 + i * (tile + gap);
         const double lift = (i % 2) ? 0 : -6;
-        plate(cr, tx, rowY + lift, tile, tile, 14);
+        plate(cr, tx, rowY + lift, tile, tile, 18);
         const engine::Image& face = faces[static_cast<size_t>(picks[i] - 1)];
         if (face.empty()) continue;
         cairo_surface_t* f = cairoFromImage(face);
-        const double k = (tile - 14) / face.width;
+        const double k = (tile - 16) / face.width;
         cairo_save(cr);
-        cairo_translate(cr, tx + 7, rowY + lift + 5);
+        cairo_translate(cr, tx + 8, rowY + lift + 6);
         cairo_scale(cr, k, k);
         cairo_set_source_surface(cr, f, 0, 0);
         cairo_paint(cr);
@@ -331,7 +331,7 @@ engine::Image makeRoundCross() {
     const int s = kRoundButtonSize * kArtScale;
     Canvas canvas(s, s);
     cairo_t* cr = canvas.cr();
-    const double c = s / 2.0, arm = s * 0.3;
+    const double c = s / 2.0, arm = s * 0.24;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     auto cross = [&] {
         cairo_move_to(cr, c - arm, c - arm);
@@ -341,11 +341,11 @@ engine::Image makeRoundCross() {
     };
     cross();
     cairo_set_source_rgb(cr, 1, 0.97, 0.9);
-    cairo_set_line_width(cr, s * 0.17);
+    cairo_set_line_width(cr, s * 0.13);
     cairo_stroke(cr);
     cross();
     source(cr, kCrossRed);
-    cairo_set_line_width(cr, s * 0.1);
+    cairo_set_line_width(cr, s * 0.075);
     cairo_stroke(cr);
     return canvas.image();
 }

@@ -263,3 +263,49 @@ engine::Image makePopupRow(int designHeight, RowPart part) {
 }
 
 }  // namespace duolink::content
+
+namespace duolink::content {
+
+engine::Image makeBannerFrame() {
+    const int w = kBannerWidth * kArtScale, h = kBannerHeight * kArtScale;
+    Canvas canvas(w, h);
+    cairo_t* cr = canvas.cr();
+    const double m = 3, r = h * 0.4;
+    roundedRect(cr, m, m + 4, w - 2 * m, h - 2 * m - 4, r);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.28);
+    cairo_fill(cr);
+    roundedRect(cr, m, m, w - 2 * m, h - 2 * m - 4, r);
+    cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, 0, h);
+    stop(wood, 0, kRimTop);
+    stop(wood, 1, kRimBottom);
+    cairo_set_source(cr, wood);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wood);
+    const double in = 7;
+    roundedRect(cr, m + in, m + in, w - 2 * (m + in), h - 2 * (m + in) - 4, r - in);
+    cairo_pattern_t* face = cairo_pattern_create_linear(0, m + in, 0, h - m - in);
+    stop(face, 0, kCreamTop);
+    stop(face, 1, kCreamBottom);
+    cairo_set_source(cr, face);
+    cairo_fill(cr);
+    cairo_pattern_destroy(face);
+    // The icon's well, under the 44 px icon centred 62 px left of the middle.
+    const double cx = w / 2.0 - 62 * kArtScale, cy = (h - 4) / 2.0;
+    cairo_arc(cr, cx, cy, 25 * kArtScale, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 0.62, 0.34, 0.10, 0.25);
+    cairo_fill(cr);
+    // Play arrow at the right end.
+    const double ax = w - 22.0 * kArtScale, ay = cy, s = 6.0 * kArtScale;
+    cairo_move_to(cr, ax - s * 0.6, ay - s);
+    cairo_line_to(cr, ax + s * 0.9, ay);
+    cairo_line_to(cr, ax - s * 0.6, ay + s);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0.30, 0.66, 0.22);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.14, 0.36, 0.10);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    return canvas.image();
+}
+
+}  // namespace duolink::content

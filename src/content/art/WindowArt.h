@@ -66,3 +66,14 @@ enum class RowPart { Top, Middle, Bottom };
 engine::Image makePopupRow(int designHeight, RowPart part);
 
 }  // namespace duolink::content
+
+namespace duolink::content {
+
+// The cross-promotion banner's plate, 190 x 56 design px: a cream plate
+// with a wood rim, a round well for the icon at the left and a small green
+// play arrow at the right.
+inline constexpr int kBannerWidth = 190;
+inline constexpr int kBannerHeight = 56;
+engine::Image makeBannerFrame();
+
+}  // namespace duolink::content

@@ -101,6 +101,7 @@ std::int32_t ImageText::indexOf(char c, bool alwaysReport) const {
 void ImageText::Init(const std::string& fontName_, const std::string& content, const engine::Table& Para) {
     ReadPara(Para);
     fontName = fontName_;
+    text = content;
     initX = x();
     initY = y();
 

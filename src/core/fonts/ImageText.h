@@ -56,6 +56,8 @@ public:
     std::vector<engine::Template> font2List;
     std::vector<float> width2List;
     std::string fontName;
+    // The text last laid out.
+    std::string text;
     float initX = 0;
     float initY = 0;
     std::string fontMode = kDefaultFontMode;

@@ -175,7 +175,10 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
     }
     if (const Automation::CommandFn* fn = Automation::command(cmd)) {
         std::vector<std::string> args(w.begin() + 1, w.end());
-        if (!(*fn)(args, error)) {
+        Automation::setFrameRunner([this](long long n) { runFrames(n); });
+        const bool ok = (*fn)(args, error);
+        Automation::setFrameRunner({});
+        if (!ok) {
             if (error.empty()) error = cmd + " failed";
             return false;
         }

@@ -22,6 +22,7 @@ void AudioSource::play() {
         return;
     }
     ++plays_;
+    if (!mute_) ++audiblePlays_;
     Audio::halt(channel_, id_);
     channel_ = -1;
     if (Audio::isOpen()) {
@@ -45,6 +46,7 @@ void AudioSource::stop() {
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
     if (!c) return;
     ++plays_;
+    if (!mute_) ++audiblePlays_;
     if (!Audio::isOpen()) return;
     std::erase_if(oneShots_, [this](const Voice& v) { return !Audio::playing(v.channel, id_); });
     int ch = Audio::playChunk(c->chunk(), 0, channelVolume(volumeScale), id_);

@@ -37,6 +37,8 @@ public:
 
     // Plays accepted since creation (play and one-shots), audible or not.
     int playCount() const { return plays_; }
+    // Those of them accepted while the source was not muted.
+    int audiblePlayCount() const { return audiblePlays_; }
 
     void onDisable() override { stop(); }
     void onDestroy() override { stop(); }
@@ -55,6 +57,7 @@ private:
     bool mute_ = false;
     float volume_ = 1;
     int plays_ = 0;
+    int audiblePlays_ = 0;
     // The silent path's idea of the clip's end (real seconds); < 0: none.
     double silentEnd_ = -1;
     bool silentLoop_ = false;

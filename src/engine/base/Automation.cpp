@@ -13,6 +13,10 @@ std::vector<std::pair<std::string, Automation::CommandFn>>& commands() {
     static std::vector<std::pair<std::string, Automation::CommandFn>> cmds;
     return cmds;
 }
+Automation::FramesFn& frameRunner() {
+    static Automation::FramesFn fn;
+    return fn;
+}
 template <class V>
 auto findKey(V& v, const std::string& k) {
     return std::find_if(v.begin(), v.end(), [&](auto& p) { return p.first == k; });
@@ -59,9 +63,16 @@ void Automation::fillState(nlohmann::json& out) {
     for (auto& [k, fn] : stateKeys()) out[k] = fn();
 }
 
+void Automation::setFrameRunner(FramesFn fn) { frameRunner() = std::move(fn); }
+
+void Automation::runFrames(long long n) {
+    if (frameRunner()) frameRunner()(n);
+}
+
 void Automation::reset() {
     stateKeys().clear();
     commands().clear();
+    frameRunner() = {};
 }
 
 }  // namespace engine

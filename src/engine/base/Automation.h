@@ -24,6 +24,12 @@ public:
     static const CommandFn* command(const std::string& name);
     // Every registered key, in registration order, into `out`.
     static void fillState(nlohmann::json& out);
+    // Lets a command run frames, as `tap` does between press and release:
+    // the runner installs this while a registered command executes. Without
+    // one, runFrames does nothing.
+    using FramesFn = std::function<void(long long n)>;
+    static void setFrameRunner(FramesFn fn);
+    static void runFrames(long long n);
     static void reset();
 };
 

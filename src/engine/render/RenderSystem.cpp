@@ -137,6 +137,30 @@ void RenderContext::triangles(const Material& m, const std::vector<DrawVertex>& 
         idx.insert(idx.end(), {a, b, c});
     }
     if (idx.empty()) return;
+    // SDL's software renderer draws a screen-aligned textured quad as one
+    // copy and loses a quarter turn of its texture on the way (a sprite
+    // turned by 90 or 270 degrees shows squeezed). Such a quad goes as four
+    // triangles around its centre, which is not taken for a rectangle.
+    if (tex && n == 4 && idx.size() == 6) {
+        const float dx = out[1].position.x - out[0].position.x, dy = out[1].position.y - out[0].position.y;
+        const float du = out[1].tex_coord.x - out[0].tex_coord.x, dv = out[1].tex_coord.y - out[0].tex_coord.y;
+        const bool alongY = std::fabs(dx) < 1e-3f && std::fabs(dy) > 1e-3f;
+        const bool alongX = std::fabs(dy) < 1e-3f && std::fabs(dx) > 1e-3f;
+        if ((alongY && std::fabs(du) > 1e-6f) || (alongX && std::fabs(dv) > 1e-6f)) {
+            SDL_Vertex c{};
+            for (int i = 0; i < 4; ++i) {
+                c.position.x += out[static_cast<size_t>(i)].position.x / 4;
+                c.position.y += out[static_cast<size_t>(i)].position.y / 4;
+                c.tex_coord.x += out[static_cast<size_t>(i)].tex_coord.x / 4;
+                c.tex_coord.y += out[static_cast<size_t>(i)].tex_coord.y / 4;
+            }
+            c.color = out[0].color;
+            out.push_back(c);
+            const int fan[] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+            SDL_RenderGeometry(sys_->sdl_, tex, out.data(), 5, fan, 12);
+            return;
+        }
+    }
     SDL_RenderGeometry(sys_->sdl_, tex, out.data(), n, idx.data(), static_cast<int>(idx.size()));
 }
 

@@ -197,6 +197,35 @@ TEST_F(RenderTest, ChangedPixelsReachTheScreen) {
     expectNear(frame(), 400, 240, {0, 0, 255}, "after replace");
 }
 
+// A texture red on its left half and blue on its right, turned about z:
+// the halves must turn with the sprite at every angle, the quarter turns
+// included.
+TEST_F(RenderTest, TurnedSpritesTurnTheirTexture) {
+    Image img(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            auto* p = img.pixel(x, y);
+            p[0] = x < 2 ? 255 : 0, p[1] = 0, p[2] = x < 2 ? 0 : 255, p[3] = 255;
+        }
+    auto tex = Texture::fromImage(std::move(img));
+    tex->smooth = false;
+    struct Case {
+        float degrees;
+        int redX, redY, blueX, blueY;  // design px, the sprite centred at (400, 240)
+    };
+    // Counter-clockwise on screen as the scene's angles go.
+    for (Case c : {Case{0, 340, 240, 460, 240}, Case{90, 400, 300, 400, 180}, Case{180, 460, 240, 340, 240},
+                   Case{270, 400, 180, 400, 300}}) {
+        auto* s = sprite("turned", {0, 0, 0}, {1.6f, 0.8f}, tex);
+        s->node()->setLocalEulerAngles({0, 0, c.degrees});
+        Image out = frame();
+        expectNear(out, c.redX, c.redY, {255, 0, 0}, "red half");
+        expectNear(out, c.blueX, c.blueY, {0, 0, 255}, "blue half");
+        s->node()->destroy();
+        scene.flushDestroyed();
+    }
+}
+
 TEST_F(RenderTest, RectMasksClipTheirSubtreeAndNestedMasksIntersect) {
     Node* outer = Node::create("outer");
     outer->addComponent<RectMask>()->size = {2, 2};

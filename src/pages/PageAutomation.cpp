@@ -1,0 +1,164 @@
+#include "pages/PageAutomation.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "core/display/Stage.h"
+#include "core/fonts/ImageText.h"
+#include "data/GameData.h"
+#include "engine/base/Automation.h"
+#include "engine/input/Collider.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "pages/PageEffectsManager.h"
+#include "pages/PageInterface.h"
+#include "windows/Tip.h"
+#include "windows/WindowsBase.h"
+
+namespace duolink {
+namespace {
+
+using Corvane::Core::Display::DisplayObject;
+using Corvane::Core::Display::DisplayObjectContainer;
+using Corvane::Core::Display::InteractiveObject;
+using Corvane::Core::Display::Stage;
+
+PageEffectsManager* manager() {
+    engine::Scene* scene = engine::Scene::current();
+    Stage* stage = scene ? scene->findObjectOfType<Stage>() : nullptr;
+    return stage ? dynamic_cast<PageEffectsManager*>(stage->pageManager.get()) : nullptr;
+}
+
+PageInterface* currentPage() {
+    PageEffectsManager* m = manager();
+    return m ? m->CurGameView.get() : nullptr;
+}
+
+// The class name without its namespace.
+std::string className(const engine::Object& o) {
+    const char* raw = typeid(o).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> full(abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && full ? full.get() : raw;
+    auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+// Open windows, registry order.
+std::vector<WindowsBase*> openWindows() {
+    std::vector<WindowsBase*> out;
+    for (auto& w : WindowsBase::_winpool())
+        if (WindowsBase* win = w.get(); win && !win->deleted()) out.push_back(win);
+    return out;
+}
+
+// The centre of a control's collider when the control takes pointer input
+// now: shown, enabled and not covered by anything drawn over it.
+bool takesInput(const DisplayObject* control, engine::Vec2& centreWorld) {
+    auto* io = dynamic_cast<const InteractiveObject*>(control);
+    if (!io || io->deleted() || !io->node() || !io->node()->activeInHierarchy() || !io->mouseEnabled()) return false;
+    const engine::BoxCollider2D* c = io->collider2D();
+    if (!c) return false;
+    centreWorld = c->worldCenter();
+    const engine::BoxCollider2D* top = engine::Physics2D::overlapPoint(centreWorld);
+    return top && top->node() && (top->node() == io->node() || top->node()->isDescendantOf(io->node()));
+}
+
+void controlsOf(const DisplayObjectContainer* holder, DisplayObjectContainer::NamedControlList& out) {
+    if (holder && !holder->deleted()) holder->NamedControls(out);
+}
+
+nlohmann::json buttonsState() {
+    nlohmann::json out = nlohmann::json::object();
+    DisplayObjectContainer::NamedControlList controls;
+    controlsOf(currentPage(), controls);
+    for (WindowsBase* w : openWindows()) controlsOf(w, controls);
+    for (auto& [field, control] : controls) {
+        engine::Vec2 c;
+        if (!control || !takesInput(control, c)) continue;
+        // Stage design pixels, as `tap X Y` takes them.
+        out[field] = {c.x * 100 + 400, 240 - c.y * 100};
+    }
+    return out;
+}
+
+nlohmann::json tipsState() {
+    nlohmann::json out = nlohmann::json::array();
+    for (WindowsBase* w : openWindows()) {
+        auto* tip = dynamic_cast<Corvane::Core::Window::Tip*>(w);
+        DisplayObjectContainer* holder = tip ? tip->Text.get() : nullptr;
+        if (!holder) continue;
+        std::string text;
+        for (auto& [key, child] : holder->container_childsList)
+            if (auto* t = dynamic_cast<Corvane::Core::Fonts::ImageText*>(child.get())) text += t->text;
+        out.push_back(text);
+    }
+    return out;
+}
+
+bool tapName(const std::vector<std::string>& args, std::string& error) {
+    if (args.size() != 1) {
+        error = "usage: tapname FIELD";
+        return false;
+    }
+    const std::string& field = args[0];
+    std::vector<WindowsBase*> windows = openWindows();
+    DisplayObject* found = nullptr;
+    for (const DisplayObjectContainer* holder :
+         {static_cast<const DisplayObjectContainer*>(windows.empty() ? nullptr : windows.back()),
+          static_cast<const DisplayObjectContainer*>(currentPage())}) {
+        DisplayObjectContainer::NamedControlList controls;
+        controlsOf(holder, controls);
+        for (auto& [name, control] : controls)
+            if (name == field && control) found = control;
+        if (found) break;
+    }
+    engine::Vec2 centre;
+    if (!found) {
+        error = "tapname: no control \"" + field + "\" is shown";
+        return false;
+    }
+    if (!takesInput(found, centre)) {
+        error = "tapname: \"" + field + "\" does not take pointer input now";
+        return false;
+    }
+    const engine::Vec2 screen = engine::Camera::main().worldToScreenPoint({centre.x, centre.y, 0});
+    engine::Input::pointerDown(screen);
+    engine::Automation::runFrames(1);
+    engine::Input::pointerUp(screen);
+    engine::Automation::runFrames(1);
+    return true;
+}
+
+}  // namespace
+
+void registerPageAutomation() {
+    engine::Automation::addStateKey("page", [] {
+        PageInterface* p = currentPage();
+        return p ? nlohmann::json(p->PageName) : nlohmann::json(nullptr);
+    });
+    engine::Automation::addStateKey("transition", [] {
+        PageEffectsManager* m = manager();
+        return nlohmann::json(m && m->transitioning());
+    });
+    engine::Automation::addStateKey("windows", [] {
+        nlohmann::json out = nlohmann::json::array();
+        for (WindowsBase* w : openWindows()) out.push_back(className(*w));
+        return out;
+    });
+    engine::Automation::addStateKey("buttons", buttonsState);
+    engine::Automation::addStateKey("tips", tipsState);
+    engine::Automation::addStateKey("switches", [] {
+        const GameData& gd = GameData::getInstance();
+        return nlohmann::json{{"music", gd.music}, {"sound", gd.sound}};
+    });
+    engine::Automation::addCommand("tapname", tapName);
+}
+
+}  // namespace duolink

@@ -1,0 +1,134 @@
+#include "board/Data.h"
+#include "core/display/Stage.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/host/NativeHost.h"
+#include "engine/input/Collider.h"
+#include "pages/MenuPage.h"
+#include "pages/PageEffectsManager.h"
+#include "sound/MusicManage.h"
+#include "sound/SoundManage.h"
+#include "support/PageFixture.h"
+
+namespace {
+
+using duolink::GameData;
+using duolink::MenuPage;
+using duolink::PageEffectsManager;
+
+class MenuPageTest : public PageFixture {
+protected:
+    void SetUp() override {
+        PageFixture::SetUp();
+        bootGame();
+        run(1);  // past the start-up exchange
+    }
+    static GameData& gd() { return GameData::getInstance(); }
+    PageEffectsManager& manager() const { return dynamic_cast<PageEffectsManager&>(*stage->pageManager); }
+    MenuPage* menu() const { return dynamic_cast<MenuPage*>(manager().CurGameView.get()); }
+    engine::AudioSource* effects() const {
+        auto* s = dynamic_cast<duolink::SoundBase*>(stage->Sound.get());
+        return s ? s->audioSource() : nullptr;
+    }
+    engine::AudioSource* music() const {
+        auto* s = dynamic_cast<duolink::SoundBase*>(stage->Music.get());
+        return s ? s->audioSource() : nullptr;
+    }
+    // A real press and release on the middle of the control.
+    void tap(Corvane::Core::Display::DisplayObject* control) {
+        ASSERT_NE(control, nullptr);
+        auto* c = control->collider2D();
+        ASSERT_NE(c, nullptr);
+        engine::Vec2 w = c->worldCenter();
+        engine::Vec2 screen = engine::Camera::main().worldToScreenPoint({w.x, w.y, 0});
+        engine::Input::pointerDown(screen);
+        frame();
+        engine::Input::pointerUp(screen);
+        frame();
+    }
+    void waitUnlocked() { frames(30); }
+    static const std::vector<engine::NativeHost::Entry>& sent() { return engine::NativeHost::current().journal(); }
+};
+
+// The press's own sound is played before the switch can mute it: turning
+// sound off is still heard, turning it back on is not.
+TEST_F(MenuPageTest, TheSoundSwitchStillPlaysThatPressesButtonSound) {
+    ASSERT_NE(effects(), nullptr);
+    MenuPage* m = menu();
+    ASSERT_NE(m, nullptr);
+    int audible = effects()->audiblePlayCount(), all = effects()->playCount();
+    tap(m->SoundBtn.get());
+    EXPECT_FALSE(gd().sound);
+    EXPECT_TRUE(effects()->mute());
+    EXPECT_EQ(effects()->playCount(), all + 1);
+    EXPECT_EQ(effects()->audiblePlayCount(), audible + 1) << "heard before the mute";
+    EXPECT_TRUE(m->SoundX->visible());
+    waitUnlocked();
+    tap(m->SoundBtn.get());
+    EXPECT_TRUE(gd().sound);
+    EXPECT_FALSE(effects()->mute());
+    EXPECT_EQ(effects()->playCount(), all + 2);
+    EXPECT_EQ(effects()->audiblePlayCount(), audible + 1) << "played while still muted";
+    EXPECT_FALSE(m->SoundX->visible());
+}
+
+TEST_F(MenuPageTest, TheMusicSwitchMutesTheMusicAndShowsItsCross) {
+    ASSERT_NE(music(), nullptr);
+    MenuPage* m = menu();
+    EXPECT_FALSE(m->MusicX->visible());
+    tap(m->MusicBtn.get());
+    EXPECT_FALSE(gd().music);
+    EXPECT_TRUE(music()->mute());
+    EXPECT_TRUE(m->MusicX->visible());
+    EXPECT_FALSE(m->SoundX->visible()) << "the other switch is untouched";
+    waitUnlocked();
+    tap(m->MusicBtn.get());
+    EXPECT_TRUE(gd().music);
+    EXPECT_FALSE(music()->mute());
+    EXPECT_FALSE(m->MusicX->visible());
+}
+
+// The mode buttons set the game mode and ask for their page; until those
+// pages exist the menu stays, with a log line.
+TEST_F(MenuPageTest, TheButtonsDoWhatTheySay) {
+    MenuPage* m = menu();
+    tap(m->AdventureButton.get());
+    EXPECT_EQ(duolink::Data::gameMode, "NORMAL");
+    EXPECT_TRUE(loggedContaining("no page template for index 2; staying on MenuPage"));
+    waitUnlocked();
+    tap(m->ArcadeButton.get());
+    EXPECT_EQ(duolink::Data::gameMode, "ENDLESS");
+    EXPECT_TRUE(loggedContaining("no page template for index 7; staying on MenuPage"));
+    EXPECT_EQ(menu(), m);
+
+    engine::NativeHost::current().clearJournal();
+    tap(m->RankBtn.get());
+    waitUnlocked();
+    tap(m->FeedBackBtn.get());
+    ASSERT_EQ(sent().size(), 2u);
+    EXPECT_EQ(sent()[0].first, "ShowLeaderBoard");
+    EXPECT_EQ(sent()[1].first, "FeedBack");
+}
+
+// Coming back to the menu builds a fresh one whose crosses show the
+// switches as they are now.
+TEST_F(MenuPageTest, ANewMenuShowsCrossesThatMatchTheSwitches) {
+    for (auto [music, sound] : {std::pair{false, true}, {true, false}, {false, false}, {true, true}}) {
+        SCOPED_TRACE(std::to_string(music) + std::to_string(sound));
+        gd().music = music;
+        gd().sound = sound;
+        engine::Ref<MenuPage> old = menu();
+        stage->Pages.push_back(stage->Pages[0]);  // a second page to leave for
+        stage->GoToPage(2);
+        run(0.7);
+        stage->BackToPage(1);
+        run(0.7);
+        stage->Pages.pop_back();
+        MenuPage* fresh = menu();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_FALSE(old) << "the menu left was disposed";
+        EXPECT_EQ(fresh->MusicX->visible(), !music);
+        EXPECT_EQ(fresh->SoundX->visible(), !sound);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include <chrono>
+#include <thread>
+
+#include "data/Constant.h"
+#include "data/GameConfig.h"
+#include "data/Util.h"
+#include "engine/base/Automation.h"
+#include "engine/host/NativeHost.h"
+#include "engine/io/Files.h"
+#include "engine/io/Image.h"
+#include "engine/net/WebRequest.h"
+#include "pages/PageAutomation.h"
+#include "pages/PageEffectsManager.h"
+#include "pages/PageInterface.h"
+#include "platform/UHttp.h"
+#include "support/HttpTestServer.h"
+#include "support/PageFixture.h"
+#include "windows/Popup.h"
+#include "windows/WindowsBase.h"
+
+namespace {
+
+using duolink::Constant;
+using duolink::GameConfig;
+using duolink::GameData;
+using duolink::PageInterface;
+using duolink::Util;
+using duolink::WindowsBase;
+using testsupport::HttpReply;
+using testsupport::HttpRequest;
+using testsupport::HttpTestServer;
+
+std::tm at(int month, int day, int hour) {
+    std::tm t{};
+    t.tm_year = 126;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    return t;
+}
+
+std::string iconPng() {
+    engine::Image img(4, 4);
+    for (int i = 0; i < 16; ++i) img.pixel(i % 4, i / 4)[3] = 255;
+    std::vector<std::uint8_t> out;
+    EXPECT_TRUE(engine::encodePng(img, out));
+    return {out.begin(), out.end()};
+}
+
+class PageServicesTest : public PageFixture {
+protected:
+    void SetUp() override {
+        PageFixture::SetUp();
+        now = at(5, 10, 12);
+        Util::SetClock([this] { return now; });
+        bootGame();
+        duolink::registerPageAutomation();
+        run(1);
+        page = dynamic_cast<duolink::PageEffectsManager&>(*stage->pageManager).CurGameView.get();
+        ASSERT_NE(page, nullptr);
+    }
+    static GameData& gd() { return GameData::getInstance(); }
+    // A recommended app and a rating id are configured; both draws pass.
+    void configurePopups(bool iconCached) {
+        gd().NetAvailable = true;
+        gd().tujian_icon = "app7";
+        gd().tujian_appId = "com.example.app7";
+        gd().RateAppId = "12345";
+        gd().tuijian_Rate = 10;
+        if (iconCached) ASSERT_TRUE(duolink::UHttp::SaveImageToLocal("app7.png", {}));
+    }
+    static int openPopups() {
+        int n = 0;
+        for (auto& w : WindowsBase::_winpool())
+            if (dynamic_cast<duolink::Popup*>(w.get())) ++n;
+        return n;
+    }
+    void closePopup() {
+        if (auto* p = page->PopupObj.get()) p->Dispose();
+        page->PopupObj.reset();
+        frame();
+    }
+    static nlohmann::json state() {
+        nlohmann::json j = nlohmann::json::object();
+        engine::Automation::fillState(j);
+        return j;
+    }
+    void later(int units) {
+        std::tm t = now;
+        t.tm_sec += units;
+        std::mktime(&t);
+        now = t;
+    }
+
+    std::tm now{};
+    PageInterface* page = nullptr;
+};
+
+TEST_F(PageServicesTest, EachTimeGatePassesOnceAndOnlyWithTheNetwork) {
+    struct Gate {
+        const char* key;
+        bool (PageInterface::*pass)();
+    };
+    for (Gate g : {Gate{"LastPopRateTimes", &PageInterface::EnablePopRate},
+                   Gate{"LastPopTuiTimes", &PageInterface::EnablePopTui}}) {
+        SCOPED_TRACE(g.key);
+        gd().NetAvailable = false;
+        EXPECT_FALSE((page->*g.pass)());
+        EXPECT_EQ(Util::ReadIntPrefs(g.key, 0), 0) << "a closed gate stores nothing";
+        gd().NetAvailable = true;
+        EXPECT_TRUE((page->*g.pass)());
+        EXPECT_EQ(Util::ReadIntPrefs(g.key, 0), Util::GetTimes());
+        EXPECT_FALSE((page->*g.pass)()) << "the first stored the current time";
+        later(Constant::PopRateTime - 1);
+        EXPECT_FALSE((page->*g.pass)());
+        later(1);
+        EXPECT_TRUE((page->*g.pass)());
+    }
+}
+
+TEST_F(PageServicesTest, WithTuijianRateZeroNeitherPopUpShowsUnlessAskedFor) {
+    configurePopups(true);
+    GameConfig::Platform = Constant::IPHONE;
+    gd().tuijian_Rate = 0;
+    for (int i = 0; i < 20; ++i) {
+        page->ShowPopUpRate(false);
+        page->showTuijianApp(false);
+    }
+    EXPECT_EQ(openPopups(), 0);
+    EXPECT_EQ(Util::ReadIntPrefs("LastPopRateTimes", 0), 0) << "the draw fails before the gate";
+    page->ShowPopUpRate(true);
+    EXPECT_EQ(openPopups(), 1);
+    closePopup();
+    page->showTuijianApp(true);
+    EXPECT_EQ(openPopups(), 1);
+}
+
+TEST_F(PageServicesTest, TheRatingPopUpIsForIosOnlyAndNeverForARatedGame) {
+    configurePopups(true);
+    page->ShowPopUpRate(true);
+    EXPECT_EQ(openPopups(), 0) << "Android";
+    GameConfig::Platform = Constant::IPHONE;
+    gd().Rated = 1;
+    page->ShowPopUpRate(true);
+    EXPECT_EQ(openPopups(), 0);
+    gd().Rated = 0;
+    page->ShowPopUpRate(true);
+    ASSERT_EQ(openPopups(), 1);
+    page->ShowPopUpRate(true);
+    page->ShowThanksPop();
+    EXPECT_EQ(openPopups(), 1) << "one pop-up per page";
+}
+
+// Without a cached icon the pop-up waits: the icon is fetched (and cached)
+// and nothing shows; the next call shows it.
+TEST_F(PageServicesTest, TheRecommendedAppFirstFetchesItsIconThenShows) {
+    const std::string png = iconPng();
+    HttpTestServer server([&](const HttpRequest& r) {
+        if (r.path != "/images/icon/app7.png") return HttpReply(404);
+        HttpReply reply(200, png);
+        reply.contentType = "image/png";
+        return reply;
+    });
+    Constant::SetContentServer(server.url("/"));
+    configurePopups(false);
+    page->showTuijianApp(false);
+    EXPECT_EQ(openPopups(), 0);
+    ASSERT_TRUE(page->DownLoadHttp);
+    page->showTuijianApp(false);
+    for (int i = 0; i < 3000 && page->DownLoadHttp; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(page->DownLoadHttp) << "the loader is released after the result";
+    EXPECT_EQ(server.requestCount(), 1u) << "one download at a time";
+    EXPECT_TRUE(duolink::UHttp::CheckLocalFile("app7.png"));
+    EXPECT_EQ(openPopups(), 0);
+    page->showTuijianApp(false);
+    EXPECT_EQ(openPopups(), 1);
+    EXPECT_EQ(state()["windows"], nlohmann::json::array({"Popup"}));
+}
+
+TEST_F(PageServicesTest, APressedPopUpButtonIsActedOn) {
+    configurePopups(true);
+    engine::NativeHost::current().clearJournal();
+    page->PopUpCloseHandle("view");
+    EXPECT_EQ(Util::ReadIntPrefs("com.example.app7_tui", 0), 1);
+    EXPECT_FALSE(page->enableTuijian()) << "an opened app is not recommended again";
+    ASSERT_FALSE(engine::NativeHost::current().journal().empty());
+    EXPECT_EQ(engine::NativeHost::current().journal().back(),
+              (engine::NativeHost::Entry{"OpenGooglePlay", "com.example.app7"}));
+    const auto& http = engine::WebRequest::journal();
+    ASSERT_FALSE(http.empty());
+    EXPECT_NE(http.back().url.find(":7540"), std::string::npos) << "the press is reported";
+
+    page->PopUpCloseHandle("nolike");
+    EXPECT_EQ(gd().Rated, 1);
+    EXPECT_EQ(Util::ReadIntPrefs("Rated", 0), 1);
+    EXPECT_EQ(openPopups(), 1) << "the thanks pop-up";
+    page->PopUpCloseHandle("close");
+    frame();
+    EXPECT_EQ(openPopups(), 0);
+    EXPECT_FALSE(page->PopupObj);
+}
+
+TEST_F(PageServicesTest, TipsKeepOnePerTypeUnlessReplaced) {
+    page->ShowTip("font1", "New record");
+    ASSERT_TRUE(page->TipContainer);
+    EXPECT_EQ(page->TipContainer->name(), "TipContainer");
+    EXPECT_FLOAT_EQ(page->TipContainer->y(), -280);
+    EXPECT_TRUE(WindowsBase::ContainWindow(WindowsBase::TipWindow_Id));
+    page->ShowTip("font1", "Ignored");
+    EXPECT_EQ(state()["tips"], nlohmann::json::array({"New record"}));
+    page->ShowTip("font1", "Replaced", nullptr, engine::Table{{"isReplace", true}});
+    frame();
+    EXPECT_EQ(state()["tips"], nlohmann::json::array({"Replaced"}));
+    page->ShowTip("font1", "Other type", nullptr, engine::Table{{"tipType", 26}});
+    EXPECT_EQ(state()["tips"], nlohmann::json::array({"Replaced", "Other type"}));
+    EXPECT_EQ(state()["windows"], nlohmann::json::array({"Tip", "Tip"}));
+}
+
+}  // namespace
