@@ -145,7 +145,7 @@ void FlowAds::PressFlowAdsHandle() {
     if (auto* s = dynamic_cast<SoundManage*>(Sound())) s->Play(s->ButtonClip, 1, 0, 1, 0);
     GameData& gd = GameData::getInstance();
     const std::string app = loadedApp_.empty() ? gd.flowtui_appleId : loadedApp_;
-    PhoneInterface* gi = gd.GameInterface.get();
+    IPhoneInterface* gi = gd.GameInterface.get();
     if (gi) gi->OpenStoreApp(app);
     if (loadAds) ShowApp(false);
     loadAds = false;

@@ -122,7 +122,9 @@ TEST_F(NumberDisplay, ValuesShowTheRightDigitsWithoutStaleOnes) {
         auto* g = number(spec(c.wei, NumberSpec::Effect::None, c.showAll));
         for (int v : c.values) g->setNumber(v);
         EXPECT_EQ(shown(g), c.last) << c.values.back();
-        if (c.showAll) EXPECT_EQ(xs(g).size(), size_t(c.wei));
+        if (c.showAll) {
+            EXPECT_EQ(xs(g).size(), size_t(c.wei));
+        }
         g->Dispose();
     }
 }

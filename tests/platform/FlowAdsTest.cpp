@@ -11,6 +11,7 @@
 #include "core/fonts/MoveImageTxt.h"
 #include "core/utils/CoordinateSystem.h"
 #include "data/Constant.h"
+#include "engine/app/Frame.h"
 #include "engine/io/Image.h"
 #include "engine/render/Renderer.h"
 #include "platform/FlowAds.h"
@@ -63,8 +64,7 @@ protected:
         return ads;
     }
     void frame() {
-        engine::Time::beginFrame();
-        scene->step();
+        engine::runFrame(*scene);
     }
     // Frames with a little real time for the loopback server.
     template <class F>
