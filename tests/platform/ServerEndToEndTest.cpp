@@ -7,10 +7,18 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "content/BannerTemplates.h"
+#include "core/display/AnimScale.h"
+#include "core/display/DisplayObjectContainer.h"
+#include "core/display/SimpleButton.h"
 #include "core/events/EventData.h"
+#include "core/events/MouseEvent.h"
+#include "core/fonts/MoveImageTxt.h"
+#include "core/utils/CoordinateSystem.h"
 #include "engine/app/Frame.h"
 #include "engine/io/Files.h"
 #include "engine/io/Image.h"
+#include "platform/FlowAds.h"
 #include "platform/SyncService.h"
 #include "platform/UHttp.h"
 #include "support/GameDataFixture.h"
@@ -316,4 +324,44 @@ TEST_F(ServerEndToEndTest, TheHeadlessGameActivatesOnceTakesTheConfigurationAndR
     EXPECT_EQ(s3["unlockLevel"], 4);
     EXPECT_EQ(s3["prefs"]["activate"], 1);
     EXPECT_FALSE(s3["prefs"].contains("GemNum")) << "the device had its gems";
+}
+
+TEST_F(ServerEndToEndTest, TheBannerShowsTheServersAppAndItsPressIsCounted) {
+    fs::path work = server->dataDir();
+    engine::Image picture(8, 8);
+    for (auto& b : picture.rgba) b = 200;
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(engine::encodePng(picture, png));
+    std::ofstream(work / "flow-9.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                                std::streamsize(png.size()));
+    admin({"icon", "publish", (work / "flow-9.png").string()});
+    admin({"config", "set", "FlowTuiIcon", "flow-9"});
+    admin({"config", "set", "FlowTuiAppleId", "com.maker.nine"});
+    admin({"config", "set", "FlowAppInfo", "Nine more puzzles"});
+
+    Corvane::Core::Utils::Geom::CoordinateSystem::Reinit(800, 480);
+    Util::SaveIntPrefs("activate", 1);
+    auto* gi = bootHere("dev-e2e-3");
+    gi->UpdateOnlineConfig();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(gd().NetAvailable);
+
+    duolink::FlowAds* ads = duolink::content::addFlowAds();
+    for (int i = 0; i < 5000 && !ads->loadAds; ++i) {
+        engine::runFrame(*scene);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(ads->loadAds) << "the icon comes from the content port";
+    EXPECT_TRUE(UHttp::CheckLocalFile("flow-9.png"));
+    auto texts = ads->appInfo->node()->getComponentsInChildren<Corvane::Core::Fonts::MoveImageTxt>();
+    ASSERT_EQ(texts.size(), 1u) << "the ticker";
+    ads->ShowFlowAds(120, 200);
+    EXPECT_TRUE(ads->Btn->visible());
+    EXPECT_TRUE(ads->ImageAnim->visible());
+
+    ads->Btn->dispatchEvent(Corvane::Core::Events::MouseEvent::MOUSE_UP);
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(ads->Btn->visible()) << "a pressed banner retires";
+    std::string stats = admin({"stats"});
+    EXPECT_NE(stats.find("com.maker.nine                  banner  1"), std::string::npos) << stats;
 }
