@@ -54,7 +54,9 @@ TEST_F(Blast, RowAndColumnBlastsPushTheirSparksAlongTheirLine) {
             // Pushed away from the bar's middle along its line.
             const engine::Vec3 p = s->node()->worldPosition();
             const float off = direct == URowBomb::Column ? p.y - centre.y : p.x - centre.x;
-            if (std::fabs(off) > 0.35f) EXPECT_EQ(off > 0, s->pos_add > 0) << direct;
+            if (std::fabs(off) > 0.35f) {
+                EXPECT_EQ(off > 0, s->pos_add > 0) << direct;
+            }
         }
         // The bar swells past twice its width before the end, then the
         // blast removes itself.

@@ -67,7 +67,9 @@ protected:
         gd().tujian_appId = "com.example.app7";
         gd().RateAppId = "12345";
         gd().tuijian_Rate = 10;
-        if (iconCached) ASSERT_TRUE(duolink::UHttp::SaveImageToLocal("app7.png", {}));
+        if (iconCached) {
+            ASSERT_TRUE(duolink::UHttp::SaveImageToLocal("app7.png", {}));
+        }
     }
     static int openPopups() {
         int n = 0;
