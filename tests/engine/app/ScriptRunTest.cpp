@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/io/Image.h"
+#include "support/HttpTestServer.h"
 #include "engine/base/Options.h"
 
 extern char** environ;
@@ -162,7 +163,8 @@ TEST_F(ScriptRunTest, SigtermWhileWaitingForInputShutsDownCleanly) {
 }
 
 TEST_F(ScriptRunTest, MalformedLineStopsWithItsNumberAndExitCode2) {
-    const char* bad[] = {"frames x", "wait -1", "tap 100", "teleport 1 2", "focus sideways", "state"};
+    const char* bad[] = {"frames x", "wait -1", "tap 100", "teleport 1 2", "focus sideways", "state", "waitnet",
+                         "waitnet soon"};
     for (const char* line : bad) {
         Game g(headless(), dir);
         g.send(std::string("frames 1\n# fine\n") + line + "\nstate " + (dir / "never.json").string() + "\n");
@@ -170,6 +172,29 @@ TEST_F(ScriptRunTest, MalformedLineStopsWithItsNumberAndExitCode2) {
         EXPECT_NE(g.err().find(":3:"), std::string::npos) << line << ": " << g.err();
         EXPECT_FALSE(fs::exists(dir / "never.json")) << line;
     }
+}
+
+TEST_F(ScriptRunTest, WaitnetRunsUntilTheRepliesAreInAndGivesUpAfterItsSeconds) {
+    double delay = 0.3;
+    testsupport::HttpTestServer server(
+        [&](const testsupport::HttpRequest&) { return testsupport::HttpReply(200, R"({"state":"error"})").delayed(delay); });
+    auto args = headless();
+    args.insert(args.end(), {"--server", server.url("/s/")});
+    {
+        // The start-up fetch goes out at 0.6 s; its reply activates the install.
+        Game g(args, dir);
+        g.send("wait 1\nwaitnet 10\nstate " + (dir / "s.json").string() + "\n");
+        EXPECT_EQ(g.exitCode(), 0) << g.err();
+        auto s = nlohmann::json::parse(slurp(dir / "s.json"), nullptr, false);
+        EXPECT_EQ(s["prefs"]["activate"], 1) << s.dump();
+    }
+    delay = 5;
+    fs::remove_all(dir / "data");
+    Game g(args, dir);
+    g.send("wait 1\nwaitnet 0.2\nstate " + (dir / "never.json").string() + "\n");
+    EXPECT_EQ(g.exitCode(), 2);
+    EXPECT_NE(g.err().find("still in flight"), std::string::npos) << g.err();
+    EXPECT_FALSE(fs::exists(dir / "never.json"));
 }
 
 TEST_F(ScriptRunTest, BadCommandLinesExitWith2AndHelpAndVersionWith0) {
