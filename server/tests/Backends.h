@@ -82,7 +82,8 @@ public:
         }
     }
     std::unique_ptr<dlserver::Storage> open() override {
-        return dlserver::openPostgres(cluster->conninfo(schema));
+        // Named after the schema, so a test can find its own sessions.
+        return dlserver::openPostgres(cluster->conninfo(schema) + " application_name=" + schema);
     }
     PgCluster* cluster = nullptr;
     std::string schema;

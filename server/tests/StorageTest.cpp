@@ -191,8 +191,8 @@ TEST(PostgresConnections, ADroppedConnectionFailsOneRequestAndIsReplaced) {
     {
         pqxx::connection admin(backend.cluster->conninfo());
         pqxx::work w(admin);
-        w.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-               "WHERE pid <> pg_backend_pid() AND datname = current_database()");
+        w.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = " +
+               w.quote(backend.schema));
         w.commit();
     }
     int failed = 0;

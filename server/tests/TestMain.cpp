@@ -4,6 +4,11 @@
 
 #include "PgCluster.h"
 
+// The leak checker of the sanitizer build: the PostgreSQL client libraries
+// keep a result when the server drops a connection in the middle of a
+// request (the dropped-connection test does that on purpose).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpq.so\nleak:libpqxx\n"; }
+
 // Besides the tests, the two fixture commands of the test run:
 // --pg-start STATE and --pg-stop STATE.
 int main(int argc, char** argv) {
