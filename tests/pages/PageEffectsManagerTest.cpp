@@ -73,6 +73,9 @@ protected:
     }
     PageEffectsManager& manager() { return static_cast<PageEffectsManager&>(*stage->pageManager); }
     JournalPage* current() { return static_cast<JournalPage*>(manager().CurGameView.get()); }
+    // Disposed, or already destroyed with its node (then only a weak
+    // reference can tell).
+    static bool gone(const engine::Ref<JournalPage>& p) { return !p || p->deleted(); }
 
     std::shared_ptr<std::vector<std::string>> journal = std::make_shared<std::vector<std::string>>();
     std::shared_ptr<std::vector<engine::Ref<JournalPage>>> made =
@@ -103,7 +106,7 @@ TEST_P(PageSlideTest, PagesSlideInOverSixTenthsOfASecondAndTheLeftPageGoesAfterT
     const bool forward = GetParam();
     const float pageY = forward ? 480 : -480, cameraSign = forward ? -1 : 1;
     PageEffectsManager& m = start();
-    JournalPage* menu = current();
+    engine::Ref<JournalPage> menu(current());
     journal->clear();
     if (forward)
         stage->GoToPage(2, engine::Table{{"LevelNum", 4}});
@@ -123,13 +126,13 @@ TEST_P(PageSlideTest, PagesSlideInOverSixTenthsOfASecondAndTheLeftPageGoesAfterT
     run(0.1);
     EXPECT_GT(moved(), 0.5f) << "the camera is moving towards the new page";
     EXPECT_LT(moved(), 4.8f);
-    EXPECT_FALSE(menu->deleted()) << "both pages are visible during the slide";
+    EXPECT_FALSE(gone(menu)) << "both pages are visible during the slide";
     run(0.45);
     EXPECT_TRUE(m.transitioning());
     EXPECT_GT(moved(), 4.7f) << "eased: nearly there before the end";
     run(0.06);
     EXPECT_FALSE(m.transitioning());
-    EXPECT_TRUE(menu->deleted());
+    EXPECT_TRUE(gone(menu));
     EXPECT_EQ(*journal, (Steps{"Levels.OnInit", "Menu.Dispose", "Levels.OnShow"}));
     EXPECT_FLOAT_EQ(next->x(), 0);
     EXPECT_FLOAT_EQ(next->y(), 0);
@@ -145,23 +148,23 @@ INSTANTIATE_TEST_SUITE_P(ForwardAndBack, PageSlideTest, ::testing::Bool());
 // running slide leaves is still disposed.
 TEST_F(PageEffectsManagerTest, ANavigationDuringASlideRunsAfterItTheLatestWinning) {
     PageEffectsManager& m = start();
-    JournalPage* menu = current();
+    engine::Ref<JournalPage> menu(current());
     journal->clear();
     stage->GoToPage(2);
-    JournalPage* levels = current();
+    engine::Ref<JournalPage> levels(current());
     run(0.2);
     stage->GoToPage(3, engine::Table{{"LevelNum", 9}});
     stage->BackToPage(1);
     EXPECT_EQ(current(), levels) << "the running slide is not disturbed";
     run(0.45);
-    EXPECT_TRUE(menu->deleted());
+    EXPECT_TRUE(gone(menu));
     ASSERT_TRUE(m.transitioning()) << "the waiting request started as soon as the first slide ended";
     EXPECT_EQ(m.GAME_STATE, 1);
     EXPECT_EQ(m.GAME_BEFORE_STATE, 2);
     EXPECT_FLOAT_EQ(current()->y(), -480) << "the waiting request was the back navigation";
     run(0.65);
     EXPECT_FALSE(m.transitioning());
-    EXPECT_TRUE(levels->deleted());
+    EXPECT_TRUE(gone(levels));
     EXPECT_EQ(*journal, (Steps{"Levels.OnInit", "Menu.Dispose", "Levels.OnShow", "Menu.OnInit", "Levels.Dispose",
                                "Menu.OnShow"}));
     EXPECT_EQ(made->size(), 3u) << "the game page was never made";
@@ -169,7 +172,7 @@ TEST_F(PageEffectsManagerTest, ANavigationDuringASlideRunsAfterItTheLatestWinnin
 
 TEST_F(PageEffectsManagerTest, AnIndexWithoutATemplateNavigatesNowhere) {
     PageEffectsManager& m = start();
-    JournalPage* menu = current();
+    engine::Ref<JournalPage> menu(current());
     for (int index : {6, 8, 0, -1}) {
         SCOPED_TRACE(index);
         logLines.clear();
@@ -181,7 +184,7 @@ TEST_F(PageEffectsManagerTest, AnIndexWithoutATemplateNavigatesNowhere) {
         EXPECT_TRUE(loggedContaining("no page template for index " + std::to_string(index) + "; staying on Menu"));
     }
     frames(60);
-    EXPECT_FALSE(menu->deleted());
+    EXPECT_FALSE(gone(menu));
     // Also while a slide runs: nothing is queued for it.
     stage->GoToPage(2);
     stage->GoToPage(7);

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "data/Constant.h"
@@ -101,22 +102,23 @@ protected:
 TEST_F(PageServicesTest, EachTimeGatePassesOnceAndOnlyWithTheNetwork) {
     struct Gate {
         const char* key;
-        bool (PageInterface::*pass)();
+        std::function<bool()> pass;
     };
-    for (Gate g : {Gate{"LastPopRateTimes", &PageInterface::EnablePopRate},
-                   Gate{"LastPopTuiTimes", &PageInterface::EnablePopTui}}) {
+    const Gate gates[] = {{"LastPopRateTimes", [this] { return page->EnablePopRate(); }},
+                          {"LastPopTuiTimes", [this] { return page->EnablePopTui(); }}};
+    for (const Gate& g : gates) {
         SCOPED_TRACE(g.key);
         gd().NetAvailable = false;
-        EXPECT_FALSE((page->*g.pass)());
+        EXPECT_FALSE(g.pass());
         EXPECT_EQ(Util::ReadIntPrefs(g.key, 0), 0) << "a closed gate stores nothing";
         gd().NetAvailable = true;
-        EXPECT_TRUE((page->*g.pass)());
+        EXPECT_TRUE(g.pass());
         EXPECT_EQ(Util::ReadIntPrefs(g.key, 0), Util::GetTimes());
-        EXPECT_FALSE((page->*g.pass)()) << "the first stored the current time";
+        EXPECT_FALSE(g.pass()) << "the first stored the current time";
         later(Constant::PopRateTime - 1);
-        EXPECT_FALSE((page->*g.pass)());
+        EXPECT_FALSE(g.pass());
         later(1);
-        EXPECT_TRUE((page->*g.pass)());
+        EXPECT_TRUE(g.pass());
     }
 }
 
