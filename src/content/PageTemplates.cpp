@@ -173,7 +173,7 @@ engine::Template updateViewTemplate() {
         // Full screen: the node stays at the scene origin, the design centre,
         // where the stage adopts it in place.
         engine::Node* caption = engine::Node::create("Caption", view->Bg->node());
-        caption->setLocalPosition({0, -0.05f, 0});
+        caption->setLocalPosition({0, -0.02f, 0});
         auto* t = imageTextTemplate().instantiate(caption)->getComponent<ImageText>();
         t->Init("font2", "Loading new levels",
                 engine::Table{{ImageText::Fonts_SortLayer, kOverlayLayer},

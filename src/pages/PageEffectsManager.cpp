@@ -14,6 +14,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "pages/PageInterface.h"
+#include "platform/FlowAds.h"
 #include "sound/SoundManage.h"
 
 namespace duolink {
@@ -110,8 +111,7 @@ void PageEffectsManager::ChearBeforeScene() {
         PreGameView.reset();
         return;
     }
-    if (Corvane::Core::Display::DisplayObject* banner = stage ? stage->FlowAdsObject() : nullptr)
-        engine::callByName(banner, "HideFlowAds");
+    if (auto* banner = stage ? dynamic_cast<FlowAds*>(stage->FlowAdsObject()) : nullptr) banner->HideFlowAds();
     if (stage) stage->removeChild(prev, false);
     callPage(prev, "Dispose");
     PreGameView.reset();

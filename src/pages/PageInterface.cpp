@@ -8,6 +8,7 @@
 #include "data/Util.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "platform/FlowAds.h"
 #include "platform/UHttp.h"
 #include "windows/Popup.h"
 #include "windows/Tip.h"
@@ -147,7 +148,7 @@ void PageInterface::viewTuijianApp() {
 
 void PageInterface::ShowBanner(float x, float y) {
     auto* s = stage();
-    if (auto* banner = s ? s->FlowAdsObject() : nullptr) engine::callByName(banner, "ShowFlowAds", engine::Vec2{x, y});
+    if (auto* banner = s ? dynamic_cast<FlowAds*>(s->FlowAdsObject()) : nullptr) banner->ShowFlowAds(x, y);
 }
 
 void PageInterface::OpenPopup(const std::vector<PopRow>& rows) {

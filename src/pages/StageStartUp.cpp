@@ -16,7 +16,9 @@
 #include "engine/io/PlatformInfo.h"
 #include "engine/scene/Node.h"
 #include "pages/PageEffectsManager.h"
+#include "engine/scene/Scene.h"
 #include "platform/AndroidInterface.h"
+#include "platform/FlowAds.h"
 #include "platform/IphoneInterface.h"
 #include "platform/SyncService.h"
 
@@ -67,9 +69,11 @@ void StageStartUp::Init(Stage& stage) {
         if (GameConfig::Platform == Constant::ANDROID && gd.LeaderBoardType == "Corv") gi->SubPhoneUUID(gd.Phone_UUID);
         gd.InitGameData();
     }
-    if (auto* banner = stage._flowAds.get()) {
+    engine::Scene* scene = engine::Scene::current();
+    if (auto* banner = scene ? scene->findObjectOfType<FlowAds>() : nullptr) {
+        stage._flowAds = banner;
         stage.addChild(banner);
-        engine::callByName(banner, "Init");
+        banner->Init();
     }
     stage.pageManager = std::make_unique<PageEffectsManager>(stage);
 

@@ -1,4 +1,6 @@
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "pages/UpdateView.h"
 #include "platform/UHttp.h"
 #include "support/DisplayFixture.h"
+#include "support/HeadlessView.h"
 #include "support/HttpTestServer.h"
 #include "support/PageFixture.h"
 
@@ -168,6 +171,59 @@ TEST_F(UpdateViewTest, AFailedDownloadKeepsTheVersionAndShowsTheDialogOnce) {
               (engine::NativeHost::Entry{"ShowWindows",
                                          "Network Error|Please open the network to Update More game levels!"}));
     EXPECT_EQ(server.requestCount(), 1u) << "no retry during the run";
+}
+
+}  // namespace
+
+namespace {
+
+// The update view over the menu at 1200 x 720, as a player sees it while a
+// newer level file comes (kept in DUOLINK_SCREENSHOT_DIR when set).
+class UpdateViewPictureTest : public PageFixture {
+protected:
+    void SetUp() override {
+        PageFixture::SetUp();
+        view = std::make_unique<testsupport::HeadlessView>(1200, 720);
+        bootGame();
+    }
+    void TearDown() override {
+        PageFixture::TearDown();
+        view.reset();
+    }
+    std::unique_ptr<testsupport::HeadlessView> view;
+};
+
+TEST_F(UpdateViewPictureTest, TheViewCoversTheMenuWithItsPanelAndSpinner) {
+    ASSERT_TRUE(view->ok());
+    HttpTestServer server([](const HttpRequest&) { return HttpReply(200, "{}").delayed(5); });
+    duolink::Constant::SetContentServer(server.url("/"));
+    run(1);
+    stage->ShowloadConfigView();
+    run(0.5);
+    engine::Image img = view->frame(*scene);
+    ASSERT_EQ(img.width, 1200);
+    const char* env = std::getenv("DUOLINK_SCREENSHOT_DIR");
+    const std::filesystem::path dir = env ? env : std::filesystem::temp_directory_path();
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(engine::encodePng(img, png));
+    engine::Files::writeBytes((dir / "update-view.png").string(), png);
+    auto px = [&](int x, int y) {
+        const std::uint8_t* p = img.pixel(x, y);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto panel = px(600, 420), corner = px(40, 40);
+    EXPECT_GT(panel[0], 200) << "cream panel in the middle";
+    EXPECT_GT(panel[1], 180);
+    EXPECT_LT(corner[0] + corner[1] + corner[2], 200) << "the page under the veil is dimmed";
+    // The spinner's orange dots above the caption, around (600, 210).
+    int warm = 0;
+    for (int y = 150; y < 270; y += 2)
+        for (int x = 530; x < 670; x += 2) {
+            auto c = px(x, y);
+            if (c[0] > 200 && c[1] > 90 && c[1] < 200 && c[2] < 100) ++warm;
+        }
+    EXPECT_GT(warm, 20);
+    server.stop();
 }
 
 }  // namespace

@@ -1,4 +1,9 @@
 #include "board/Data.h"
+#include "data/Constant.h"
+#include "data/GameConfig.h"
+#include "data/Util.h"
+#include "engine/io/Prefs.h"
+#include "platform/UHttp.h"
 #include "core/display/Stage.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/host/NativeHost.h"
@@ -129,6 +134,41 @@ TEST_F(MenuPageTest, ANewMenuShowsCrossesThatMatchTheSwitches) {
         EXPECT_EQ(fresh->MusicX->visible(), !music);
         EXPECT_EQ(fresh->SoundX->visible(), !sound);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Each menu tries the recommended app 6 times in 10 and the rating pop-up
+// 4 times in 10; here both always pass their own draw and gates, so every
+// menu opens exactly one of them.
+TEST_F(MenuPageTest, EachMenuDrawsBetweenTheRecommendedAppAndTheRating) {
+    duolink::GameConfig::Platform = duolink::Constant::IPHONE;
+    gd().NetAvailable = true;
+    gd().tujian_icon = "app7";
+    gd().tujian_appId = "com.example.app7";
+    gd().RateAppId = "12345";
+    gd().tuijian_Rate = 10;
+    ASSERT_TRUE(duolink::UHttp::SaveImageToLocal("app7.png", {}));
+    int recommended = 0, rating = 0;
+    constexpr int kMenus = 200;
+    for (int i = 0; i < kMenus; ++i) {
+        engine::Prefs::instance().deleteKey("LastPopTuiTimes");
+        engine::Prefs::instance().deleteKey("LastPopRateTimes");
+        engine::Node* n = stage->Pages[0].instantiate(nullptr);
+        auto* m = n->getComponent<MenuPage>();
+        stage->addChild(m);
+        m->OnInit(1);
+        m->OnShow({});
+        ASSERT_TRUE(m->PopupObj) << "menu " << i;
+        recommended += duolink::Util::ReadIntPrefs("LastPopTuiTimes", 0) > 0;
+        rating += duolink::Util::ReadIntPrefs("LastPopRateTimes", 0) > 0;
+        m->Dispose();
+        frame();
+    }
+    EXPECT_EQ(recommended + rating, kMenus);
+    EXPECT_NEAR(recommended, kMenus * 6 / 10, kMenus / 10);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/app/Frame.h"
 #include <chrono>
 #include <string>
 #include <thread>
@@ -11,7 +12,6 @@
 #include "core/fonts/MoveImageTxt.h"
 #include "core/utils/CoordinateSystem.h"
 #include "data/Constant.h"
-#include "engine/app/Frame.h"
 #include "engine/io/Image.h"
 #include "engine/render/Renderer.h"
 #include "platform/FlowAds.h"
@@ -63,9 +63,7 @@ protected:
         frame();  // its start
         return ads;
     }
-    void frame() {
-        engine::runFrame(*scene);
-    }
+    void frame() { engine::runFrame(*scene); }
     // Frames with a little real time for the loopback server.
     template <class F>
     bool settle(F done, int cap = 3000) {

@@ -357,15 +357,17 @@ engine::Image makeSpinner() {
     const double c = s / 2.0, r = s * 0.36;
     constexpr int kDots = 12;
     for (int i = 0; i < kDots; ++i) {
-        // Clockwise from the top, the head brightest and largest.
+        // Clockwise from the top, the head largest and most opaque; warm
+        // orange with a brown rim reads on the cream panel and on the teal.
         const double a = -M_PI / 2 - i * 2 * M_PI / kDots;
         const double k = 1.0 - static_cast<double>(i) / kDots;
-        const double x = c + r * std::cos(a), y = c + r * std::sin(a), dot = s * (0.045 + 0.045 * k);
-        cairo_arc(cr, x, y + 2, dot + 2, 0, 2 * M_PI);
-        cairo_set_source_rgba(cr, kBrown.r, kBrown.g, kBrown.b, 0.5 * k);
+        const double x = c + r * std::cos(a), y = c + r * std::sin(a), dot = s * (0.05 + 0.045 * k);
+        const double alpha = 0.2 + 0.8 * k;
+        cairo_arc(cr, x, y, dot + 3, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, kBrown.r, kBrown.g, kBrown.b, alpha);
         cairo_fill(cr);
         cairo_arc(cr, x, y, dot, 0, 2 * M_PI);
-        cairo_set_source_rgba(cr, 1.0, 0.78 + 0.15 * k, 0.3 + 0.4 * k, 0.25 + 0.75 * k);
+        cairo_set_source_rgba(cr, 1.0, 0.52 + 0.25 * k, 0.10 + 0.15 * k, alpha);
         cairo_fill(cr);
     }
     return canvas.image();
@@ -378,7 +380,8 @@ engine::Image makeUpdateBackground() {
     cairo_set_source_rgba(cr, 0.03, 0.10, 0.09, 0.72);
     cairo_paint(cr);
     const double pw = kUpdatePanelWidth * kArtScale, ph = kUpdatePanelHeight * kArtScale;
-    plate(cr, (w - pw) / 2, (h - ph) / 2, pw, ph, 40);
+    // Raised over the middle: the spinner sits 100 px above the centre.
+    plate(cr, (w - pw) / 2, kUpdatePanelCentreY * kArtScale - ph / 2, pw, ph, 40);
     return canvas.image();
 }
 

@@ -32,8 +32,9 @@ engine::Image makeSpinner();
 
 // The update view: a dark veil over the design area with a cream panel in
 // the middle.
-inline constexpr int kUpdatePanelWidth = 380;
-inline constexpr int kUpdatePanelHeight = 300;
+inline constexpr int kUpdatePanelWidth = 360;
+inline constexpr int kUpdatePanelHeight = 230;
+inline constexpr int kUpdatePanelCentreY = 198;
 engine::Image makeUpdateBackground();
 
 }  // namespace duolink::content

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include <cstring>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -103,6 +105,61 @@ void RenderSystem::sweepTextures() {
     }
 }
 
+namespace {
+
+// A screen-aligned, unturned textured quad whose texture is cut along
+// whole pixels goes as one copy of that cut. As two triangles, SDL's
+// software renderer maps each half of a large picture a little differently
+// and a seam shows along the diagonal once the view is scaled.
+bool copyAlignedQuad(SDL_Renderer* sdl, SDL_Texture* tex, const Texture& t, const std::vector<SDL_Vertex>& q) {
+    constexpr float kPx = 0.05f, kUv = 1e-4f;
+    float x0 = q[0].position.x, x1 = x0, y0 = q[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : q) {
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    if (x1 - x0 < 1 || y1 - y0 < 1) return false;
+    float uLeft = -1, uRight = -1, vTop = -1, vBottom = -1;
+    for (const SDL_Vertex& v : q) {
+        const bool left = std::fabs(v.position.x - x0) <= kPx, right = std::fabs(v.position.x - x1) <= kPx;
+        const bool top = std::fabs(v.position.y - y0) <= kPx, bottom = std::fabs(v.position.y - y1) <= kPx;
+        if (left == right || top == bottom) return false;
+        if (std::memcmp(&v.color, &q[0].color, sizeof v.color) != 0) return false;
+        float& u = left ? uLeft : uRight;
+        float& w = top ? vTop : vBottom;
+        if ((u >= 0 && std::fabs(u - v.tex_coord.x) > kUv) || (w >= 0 && std::fabs(w - v.tex_coord.y) > kUv))
+            return false;
+        u = v.tex_coord.x;
+        w = v.tex_coord.y;
+    }
+    for (float c : {uLeft, uRight, vTop, vBottom})
+        if (c < -kUv || c > 1 + kUv) return false;
+    auto pixel = [](float c, int size, int& out) {
+        const float p = c * static_cast<float>(size);
+        out = static_cast<int>(std::lround(p));
+        return std::fabs(p - static_cast<float>(out)) < 0.01f;
+    };
+    int sx0, sx1, sy0, sy1;
+    if (!pixel(std::min(uLeft, uRight), t.width(), sx0) || !pixel(std::max(uLeft, uRight), t.width(), sx1) ||
+        !pixel(std::min(vTop, vBottom), t.height(), sy0) || !pixel(std::max(vTop, vBottom), t.height(), sy1))
+        return false;
+    // SDL cannot stretch a single source pixel smoothly; such quads stay
+    // triangles (one colour has no seam to show).
+    if (sx1 - sx0 < 2 || sy1 - sy0 < 2) return false;
+    const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    const int flip = (uLeft > uRight ? SDL_FLIP_HORIZONTAL : 0) | (vTop > vBottom ? SDL_FLIP_VERTICAL : 0);
+    const SDL_Color c = q[0].color;
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyExF(sdl, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
+}
+
+}  // namespace
+
 void RenderContext::triangles(const Material& m, const std::vector<DrawVertex>& verts,
                               const std::vector<int>& indices) {
     if (verts.empty() || indices.size() < 3) return;
@@ -161,6 +218,7 @@ void RenderContext::triangles(const Material& m, const std::vector<DrawVertex>& 
             return;
         }
     }
+    if (tex && n == 4 && idx.size() == 6 && copyAlignedQuad(sys_->sdl_, tex, *m.mainTexture, out)) return;
     SDL_RenderGeometry(sys_->sdl_, tex, out.data(), n, idx.data(), static_cast<int>(idx.size()));
 }
 

@@ -338,3 +338,37 @@ TEST_F(RenderTest, TexturedLineKeepsItsStrokeAcrossOnEverySegmentDirection) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture over the whole design area in a window half as large again:
+// every row of the picture comes out one colour across the whole width,
+// without a seam along the diagonal where two triangles would meet.
+TEST_F(RenderTest, AScaledPictureKeepsEachRowOneColourAcross) {
+    open(1200, 720);
+    Image rows(400, 240);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 400; ++x) {
+            auto* p = rows.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(y), p[1] = static_cast<std::uint8_t>(255 - y), p[2] = 80, p[3] = 255;
+        }
+    sprite("picture", design(400, 240), {8, 4.8f}, Texture::fromImage(std::move(rows)));
+    // A mirrored, tinted copy in the lower half takes the same way.
+    auto* mirrored = sprite("mirrored", design(400, 420), {8, 1.2f}, solid(4, 4, {1, 1, 1, 1}));
+    mirrored->flipX = true;
+    mirrored->material().color = {0, 0, 1, 1};
+    Image img = frame();
+    ASSERT_EQ(img.width, 1200);
+    for (int y = 20; y < 540; y += 37) {
+        SCOPED_TRACE(y);
+        const Rgb left = at(img, 30, y);
+        for (int x = 150; x < 1200; x += 150) {
+            const Rgb here = at(img, x, y);
+            EXPECT_NEAR(here.r, left.r, 2) << "x " << x;
+            EXPECT_NEAR(here.g, left.g, 2) << "x " << x;
+        }
+    }
+    expectNear(img, 600, 630, {0, 0, 255}, "tinted copy");
+}
+
+}  // namespace
