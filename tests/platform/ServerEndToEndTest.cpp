@@ -248,7 +248,8 @@ nlohmann::json playHeadless(const ServerProcess& server, const std::string& data
     std::string stateFile = dataDir + "/state.json";
     auto r = testsupport::runProgram({DUOLINK_BINARY, "--headless", "--script", "-", "--server", server.syncUrl(),
                                       "--content-server", server.contentUrl(), "--data-dir", dataDir},
-                                     "wait 1\nwaitnet 10\nwait 1\nwaitnet 10\nstate " + stateFile + "\nquit\n");
+                                     // The launch's exchange goes out 0.6 s after start.
+                                     "wait 0.7\nwaitnet 10\nstate " + stateFile + "\nquit\n");
     EXPECT_EQ(r.code, 0) << r.out;
     auto text = engine::Files::readText(stateFile);
     return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
