@@ -1,5 +1,8 @@
 #include "Game.h"
 
+#include "effects/PageTimer.h"
+#include "windows/WindowsBase.h"
+
 #include "board/Data.h"
 #include "board/GameManager.h"
 #include "board/LevelConfig.h"
@@ -7,23 +10,21 @@
 #include "content/StageScene.h"
 #include "core/display/FrameworkState.h"
 #include "core/display/GameStage.h"
+#include "core/display/Stage.h"
 #include "data/Constant.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/Util.h"
-#include "effects/PageTimer.h"
 #include "engine/app/ProcessState.h"
 #include "engine/scene/Scene.h"
 #include "pages/StageStartUp.h"
-#include "windows/WindowsBase.h"
 #include "tween/TweenButtonMoves.h"
 #include "tween/uTween.h"
 
 namespace duolink {
 
 void buildScene(const engine::Options&) {
-    static const bool movesInstalled = (InstallTweenButtonMoves(), true);
-    (void)movesInstalled;
+    InstallTweenButtonMoves();
     StageStartUp::Install();
     content::addCamera();
     content::attachPages(*content::buildStage());

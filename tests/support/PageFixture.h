@@ -53,14 +53,7 @@ protected:
         camera = scene->findObjectOfType<Corvane::Core::Display::ScreenAdaptation>();
     }
     void TearDown() override {
-        using Corvane::Core::Display::Stage;
         scene.reset();
-        Stage::InitSequence = nullptr;
-        Stage::ServiceSequence = nullptr;
-        Stage::ConfigLoadedSequence = nullptr;
-        Stage::LeaveSequence = nullptr;
-        duolink::Constant::reset();
-        duolink::Util::SetClock({});
         engine::Log::setSink({});
         engine::Log::setLevel(engine::LogLevel::Info);
         testsupport::resetProcessState(7);

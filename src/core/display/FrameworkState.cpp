@@ -13,6 +13,9 @@ void ResetFrameworkState() {
     Utils::Geom::CoordinateSystem::reset();
     Display::ScreenAdaptation::reset();
     Display::Stage::InitSequence = nullptr;
+    Display::Stage::ServiceSequence = nullptr;
+    Display::Stage::ConfigLoadedSequence = nullptr;
+    Display::Stage::LeaveSequence = nullptr;
     Display::TweenButton::MoveTo = nullptr;
 }
 

@@ -39,9 +39,6 @@ void ScreenAdaptation::Adaptation() {
 
     if (c <= b) {
         cam.aspect = a;
-        // The whole design area is in view: that is the clip the design
-        // coordinates map through.
-        CoordinateSystem::Reinit(width, height);
         return;
     }
     if (!portrait) {

@@ -68,11 +68,8 @@ TEST_F(ScriptRunTest, CommandsRunAsTheyArriveThroughAPipe) {
 }
 
 // The shipped executable runs the stage's start-up sequence: the data store
-// reads the (empty) preferences, which unlocks level 1. Nothing installs the
-// sequence into Stage::InitSequence yet, so this is disabled; it is the check
-// that the executable itself, not only the tests, wires start-up, and goes
-// live with that wiring.
-TEST_F(ScriptRunTest, DISABLED_TheExecutableRunsTheStartUpSequence) {
+// reads the (empty) preferences, which unlocks level 1.
+TEST_F(ScriptRunTest, TheExecutableRunsTheStartUpSequence) {
     Game g(headless(), dir);
     ASSERT_TRUE(g.started());
     g.send("frames 2\nstate " + (dir / "s.json").string() + "\nquit\n");
