@@ -9,6 +9,7 @@
 #include "engine/base/Options.h"
 #include "pages/PageAutomation.h"
 #include "screens/ClassicAutomation.h"
+#include "screens/EndlessAutomation.h"
 
 int main(int argc, char** argv) {
     engine::Options opts;
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     duolink::registerBoardAutomation();
     duolink::registerPageAutomation();
     duolink::registerClassicAutomation();
+    duolink::registerEndlessAutomation();
     duolink::buildScene(opts);
     return app.run();
 }
