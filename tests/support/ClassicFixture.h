@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/Frame.h"
 #include "board/Data.h"
 #include "content/PageTemplates.h"
 #include "content/StageScene.h"
