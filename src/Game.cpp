@@ -19,6 +19,7 @@
 #include "engine/app/ProcessState.h"
 #include "engine/scene/Scene.h"
 #include "pages/StageStartUp.h"
+#include "screens/DesktopKeys.h"
 #include "tween/TweenButtonMoves.h"
 #include "tween/uTween.h"
 
@@ -30,7 +31,10 @@ void buildScene(const engine::Options&) {
     InstallTweenButtonMoves();
     StageStartUp::Install();
     content::addCamera();
-    content::attachPages(*content::buildStage());
+    Corvane::Core::Display::GameStage* stage = content::buildStage();
+    // The desktop's keys, beside the pages they drive.
+    if (stage && stage->node()) stage->node()->addComponent<DesktopKeys>();
+    content::attachPages(*stage);
     // The scene starts as soon as it is built, so the stage's start-up has
     // run (and "AndroidManager" exists) before the first frame or script line.
     if (engine::Scene* scene = engine::Scene::current()) scene->runStarts();

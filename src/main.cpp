@@ -9,6 +9,7 @@
 #include "engine/base/Options.h"
 #include "pages/PageAutomation.h"
 #include "screens/ClassicAutomation.h"
+#include "screens/DesktopKeys.h"
 #include "screens/EndlessAutomation.h"
 
 int main(int argc, char** argv) {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     duolink::registerPageAutomation();
     duolink::registerClassicAutomation();
     duolink::registerEndlessAutomation();
+    duolink::registerDesktopKeysAutomation();
     duolink::buildScene(opts);
     return app.run();
 }

@@ -103,7 +103,9 @@ engine::Template makeCardTemplate() {
     engine::Template back = partTemplate("card_back", art.back, kTileBackOrder);
     return engine::Template("card", [backgrounds, faces, back](engine::Node* parent) {
         engine::Node* n = engine::Node::create("card", parent);
-        n->addComponent<engine::BoxCollider2D>()->size = {kTileDesignSize / 100.0f, kTileDesignSize / 100.0f};
+        auto* box = n->addComponent<engine::BoxCollider2D>();
+        box->size = {kTileDesignSize / 100.0f, kTileDesignSize / 100.0f};
+        box->handCursor = true;
         auto* card = n->addComponent<MyCard>();
         card->Card_bg_link = backgrounds;
         card->Cards_link = faces;

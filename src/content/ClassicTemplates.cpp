@@ -150,7 +150,9 @@ engine::Template levelButtonTemplate() {
         auto* hit = n->addComponent<engine::SpriteRenderer>();
         hit->sortingLayerName = kPageLayer;
         hit->sortingOrder = kPlateOrder;
-        n->addComponent<engine::BoxCollider2D>()->size = {kLevelButtonSize / 100.0f, kLevelButtonSize / 100.0f};
+        auto* box = n->addComponent<engine::BoxCollider2D>();
+        box->size = {kLevelButtonSize / 100.0f, kLevelButtonSize / 100.0f};
+        box->handCursor = true;
         auto* b = n->addComponent<LevelSelectThume>();
         engine::Node* bgNode = engine::Node::create("BackGrooud_Obj", n);
         auto* bg = place(*b, bgNode->addComponent<MultipleView>(), 0, 0, "BackGrooud_Obj");

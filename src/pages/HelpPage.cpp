@@ -6,11 +6,13 @@
 
 namespace duolink {
 
+// The rules of this game: the text first written for this page described
+// another one (groups of three blocks).
 const char* const HelpPage::kHelpText =
-    "Detonate the groups of 3 or more  same blocks. The bigger the group,the larger the bonus! When you pop "
-    "them, everything above or around them collapses in on them.Bonuses increase depending on how many "
-    "blocks you detonate. At the end of every level the more cleared lines you have the highter the End of "
-    "Level bonuses are.        ";
+    "Pick two tiles with the same fruit. If a line with at most two turns through empty cells joins them, "
+    "the pair goes, and the line may run around the outside of the board. Clear the board before the clock "
+    "runs out. Quick pairs score more. Stuck? A hint shows a pair, a bomb takes one away and a shuffle "
+    "deals the tiles again.        ";
 
 const engine::CallTable& HelpPage::calls() {
     using CT = engine::CallTable;

@@ -7,6 +7,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "core/display/KeyFocus.h"
 #include "core/display/Stage.h"
 #include "core/fonts/ImageText.h"
 #include "data/GameData.h"
@@ -58,16 +59,8 @@ std::vector<WindowsBase*> openWindows() {
     return out;
 }
 
-// The centre of a control's collider when the control takes pointer input
-// now: shown, enabled and not covered by anything drawn over it.
 bool takesInput(const DisplayObject* control, engine::Vec2& centreWorld) {
-    auto* io = dynamic_cast<const InteractiveObject*>(control);
-    if (!io || io->deleted() || !io->node() || !io->node()->activeInHierarchy() || !io->mouseEnabled()) return false;
-    const engine::BoxCollider2D* c = io->collider2D();
-    if (!c) return false;
-    centreWorld = c->worldCenter();
-    const engine::BoxCollider2D* top = engine::Physics2D::overlapPoint(centreWorld);
-    return top && top->node() && (top->node() == io->node() || top->node()->isDescendantOf(io->node()));
+    return Corvane::Core::Display::takesPointerInput(control, centreWorld);
 }
 
 void controlsOf(const DisplayObjectContainer* holder, DisplayObjectContainer::NamedControlList& out) {

@@ -59,6 +59,8 @@ void EndlessMain::initData() {
 // No best-score tip: the mode has no score.
 void EndlessMain::initGame() { newRound(); }
 
+int EndlessMain::mapIndex() const { return GameConfig::ENDLESSLEVEL_INDEX; }
+
 void EndlessMain::saveProps() const {
     Util::SaveIntPrefs(Data::ENDLESS_FIND_NUM, _findNum);
     Util::SaveIntPrefs(Data::ENDLESS_BOMB_NUM, _bombNum);

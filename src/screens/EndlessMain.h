@@ -38,6 +38,7 @@ public:
 protected:
     void propRefused() override {}
     void pauseSound() override {}
+    int mapIndex() const override;
 };
 
 }  // namespace duolink

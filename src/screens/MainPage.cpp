@@ -312,6 +312,24 @@ void MainPage::PausedHandle() {
     }
 }
 
+bool MainPage::roundRunning() const {
+    return _game && !_game->pause && !PausedWin_Object && !_prepare && !LevelWin_Object && !GameLostWin_Object;
+}
+
+void MainPage::onApplicationFocus(bool focused) {
+    PageInterface::onApplicationFocus(focused);
+    if (!focused && roundRunning()) PausedHandle();
+}
+
+void MainPage::backToMap() {
+    if (auto* w = _prepare.get()) w->Dispose();
+    _prepare.reset();
+    dropGame();
+    navigate(mapIndex());
+}
+
+int MainPage::mapIndex() const { return GameConfig::LEVEL_INDEX; }
+
 void MainPage::dropGame() {
     if (_game) _game->Dispose();
     _game.reset();

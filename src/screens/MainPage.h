@@ -62,6 +62,16 @@ public:
     void bombOne();
     void riffle();
     void PausedHandle();
+    // A round on the board that the clock is running for: dealt, not
+    // paused, no round window open.
+    bool roundRunning() const;
+    // Desktop rule: leaving the window during a running round pauses it as
+    // the pause button does; coming back leaves the pause window open.
+    void onApplicationFocus(bool focused) override;
+    // Leaves the round for the level map (the prepare window's way back).
+    void backToMap();
+    // The page that map is.
+    virtual int mapIndex() const;
     // The prop buttons' look and input by their counts.
     void propLooks();
 

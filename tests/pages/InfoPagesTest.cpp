@@ -117,7 +117,10 @@ TEST_F(InfoPagesTest, HighPagePlayStartsTheCurrentClassicLevel) {
 // A tap anywhere on the help page goes back to the menu; the strip's
 // buttons do their own job and stay.
 TEST_F(InfoPagesTest, HelpPageTapAnywhereGoesBack) {
-    EXPECT_EQ(std::string(HelpPage::kHelpText).size(), 329u);
+    // This game's rules, not the groups of blocks the first text described.
+    const std::string text = HelpPage::kHelpText;
+    EXPECT_NE(text.find("two turns"), std::string::npos);
+    EXPECT_EQ(text.find("blocks"), std::string::npos);
     HelpPage* p = help();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->PageName, "HelpPage");

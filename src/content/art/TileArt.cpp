@@ -291,6 +291,8 @@ engine::Image makeTileBackground(TileKind kind) {
     return canvas.image();
 }
 
+void drawFruitTileBody(cairo_t* cr) { drawTileBody(cr, hex(0xFFF4DC), hex(0xD9A75C)); }
+
 engine::Image makeTileBack() {
     const int s = kTileDesignSize * kArtScale;
     Canvas canvas(s, s);

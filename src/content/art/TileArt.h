@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cairo.h>
+
 #include <vector>
 
 #include "engine/io/Image.h"
@@ -25,6 +27,9 @@ char32_t tileFaceCodepoint(int type);
 // Rounded, lightly bevelled tile bodies, kTileDesignSize at twice the scale.
 engine::Image makeTileBackground(TileKind kind);
 engine::Image makeTileBack();
+// The fruit tile's body drawn into a context at the tile's art size
+// (kTileDesignSize * kArtScale square); the caller places and scales it.
+void drawFruitTileBody(cairo_t* cr);
 
 // The faces of types 1..40 (element type - 1), each kFaceDesignSize square at
 // twice the scale. A glyph the emoji font lacks is drawn as a numbered disc.

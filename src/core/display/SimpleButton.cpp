@@ -2,6 +2,8 @@
 
 #include "core/display/MovieClip.h"
 #include "core/events/Event.h"
+#include "engine/input/Collider.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 
 namespace Corvane::Core::Display {
@@ -14,6 +16,19 @@ void SimpleButton::start() {
         _buttontype = ButtonType::simple;
         face->init(1, _button_movie_col, false, false);
     }
+    if (auto* c = collider2D()) c->handCursor = true;
+}
+
+void SimpleButton::lateUpdate() {
+    if (deleted() || _buttontype != ButtonType::simple) return;
+    engine::BoxCollider2D* c = collider2D();
+    if (!c || engine::Input::pressed() == c) return;  // the down face shows while held
+    bool over = keyFocused && mouseEnabled();
+    if (!over && engine::Input::hovering() && mouseEnabled())
+        over = engine::Physics2D::overlapScreenPoint(engine::Input::mousePosition()) == c;
+    if (over == overShown_) return;
+    overShown_ = over;
+    showFace(over ? _button_overframe : _button_upframe, over ? 2 : 0);
 }
 
 void SimpleButton::showFace(int frame, int moreThan) {
@@ -23,12 +38,14 @@ void SimpleButton::showFace(int frame, int moreThan) {
 }
 
 void SimpleButton::onPointerDown() {
+    overShown_ = false;
     showFace(_button_downframe, 1);
     if (_button_downalpha != 1) alpha(_button_downalpha);
     InteractiveObject::onPointerDown();
 }
 
 void SimpleButton::onPointerUp() {
+    overShown_ = false;
     showFace(_button_upframe, 0);
     if (alpha() != 1) alpha(1);
     if (_button_needwait) {

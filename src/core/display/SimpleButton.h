@@ -24,6 +24,8 @@ public:
     void onPointerDown() override;
     void onPointerUp() override;
     void onPointerDrag() override;
+    // The over face while a mouse hovers it or the keyboard focus is on it.
+    void lateUpdate() override;
     void ButtonWaitFrameHandle();
     void Dispose() override;
 
@@ -35,11 +37,14 @@ public:
     float _button_waittime = 0.3f;
     int _button_waittotalframes = 0;
     int _button_waitcurrentframe = 0;
+    // Set by the keyboard focus: the button shows its over face.
+    bool keyFocused = false;
 
 private:
     Events::EventHandlerFunction waitHandler() { return {this, &SimpleButton::ButtonWaitFrameHandle}; }
     void showFace(int frame, int moreThan);
     bool locking_ = false;
+    bool overShown_ = false;
 };
 
 }  // namespace Corvane::Core::Display

@@ -172,4 +172,48 @@ void ImageText::placeRow(int row, const std::vector<FontUO>& Arrs, bool centreRo
     }
 }
 
+// The text with row breaks ("@") put between words, so that the font's own
+// break at the row width never falls inside a word.
+std::string ImageText::WrapAtSpaces(const std::string& text) const {
+    auto width = [this](const std::string& word) {
+        float w = 0;
+        for (char c : word) {
+            const std::size_t i = fontMode.find(c);
+            w += GetFontWidth(i == std::string::npos ? blankIndex : static_cast<std::int32_t>(i));
+        }
+        return w;
+    };
+    const float space = width(" ");
+    std::string out, word;
+    float row = 0;
+    auto put = [&] {
+        if (word.empty()) return;
+        const float w = width(word);
+        if (row > 0 && row + space + w >= rowWidth) {
+            out += '@';
+            row = 0;
+        } else if (row > 0) {
+            out += ' ';
+            row += space;
+        }
+        out += word;
+        row += w;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ') {
+            put();
+        } else if (c == '@') {
+            put();
+            out += '@';
+            row = 0;
+        } else {
+            word += c;
+        }
+    }
+    put();
+    return out;
+}
+
+
 }  // namespace Corvane::Core::Fonts

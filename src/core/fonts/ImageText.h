@@ -41,6 +41,9 @@ public:
     void Init(const std::string& fontName, const std::string& content, const engine::Table& Para);
     // Each key present sets its field; the others keep theirs.
     void ReadPara(const engine::Table& Para);
+    // The text with row breaks ("@") put between words, so that the break
+    // at `rowWidth` never falls inside a word; after ReadPara.
+    std::string WrapAtSpaces(const std::string& text) const;
     // Width of a glyph index, times `text_scale`.
     float GetFontWidth(std::int32_t index) const;
     // The glyph template of the current font; empty when out of range.

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "engine/audio/Audio.h"
+#include "engine/base/Automation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Debug.h"
 #include "engine/host/DesktopHost.h"
@@ -60,6 +61,9 @@ App::App(const Options& opts) : opts_(opts), previous_(g_app), started_(std::chr
 
 App::~App() {
     scene_.reset();
+    // The host this app installed goes with it, while the request list its
+    // probes are cancelled from still exists (not among the exit-time statics).
+    if (render_) NativeHost::setCurrent(nullptr);
     if (audio_) Audio::shutdown();
     render_.reset();
     window_.reset();
@@ -79,6 +83,7 @@ bool App::init() {
     cfg.width = opts_.width;
     cfg.height = opts_.height;
     cfg.vsync = !opts_.scripted();
+    cfg.remember = !opts_.headless;
     cfg.renderer = static_cast<Window::Config::Renderer>(opts_.renderer);
     window_ = std::make_unique<Window>(cfg);
     if (!window_->ok()) return false;
@@ -92,6 +97,27 @@ bool App::init() {
     host.headless = opts_.headless;
     NativeHost::setCurrent(std::make_shared<DesktopHost>(Paths::dataDir(), std::move(host)));
     NativeHost::registerAutomation();
+    // Where the shipped data was found: the install prefix or a build folder.
+    Automation::addStateKey("resourceDir", [] { return Paths::resourceDir(); });
+    Automation::addStateKey("window", [this] {
+        int w = 0, h = 0, x = 0, y = 0, dw = 0, dh = 0;
+        window_->size(w, h);
+        window_->position(x, y);
+        window_->outputSize(dw, dh);
+        return nlohmann::json{{"width", w},          {"height", h},          {"x", x}, {"y", y},
+                              {"drawableWidth", dw}, {"drawableHeight", dh}, {"fullscreen", window_->fullscreen()}};
+    });
+    Automation::addCommand("resize", [this](const std::vector<std::string>& a, std::string& error) {
+        int w = 0, h = 0;
+        if (a.size() != 2 || std::sscanf(a[0].c_str(), "%d", &w) != 1 || std::sscanf(a[1].c_str(), "%d", &h) != 1 ||
+            w <= 0 || h <= 0) {
+            error = "usage: resize W H";
+            return false;
+        }
+        window_->resize(w, h);
+        Automation::runFrames(1);
+        return true;
+    });
     Log::debug("app: window and services ready ", sinceStart(), " ms after start");
     return true;
 }
@@ -101,6 +127,7 @@ bool App::quitRequested() const { return quit_ || g_signal != 0; }
 void App::shutdown() {
     if (quitDelivered_) return;
     quitDelivered_ = true;
+    if (window_) window_->saveGeometry();
     scene_->broadcastQuit();
     scene_->flushDestroyed();
 }
@@ -122,6 +149,8 @@ void App::pumpEvents() {
                 quit_ = true;
                 break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)
+                    window_->noteGeometry();
                 // The screen may no longer show the last frame.
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED ||
@@ -129,7 +158,9 @@ void App::pumpEvents() {
                     redraw_ = true;
                 if (!live) break;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) scene_->broadcastFocus(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) scene_->broadcastFocus(false);
+                // Minimised counts as away even where focus stays.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    scene_->broadcastFocus(false);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -166,8 +197,12 @@ void App::pumpEvents() {
                 break;
             }
             case SDL_KEYDOWN: {
-                if (e.key.repeat) break;
                 SDL_Keycode k = e.key.keysym.sym;
+                // A held key acts once, except the ones that move about
+                // (arrows, Tab), which repeat as in any desktop program.
+                if (e.key.repeat && k != SDLK_LEFT && k != SDLK_RIGHT && k != SDLK_UP && k != SDLK_DOWN &&
+                    k != SDLK_TAB)
+                    break;
                 bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
                 if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
                     window_->toggleFullscreen();
@@ -181,6 +216,10 @@ void App::pumpEvents() {
         }
     }
     syncScreenSize();
+    if (live) {
+        BoxCollider2D* over = Input::hovering() ? Physics2D::overlapScreenPoint(Input::mousePosition()) : nullptr;
+        window_->setHandCursor(over && over->handCursor);
+    }
 }
 
 void App::render() {

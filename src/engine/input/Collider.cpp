@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/scene/Node.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -58,6 +59,15 @@ BoxCollider2D* Physics2D::overlapPoint(Vec2 world) {
         }
     }
     return best;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+BoxCollider2D* Physics2D::overlapScreenPoint(Vec2 screen) {
+    Vec3 w = Camera::main().screenToWorldPoint(screen);
+    return overlapPoint({w.x, w.y});
 }
 
 }  // namespace engine

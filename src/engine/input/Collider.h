@@ -11,6 +11,8 @@ class BoxCollider2D : public Component {
 public:
     Vec2 offset{0, 0};
     Vec2 size{1, 1};
+    // Something that can be pressed: the desktop shows a hand over it.
+    bool handCursor = false;
 
     // World-space bounds: centre and size (node scale applied, rotation
     // ignored).
@@ -25,6 +27,8 @@ public:
     // by drawing order (the node's renderer, else its nearest ancestor's)
     // when several overlap; ties go to the newest. Null when none.
     static BoxCollider2D* overlapPoint(Vec2 world);
+    // The collider under a screen point (pixels, origin bottom-left).
+    static BoxCollider2D* overlapScreenPoint(Vec2 screen);
 };
 
 }  // namespace engine

@@ -33,6 +33,7 @@ void Input::dispatch() {
     bool pressOrRelease = false;
     for (const Pending& e : events) {
         pos_ = e.pos;
+        hovering_ = e.kind == Kind::Move && !held_;
         switch (e.kind) {
             case Kind::Down: {
                 if (held_) break;  // a second press without a release is the same hold
@@ -65,6 +66,7 @@ void Input::dispatch() {
 void Input::reset() {
     pos_ = {};
     held_ = false;
+    hovering_ = false;
     pressed_.reset();
     queue_.clear();
     keys_.clear();

@@ -17,6 +17,9 @@ public:
     // Pointer position in screen pixels, origin bottom-left.
     static Vec2 mousePosition() { return pos_; }
     static bool pointerHeld() { return held_; }
+    // True while the pointer moves about without being held (a mouse over
+    // the window); a press, a release or a touch ends it.
+    static bool hovering() { return hovering_; }
 
     // Fed by the window's events and by scripts; delivered in dispatch().
     static void pointerDown(Vec2 screen);
@@ -40,6 +43,7 @@ private:
     };
     static inline Vec2 pos_{};
     static inline bool held_ = false;
+    static inline bool hovering_ = false;
     static inline Ref<BoxCollider2D> pressed_;
     static inline std::vector<Pending> queue_;
     static inline std::vector<std::string> keys_, keysNow_;

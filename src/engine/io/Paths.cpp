@@ -87,18 +87,24 @@ std::string Paths::executableDir() {
 }
 
 std::string Paths::resourceDir() {
+    // Installed, the data sits where the install prefix put it relative to
+    // the program; a build folder links the source tree's assets beside it.
     std::vector<fs::path> candidates;
     std::string exeDir = executableDir();
     if (!exeDir.empty()) {
+        candidates.push_back(fs::path(exeDir) / DUOLINK_DATA_FROM_BIN / "assets");
         candidates.push_back(fs::path(exeDir) / "assets");
-        candidates.push_back(fs::path(exeDir) / ".." / "share" / "duolink" / "assets");
     }
-    candidates.push_back(fs::path(DUOLINK_SOURCE_DIR) / "assets");
     std::error_code ec;
     for (const auto& c : candidates)
         if (fs::is_directory(c, ec)) return c.lexically_normal().string();
-    Log::error("no assets folder found beside the program or in the source tree");
-    return candidates.back().lexically_normal().string();
+    if (candidates.empty()) {
+        Log::error("cannot find the program's folder, so no shipped data either");
+        return "assets";
+    }
+    Log::error("no shipped data at ", candidates.front().lexically_normal().string(), " or ",
+               candidates.back().lexically_normal().string());
+    return candidates.front().lexically_normal().string();
 }
 
 void Paths::reset() {

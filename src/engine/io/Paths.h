@@ -20,9 +20,10 @@ public:
     // the data folder when --data-dir overrides it, so such runs stay inside
     // their folder. Created on first use.
     static std::string contentCacheDir();
-    // The folder holding the shipped data files (levels.txt ...): <exe dir>/assets
-    // or <exe dir>/../share/duolink/assets when installed, else the source tree's
-    // assets when run from a build folder.
+    // The folder holding the shipped data files (levels.txt ...), found from
+    // the program's own folder: <exe dir>/../share/duolink/assets when
+    // installed, <exe dir>/assets in a build folder (a link to the source
+    // tree's assets).
     static std::string resourceDir();
     // Folder of the running executable; empty if it cannot be found.
     static std::string executableDir();

@@ -4,15 +4,29 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/io/Prefs.h"
 
 namespace engine {
 namespace {
+
+// A stored position is used only when the window's middle lands on a
+// display that is there now (a monitor may have been unplugged).
+bool onSomeDisplay(int x, int y, int w, int h) {
+    const int cx = x + w / 2, cy = y + h / 2;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0 && cx >= r.x && cx < r.x + r.w && cy >= r.y && cy < r.y + r.h)
+            return true;
+    }
+    return false;
+}
 
 // A DRM render node the GL driver could use.
 bool gpuDevicePresent() {
@@ -49,23 +63,44 @@ Window::Window(const Config& cfg) : headless_(cfg.headless) {
         return;
     }
     videoInit_ = true;
+    remember_ = cfg.remember && !headless_;
     int w = cfg.width > 0 ? cfg.width : (headless_ ? 800 : 1200);
     int h = cfg.height > 0 ? cfg.height : (headless_ ? 480 : 720);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    bool full = false;
+    if (remember_) {
+        Prefs& p = Prefs::instance();
+        // An explicit size wins over the remembered one.
+        if (cfg.width <= 0 && p.has(kPrefWidth) && p.has(kPrefHeight)) {
+            w = std::max(cfg.minWidth, p.getInt(kPrefWidth));
+            h = std::max(cfg.minHeight, p.getInt(kPrefHeight));
+        }
+        if (p.has(kPrefX) && p.has(kPrefY) && onSomeDisplay(p.getInt(kPrefX), p.getInt(kPrefY), w, h)) {
+            x = p.getInt(kPrefX);
+            y = p.getInt(kPrefY);
+        }
+        full = p.getInt(kPrefFullscreen, 0) != 0;
+    }
     using Kind = Config::Renderer;
     Kind kind = headless_ ? Kind::Software : cfg.renderer;
     // Without a render node no GL driver can do better than the CPU; do
     // not pay for loading one to find that out.
     if (kind == Kind::Auto && !gpuDevicePresent()) kind = Kind::Software;
-    Uint32 flags = headless_ ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+    // HiDPI: a drawable at the display's full pixel density; the art is
+    // drawn at twice the design size already.
+    Uint32 flags = headless_ ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (full) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Created once with what its renderer needs: SDL would otherwise
     // re-create it for a GL renderer, and it would flash.
     if (kind != Kind::Software) flags |= SDL_WINDOW_OPENGL;
-    window_ =
-        SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ = SDL_CreateWindow(cfg.title.c_str(), x, y, w, h, flags);
     if (!window_) {
         Log::error("window: cannot open a ", w, "x", h, " window: ", SDL_GetError());
         return;
     }
+    savedW_ = w, savedH_ = h;
+    if (!headless_) SDL_SetWindowMinimumSize(window_, cfg.minWidth, cfg.minHeight);
+    if (!full) noteGeometry();
     shown_ = headless_;
     if (kind != Kind::Software) {
         Uint32 rflags = SDL_RENDERER_ACCELERATED | (cfg.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -111,6 +146,8 @@ void Window::show() {
 }
 
 Window::~Window() {
+    if (hand_) SDL_FreeCursor(hand_);
+    if (arrow_) SDL_FreeCursor(arrow_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -137,6 +174,59 @@ void Window::toggleFullscreen() {
     if (!window_ || headless_) return;
     if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::warn("window: cannot switch fullscreen: ", SDL_GetError());
+    saveGeometry();
+}
+
+void Window::size(int& w, int& h) const {
+    w = h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+}
+
+void Window::position(int& x, int& y) const {
+    x = y = 0;
+    if (window_) SDL_GetWindowPosition(window_, &x, &y);
+}
+
+void Window::resize(int w, int h) {
+    if (!window_) return;
+    SDL_SetWindowSize(window_, w, h);
+    noteGeometry();
+}
+
+void Window::noteGeometry() {
+    if (!window_ || fullscreen() || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+        return;
+    size(savedW_, savedH_);
+    position(savedX_, savedY_);
+    placed_ = true;
+}
+
+void Window::saveGeometry() {
+    if (!remember_ || !window_) return;
+    Prefs& p = Prefs::instance();
+    if (savedW_ > 0 && savedH_ > 0) {
+        p.setInt(kPrefWidth, savedW_);
+        p.setInt(kPrefHeight, savedH_);
+    }
+    if (placed_) {
+        p.setInt(kPrefX, savedX_);
+        p.setInt(kPrefY, savedY_);
+    }
+    p.setInt(kPrefFullscreen, fullscreen() ? 1 : 0);
+}
+
+void Window::setHandCursor(bool hand) {
+    if (headless_ || hand == handShown_) return;
+    if (!hand_) hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    if (!arrow_) arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (SDL_Cursor* c = hand ? hand_ : arrow_) SDL_SetCursor(c);
+    handShown_ = hand;
+}
+
+void Window::requestClose() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
 }
 
 }  // namespace engine

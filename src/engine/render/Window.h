@@ -6,6 +6,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Cursor;
 
 namespace engine {
 
@@ -19,12 +20,23 @@ public:
         int width = 0, height = 0;  // 0: 800x480 headless, 1200x720 else
         bool vsync = true;
         std::string title = "Duolink";
+        // Keep size, position and fullscreen in the preferences store
+        // between runs (windowed play; never headless).
+        bool remember = false;
+        // Smallest size the window may be made, so the board stays readable.
+        int minWidth = 640, minHeight = 384;
         // Which SDL renderer a window on a display gets (headless windows
         // always draw in software). Auto takes the GPU unless its driver
         // is a CPU rasteriser.
         enum class Renderer { Auto, Gpu, Software };
         Renderer renderer = Renderer::Auto;
     };
+    // Preference keys of the remembered geometry.
+    static constexpr const char* kPrefWidth = "window.width";
+    static constexpr const char* kPrefHeight = "window.height";
+    static constexpr const char* kPrefX = "window.x";
+    static constexpr const char* kPrefY = "window.y";
+    static constexpr const char* kPrefFullscreen = "window.fullscreen";
 
     explicit Window(const Config& cfg);
     ~Window();
@@ -44,6 +56,22 @@ public:
     Vec2 toScreen(float x, float y) const;
     void toggleFullscreen();
     bool fullscreen() const;
+    // Window size in points (what the player resizes).
+    void size(int& w, int& h) const;
+    void position(int& x, int& y) const;
+    void resize(int w, int h);
+
+    // Called on size and move events: remembers the windowed geometry (not
+    // the fullscreen or maximised one) for saveGeometry().
+    void noteGeometry();
+    // Writes the remembered geometry and fullscreen state to the
+    // preferences store (when the window remembers).
+    void saveGeometry();
+    // The hand over something that can be pressed, the arrow elsewhere.
+    void setHandCursor(bool hand);
+
+    // Asks the main loop to end, as closing the window does.
+    static void requestClose();
     // Windows on a display open hidden; the loop shows them once the first
     // frame is drawn, so nothing half-made (or a window re-created for a
     // renderer) is ever seen.
@@ -62,6 +90,12 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool headless_ = false;
     bool videoInit_ = false;
+    bool remember_ = false;
+    int savedW_ = 0, savedH_ = 0, savedX_ = 0, savedY_ = 0;
+    bool placed_ = false;
+    SDL_Cursor* hand_ = nullptr;
+    SDL_Cursor* arrow_ = nullptr;
+    bool handShown_ = false;
     bool shown_ = false;
     bool software_ = false;
     std::string glRenderer_;

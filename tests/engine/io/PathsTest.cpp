@@ -106,10 +106,10 @@ TEST_F(PathsTest, ResourceFolderHoldsTheShippedAssets) {
     fs::path exe = fs::path(Paths::executableDir());
     ASSERT_FALSE(exe.empty());
     EXPECT_TRUE(fs::exists(exe / fs::path(fs::read_symlink("/proc/self/exe")).filename()));
-    // Run from a build folder, the source tree's assets are used.
-    if (!fs::exists(exe / "assets") && !fs::exists(exe / "../share/duolink/assets")) {
-        EXPECT_EQ(res, (fs::path(DUOLINK_SOURCE_DIR) / "assets").lexically_normal().string());
-    }
+    // Run from a build folder, the link beside the program leads to the
+    // source tree's assets.
+    EXPECT_EQ(res, (exe / "assets").lexically_normal().string());
+    EXPECT_TRUE(fs::equivalent(res, fs::path(DUOLINK_SOURCE_DIR) / "assets"));
 }
 
 }  // namespace

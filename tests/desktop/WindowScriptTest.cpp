@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/Shell.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::quoted;
+
+// The real game in a real (virtual) X display, so the window manager side
+// of SDL runs: sizes, positions and the preference store between runs.
+class WindowScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testsupport::haveTool("xvfb-run")) GTEST_SKIP() << "no xvfb-run";
+    }
+    nlohmann::json run(const std::string& script, const std::string& extra = {}) {
+        const fs::path d = dir.path();
+        { std::ofstream(d / "script.txt") << script << "state state.json\n"; }
+        const int rc = testsupport::shell(
+            // The display libraries keep caches to the end (a sanitizer build
+            // calls them leaks); the game's own leaks are checked headless.
+            "cd " + quoted(d) + " && xvfb-run -a -s '-screen 0 1600x1000x24' env SDL_AUDIODRIVER=dummy " +
+            "ASAN_OPTIONS=detect_leaks=0 " +
+            quoted(DUOLINK_BINARY) + " --data-dir data --script - " + extra + " < script.txt > out.txt 2> err.txt");
+        EXPECT_EQ(rc, 0) << testsupport::readFile(d / "err.txt");
+        return nlohmann::json::parse(testsupport::readFile(d / "state.json"), nullptr, false);
+    }
+    TempDir dir;
+};
+
+TEST_F(WindowScriptTest, SizeAndPlaceAreRememberedAcrossARestart) {
+    const auto first = run("wait 0.3\nresize 1000 620\nwait 0.3\n");
+    ASSERT_FALSE(first.is_discarded());
+    EXPECT_EQ(first["window"]["width"], 1000);
+    EXPECT_EQ(first["window"]["height"], 620);
+    const auto second = run("wait 0.3\n");
+    ASSERT_FALSE(second.is_discarded());
+    EXPECT_EQ(second["window"]["width"], 1000);
+    EXPECT_EQ(second["window"]["height"], 620);
+    EXPECT_EQ(second["window"]["x"], first["window"]["x"]);
+    EXPECT_EQ(second["window"]["y"], first["window"]["y"]);
+    EXPECT_EQ(second["prefs"]["window.width"], 1000);
+    EXPECT_EQ(second["prefs"]["window.fullscreen"], 0);
+    // The picture fills the new size: the drawable follows the window.
+    EXPECT_EQ(second["window"]["drawableWidth"], 1000);
+}
+
+TEST_F(WindowScriptTest, TheWindowKeepsAReadableMinimumAndAnExplicitSizeWins) {
+    const auto small = run("wait 0.3\nresize 200 100\nwait 0.3\n");
+    ASSERT_FALSE(small.is_discarded());
+    EXPECT_GE(small["window"]["width"].get<int>(), 640);
+    EXPECT_GE(small["window"]["height"].get<int>(), 384);
+    const auto sized = run("wait 0.3\n", "--size 900x540");
+    ASSERT_FALSE(sized.is_discarded());
+    EXPECT_EQ(sized["window"]["width"], 900);
+    EXPECT_EQ(sized["window"]["height"], 540);
+}
+
+TEST_F(WindowScriptTest, HeadlessRunsNeitherReadNorWriteTheWindowKeys) {
+    run("wait 0.3\nresize 1000 620\nwait 0.3\n");
+    const fs::path d = dir.path();
+    { std::ofstream(d / "h.txt") << "wait 0.3\nstate h.json\n"; }
+    ASSERT_EQ(testsupport::shell("cd " + quoted(d) + " && " + quoted(DUOLINK_BINARY) +
+                                 " --headless --data-dir data --script - < h.txt > /dev/null 2>&1"),
+              0);
+    const auto h = nlohmann::json::parse(testsupport::readFile(d / "h.json"));
+    EXPECT_EQ(h["window"]["width"], 800);
+    EXPECT_EQ(h["window"]["height"], 480);
+}
+
+}  // namespace
