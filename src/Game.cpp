@@ -1,5 +1,6 @@
 #include "Game.h"
 
+#include "content/Sounds.h"
 #include "effects/PageTimer.h"
 #include "windows/WindowsBase.h"
 
@@ -22,6 +23,8 @@
 #include "tween/uTween.h"
 
 namespace duolink {
+
+void prepareContent() { (void)content::gameSounds(); }
 
 void buildScene(const engine::Options&) {
     InstallTweenButtonMoves();

@@ -9,6 +9,7 @@
 #include "engine/base/Options.h"
 #include "pages/PageAutomation.h"
 #include "screens/ClassicAutomation.h"
+#include "screens/EndlessAutomation.h"
 
 int main(int argc, char** argv) {
     engine::Options opts;
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         case engine::Options::Outcome::Run:
             break;
     }
+    duolink::prepareContent();
     engine::App app(opts);
     if (!app.init()) return 1;
     duolink::LevelConfig::SetLevelFileOverride(opts.levels);
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     duolink::registerBoardAutomation();
     duolink::registerPageAutomation();
     duolink::registerClassicAutomation();
+    duolink::registerEndlessAutomation();
     duolink::buildScene(opts);
     return app.run();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/BoardTemplates.h"
+#include "content/ClassicParts.h"
 #include "content/NumberTemplates.h"
 #include "content/WindowTemplates.h"
 #include "content/art/Canvas.h"
@@ -356,32 +357,28 @@ engine::Template levelPageTemplate() {
     });
 }
 
-engine::Template mainPageTemplate() {
-    engine::Template prepare = prepareWindowTemplate(), paused = pausedWindowTemplate(),
-                     win = levelWinWindowTemplate(), lost = lostWindowTemplate();
-    static const TexturePtr bar = windowPanelTexture(812, 50, false);
-    return engine::Template("MainPage", [=](engine::Node* parent) {
-        engine::Node* n = engine::Node::create("MainPage", parent);
-        auto* p = n->addComponent<MainPage>();
-        art(*p, "background", backdropTexture(), kBackLayer, 1, 400, 240)->scale(float(kArtScale));
-        const BoardTemplates& board = boardTemplates();
-        p->MyCard_link = board.card;
-        p->Miss_link = board.miss;
-        p->PopBounsView_link = board.bounsview;
-        p->PrepareUI_link = prepare;
-        p->PausedWin_link = paused;
-        p->LevelWin_link = win;
-        p->GameLostWin_link = lost;
+void dressGamePage(MainPage& page, bool withScore) {
+    MainPage* p = &page;
+    art(*p, "background", backdropTexture(), kBackLayer, 1, 400, 240)->scale(float(kArtScale));
+    const BoardTemplates& board = boardTemplates();
+    p->MyCard_link = board.card;
+    p->Miss_link = board.miss;
+    p->PopBounsView_link = board.bounsview;
+    p->PrepareUI_link = prepareWindowTemplate();
+    p->PausedWin_link = pausedWindowTemplate();
+    p->GameLostWin_link = lostWindowTemplate();
 
-        const float y = kHudCentre;
-        art(*p, "hud", bar, kPageLayer, 0, 400, y + 2);
-        p->PausedBtn = roundButton(*p, "PausedBtn", RoundSymbol::Pause, 44, kPageLayer, kButtonOrder, 30, y);
-        art(*p, "levelLabel", textTexture("LEVEL", 14, TextLook::Brown), kPageLayer, 3, 85, y);
-        NumberSpec level;
-        level.set = "LevelNum";
-        level.wei = 3;
-        level.align = "left";
-        p->LevelNum = number(*p, "LevelNum", level, 110, y);
+    static const TexturePtr bar = windowPanelTexture(812, 50, false);
+    const float y = kHudCentre;
+    art(*p, "hud", bar, kPageLayer, 0, 400, y + 2);
+    p->PausedBtn = roundButton(*p, "PausedBtn", RoundSymbol::Pause, 44, kPageLayer, kButtonOrder, 30, y);
+    art(*p, "levelLabel", textTexture("LEVEL", 14, TextLook::Brown), kPageLayer, 3, 85, y);
+    NumberSpec level;
+    level.set = "LevelNum";
+    level.wei = 3;
+    level.align = "left";
+    p->LevelNum = number(*p, "LevelNum", level, 110, y);
+    if (withScore) {
         art(*p, "scoreLabel", textTexture("SCORE", 14, TextLook::Brown), kPageLayer, 3, 192, y);
         NumberSpec score;
         score.set = "ScoreNum";
@@ -389,43 +386,53 @@ engine::Template mainPageTemplate() {
         score.align = "left";
         score.effect = NumberSpec::Effect::Counter;
         p->ScoreNum = number(*p, "ScoreNum", score, 222, y);
-        NumberSpec minutes;
-        minutes.set = "TimeNum";
-        minutes.wei = 2;
-        minutes.align = "right";
-        p->MinNum = number(*p, "MinNum", minutes, 404, y);
-        art(*p, "colon", textTexture(":", 24, TextLook::Brown), kPageLayer, 3, 412, y - 2);
-        NumberSpec seconds = minutes;
-        seconds.align = "left";
-        seconds.showAll = true;
-        p->SecNum = number(*p, "SecNum", seconds, 420, y);
+    }
+    NumberSpec minutes;
+    minutes.set = "TimeNum";
+    minutes.wei = 2;
+    minutes.align = "right";
+    p->MinNum = number(*p, "MinNum", minutes, 404, y);
+    art(*p, "colon", textTexture(":", 24, TextLook::Brown), kPageLayer, 3, 412, y - 2);
+    NumberSpec seconds = minutes;
+    seconds.align = "left";
+    seconds.showAll = true;
+    p->SecNum = number(*p, "SecNum", seconds, 420, y);
 
-        const int types[] = {kHintType, kBombType, kShuffleType};
-        const char* names[] = {"FindBtn", "BombBtn", "FrushBtn"};
-        const float xs[] = {585, 665, 745};
-        GameScoreScript* counts[3] = {};
-        for (int i = 0; i < 3; ++i) {
-            auto* b = plainButton(*p, names[i], 72, 44, ButtonColor::Orange, kPageLayer, kButtonOrder, xs[i], y);
-            // No release lock: it would give a button at 0 its input back.
-            b->_button_needwait = false;
-            // Icon and count ride on the button's node, so they dim with it.
-            DisplayObject* icon = addArtSprite(b->node(), "icon", tileFaceTexture(types[i]), kPageLayer, 3);
-            icon->node()->setLocalPosition({-0.14f, 0.03f, 0});
-            icon->node()->setLocalScale({30.0f / kFaceDesignSize, 30.0f / kFaceDesignSize, 1});
-            NumberSpec count;
-            count.set = "LevelNum";
-            count.wei = 2;
-            engine::Node* cn = numberTemplate(count).instantiate(b->node());
-            cn->setName("count");
-            cn->setLocalPosition({0.18f, 0.03f, 0});
-            counts[i] = cn->getComponent<GameScoreScript>();
-            if (i == 0) p->FindBtn = b;
-            if (i == 1) p->BombBtn = b;
-            if (i == 2) p->FrushBtn = b;
-        }
-        p->FindNum = counts[0];
-        p->BombNum = counts[1];
-        p->FrushNum = counts[2];
+    const int types[] = {kHintType, kBombType, kShuffleType};
+    const char* names[] = {"FindBtn", "BombBtn", "FrushBtn"};
+    const float xs[] = {585, 665, 745};
+    GameScoreScript* counts[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = plainButton(*p, names[i], 72, 44, ButtonColor::Orange, kPageLayer, kButtonOrder, xs[i], y);
+        // No release lock: it would give a button at 0 its input back.
+        b->_button_needwait = false;
+        // Icon and count ride on the button's node, so they dim with it.
+        DisplayObject* icon = addArtSprite(b->node(), "icon", tileFaceTexture(types[i]), kPageLayer, 3);
+        icon->node()->setLocalPosition({-0.14f, 0.03f, 0});
+        icon->node()->setLocalScale({30.0f / kFaceDesignSize, 30.0f / kFaceDesignSize, 1});
+        NumberSpec count;
+        count.set = "LevelNum";
+        count.wei = 2;
+        engine::Node* cn = numberTemplate(count).instantiate(b->node());
+        cn->setName("count");
+        cn->setLocalPosition({0.18f, 0.03f, 0});
+        counts[i] = cn->getComponent<GameScoreScript>();
+        if (i == 0) p->FindBtn = b;
+        if (i == 1) p->BombBtn = b;
+        if (i == 2) p->FrushBtn = b;
+    }
+    p->FindNum = counts[0];
+    p->BombNum = counts[1];
+    p->FrushNum = counts[2];
+}
+
+engine::Template mainPageTemplate() {
+    engine::Template win = levelWinWindowTemplate();
+    return engine::Template("MainPage", [=](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("MainPage", parent);
+        auto* p = n->addComponent<MainPage>();
+        dressGamePage(*p, true);
+        p->LevelWin_link = win;
         return n;
     });
 }
@@ -435,6 +442,30 @@ void addClassicPages(std::vector<engine::Template>& pages) {
     if (pages.size() < need) pages.resize(need);
     pages[GameConfig::LEVEL_INDEX - 1] = levelPageTemplate();
     pages[GameConfig::MAIN_INDEX - 1] = mainPageTemplate();
+}
+
+}  // namespace duolink::content
+
+namespace duolink::content {
+
+DisplayObject* artAt(DisplayObjectContainer& parent, const std::string& name, TexturePtr tex, const std::string& layer,
+                     int order, float x, float y) {
+    return art(parent, name, std::move(tex), layer, order, x, y);
+}
+DisplayObjectContainer* holderAt(DisplayObjectContainer& parent, const std::string& name, float x, float y) {
+    return holder(parent, name, x, y);
+}
+GameScoreScript* numberAt(DisplayObjectContainer& parent, const std::string& name, const NumberSpec& spec, float x,
+                          float y) {
+    return number(parent, name, spec, x, y);
+}
+SimpleButton* plainButtonAt(DisplayObjectContainer& parent, const std::string& name, int w, int h, ButtonColor color,
+                            const std::string& layer, int order, float x, float y) {
+    return plainButton(parent, name, w, h, color, layer, order, x, y);
+}
+SimpleButton* roundButtonAt(DisplayObjectContainer& parent, const std::string& name, RoundSymbol symbol, int size,
+                            const std::string& layer, int order, float x, float y) {
+    return roundButton(parent, name, symbol, size, layer, order, x, y);
 }
 
 }  // namespace duolink::content

@@ -4,6 +4,10 @@
 
 #include "engine/scene/Template.h"
 
+namespace duolink {
+class MainPage;
+}
+
 namespace duolink::content {
 
 // The classic mode's scene data: the level map page, the game page around
@@ -20,6 +24,11 @@ engine::Template prepareWindowTemplate();
 engine::Template pausedWindowTemplate();
 engine::Template levelWinWindowTemplate();
 engine::Template lostWindowTemplate();
+
+// The game page's backdrop, board templates, prepare, pause and lose
+// windows, displays and buttons, on a classic page or its endless twin
+// (which has no score); the win window is each mode's own.
+void dressGamePage(MainPage& page, bool withScore);
 
 // Puts the level page and the classic game page at their indexes of the
 // stage's page templates (2 and 3), growing the list when needed.

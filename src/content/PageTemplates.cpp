@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/ClassicTemplates.h"
+#include "content/EndlessTemplates.h"
 #include "content/Fonts.h"
 #include "content/art/Canvas.h"
 #include "content/art/MenuArt.h"
@@ -136,6 +137,22 @@ Corvane::Core::Display::ScreenAdaptation* addCamera() {
     return n->addComponent<Corvane::Core::Display::ScreenAdaptation>();
 }
 
+DisplayObject* addPageBackground(engine::Node* page) {
+    return part(page, "Bg", pageArt().background, kPageWidth / 2.0f, kPageHeight / 2.0f, kPageLayer, kBackgroundOrder);
+}
+
+ButtonStrip addButtonStrip(engine::Node* page) {
+    const PageArt& art = pageArt();
+    ButtonStrip s;
+    s.music = roundButton(page, "MusicBtn", art.round[0], 0);
+    s.sound = roundButton(page, "SoundBtn", art.round[1], 1);
+    s.feedback = roundButton(page, "FeedBackBtn", art.round[2], 2);
+    s.rank = roundButton(page, "RankBtn", art.round[3], 3);
+    s.musicX = part(s.music->node(), "MusicX", art.cross, 0, 0, kPageLayer, kCrossOrder);
+    s.soundX = part(s.sound->node(), "SoundX", art.cross, 0, 0, kPageLayer, kCrossOrder);
+    return s;
+}
+
 engine::Template menuPageTemplate() {
     return engine::Template("MenuPage", [](engine::Node* parent) {
         const PageArt& art = pageArt();
@@ -145,12 +162,13 @@ engine::Template menuPageTemplate() {
         page->Icon = part(n, "Icon", art.title, 400, 122);
         page->AdventureButton = modeButton(n, "AdventureButton", art.classic, "Classic", kClassicX);
         page->ArcadeButton = modeButton(n, "ArcadeButton", art.endless, "Endless", kEndlessX);
-        page->MusicBtn = roundButton(n, "MusicBtn", art.round[0], 0);
-        page->SoundBtn = roundButton(n, "SoundBtn", art.round[1], 1);
-        page->FeedBackBtn = roundButton(n, "FeedBackBtn", art.round[2], 2);
-        page->RankBtn = roundButton(n, "RankBtn", art.round[3], 3);
-        page->MusicX = part(page->MusicBtn->node(), "MusicX", art.cross, 0, 0, kPageLayer, kCrossOrder);
-        page->SoundX = part(page->SoundBtn->node(), "SoundX", art.cross, 0, 0, kPageLayer, kCrossOrder);
+        const ButtonStrip strip = addButtonStrip(n);
+        page->MusicBtn = strip.music;
+        page->SoundBtn = strip.sound;
+        page->FeedBackBtn = strip.feedback;
+        page->RankBtn = strip.rank;
+        page->MusicX = strip.musicX;
+        page->SoundX = strip.soundX;
         return n;
     });
 }
@@ -189,6 +207,7 @@ engine::Template updateViewTemplate() {
 void attachPages(Corvane::Core::Display::Stage& stage) {
     stage.Pages = {menuPageTemplate()};
     addClassicPages(stage.Pages);
+    addEndlessPages(stage.Pages);
     stage.updateView_link = updateViewTemplate();
 }
 

@@ -3,14 +3,27 @@
 #include "engine/scene/Template.h"
 
 namespace Corvane::Core::Display {
+class DisplayObject;
 class Stage;
 class ScreenAdaptation;
+class TweenButton;
 }  // namespace Corvane::Core::Display
 
 namespace duolink::content {
 
 // The camera's node: the screen adaptation the page manager fits and slides.
 Corvane::Core::Display::ScreenAdaptation* addCamera();
+
+// The menu's strip of round buttons along the bottom edge (music, sound,
+// feedback, leaderboard) with the crosses over music and sound, made on a
+// page's node; the help and high-score pages carry the same strip.
+struct ButtonStrip {
+    Corvane::Core::Display::TweenButton *music = nullptr, *sound = nullptr, *feedback = nullptr, *rank = nullptr;
+    Corvane::Core::Display::DisplayObject *musicX = nullptr, *soundX = nullptr;
+};
+ButtonStrip addButtonStrip(engine::Node* page);
+// The page background of the menu, for the pages that share its look.
+Corvane::Core::Display::DisplayObject* addPageBackground(engine::Node* page);
 
 // The main menu laid out in the 800 x 480 design space.
 engine::Template menuPageTemplate();

@@ -1,5 +1,6 @@
 #include "content/Sounds.h"
 
+#include <future>
 #include <string>
 
 #include "content/sound/GameClips.h"
@@ -11,17 +12,35 @@
 
 namespace duolink::content {
 
-const GameSounds& gameSounds() {
-    static const GameSounds sounds = [] {
-        GameSounds s;
-        ClipSet set = makeGameClips();
+namespace {
+
+// The synthesis runs on a worker thread from the first call on; the clips
+// are handed out at once and fill in as it goes (effects first). The
+// future is kept so the worker is joined before the process tears down.
+struct Synthesis {
+    GameSounds sounds;
+    std::future<void> worker;
+
+    Synthesis() {
         for (int i = 0; i < ClipSet::kCount; ++i)
-            s.effects[static_cast<size_t>(i)] = engine::AudioClip::fromSamples(
-                set.clips[static_cast<size_t>(i)], set.sampleRate, std::string(ClipSet::fieldName(i)));
-        s.music = engine::AudioClip::fromSamples(makeMusicLoop(set.sampleRate), set.sampleRate, "Music");
-        return s;
-    }();
-    return sounds;
+            sounds.effects[static_cast<size_t>(i)] = engine::AudioClip::pending(std::string(ClipSet::fieldName(i)));
+        sounds.music = engine::AudioClip::pending("Music");
+        GameSounds out = sounds;
+        worker = std::async(std::launch::async, [out] {
+            ClipSet set = makeGameClips();
+            for (int i = 0; i < ClipSet::kCount; ++i)
+                out.effects[static_cast<size_t>(i)]->supply(
+                    engine::AudioClip::wavFromSamples(set.clips[static_cast<size_t>(i)], set.sampleRate));
+            out.music->supply(engine::AudioClip::wavFromSamples(makeMusicLoop(set.sampleRate), set.sampleRate));
+        });
+    }
+};
+
+}  // namespace
+
+const GameSounds& gameSounds() {
+    static Synthesis synthesis;
+    return synthesis.sounds;
 }
 
 engine::Template soundPlayerTemplate() {

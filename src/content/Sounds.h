@@ -12,8 +12,9 @@ class Stage;
 
 namespace duolink::content {
 
-// The synthesized clips, made on first use and shared: the fourteen sound
-// effects by sound id + 2, and the music loop.
+// The synthesized clips, shared: the fourteen sound effects by sound id + 2,
+// and the music loop. The first call starts making them on a worker thread
+// and returns at once (see AudioClip::pending).
 struct GameSounds {
     std::array<std::shared_ptr<engine::AudioClip>, 14> effects;
     std::shared_ptr<engine::AudioClip> music;

@@ -7,6 +7,7 @@
 #include "content/PopupTemplates.h"
 #include "content/WindowTemplates.h"
 #include "content/Sounds.h"
+#include "content/art/ArtCache.h"
 #include "content/art/SceneArt.h"
 #include "content/art/UiArt.h"
 #include "core/display/GameStage.h"
@@ -58,7 +59,8 @@ engine::Template emptyQuadTemplate() {
 }
 
 void addBackdrop(engine::Node& stageNode) {
-    static const auto tex = engine::Texture::fromImage(makeStageBackdrop(), "backdrop");
+    static const auto tex =
+        engine::Texture::fromImage(cachedArt("backdrop", "", [] { return makeStageBackdrop(); }), "backdrop");
     engine::Node* n = engine::Node::create("Backdrop", &stageNode);
     auto* r = n->addComponent<engine::SpriteRenderer>();
     r->size = {kBackdropWidth / 100.0f, kBackdropHeight / 100.0f};

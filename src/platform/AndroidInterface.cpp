@@ -9,7 +9,9 @@
 #include "data/Util.h"
 #include "engine/base/Log.h"
 #include "engine/base/Url.h"
+#include "engine/host/DesktopHost.h"
 #include "engine/host/NativeHost.h"
+#include "platform/SyncService.h"
 
 namespace duolink {
 namespace {
@@ -96,7 +98,15 @@ void AndroidInterface::ShowWindows(const std::string& title, const std::string& 
     send("ShowWindows", title + "|" + content);
 }
 
-void AndroidInterface::GetNetWorkState() { send("GetNetWork"); }
+void AndroidInterface::GetNetWorkState() {
+    // On the desktop the host answers by trying a server. The sync server
+    // listens on its exchange ports only, so it is tried on the progress
+    // port; its bare address would count a running server as offline.
+    if (auto* desktop = dynamic_cast<engine::DesktopHost*>(&engine::NativeHost::current()))
+        desktop->settings().reachabilityUrl =
+            SyncService::adaptationHost(GameData::getInstance().ServerHost, SyncService::PORT_PROGRESS);
+    send("GetNetWork");
+}
 void AndroidInterface::RegisterSensor() { send("OpenSensor"); }
 void AndroidInterface::UnregisterSensor() { send("CloseSensor"); }
 

@@ -42,9 +42,7 @@ void GameLostWin::MenuHandle() {
 }
 
 void GameLostWin::WindowsOut(const std::string& Type) {
-    // The endless screen takes the lose window of its own rounds once it
-    // exists; classic rounds come here.
-    if (!Data::isNormal()) return;
+    // The endless screen is a MainPage too and answers with its own rules.
     if (auto* page = dynamic_cast<MainPage*>(root())) page->CloseLostWinHandle(Type);
 }
 

@@ -126,18 +126,6 @@ void MainPage::initEvents() {
         b->addEventListener(MouseEvent::MOUSE_DOWN, EventHandlerFunction(this, &MainPage::PausedHandle));
 }
 
-template <class W>
-W* MainPage::openWindow(const engine::Template& t) {
-    engine::Node* n = t ? t.instantiate(nullptr) : nullptr;
-    W* w = n ? n->getComponent<W>() : nullptr;
-    if (!w) {
-        if (n) n->destroy();
-        return nullptr;
-    }
-    addChild(w, true);
-    return w;
-}
-
 void MainPage::CLosePrepareHandle() {
     if (auto* w = _prepare.get()) w->Dispose();
     _prepare.reset();
@@ -254,7 +242,7 @@ void MainPage::findOne() {
         _game->find();
         findNum(_findNum - 1);
     } else {
-        playSound(GameConfig::ErrorClip);
+        propRefused();
     }
 }
 
@@ -263,7 +251,7 @@ void MainPage::bombOne() {
         _game->autoDelCard();
         bombNum(_bombNum - 1);
     } else {
-        playSound(GameConfig::ErrorClip);
+        propRefused();
     }
 }
 
@@ -272,7 +260,7 @@ void MainPage::riffle() {
         _game->riffle();
         riffleNum(_riffleNum - 1);
     } else {
-        playSound(GameConfig::ErrorClip);
+        propRefused();
     }
 }
 
@@ -307,8 +295,12 @@ DisplayObject* MainPage::GetObjectByName(const std::string& tmpName) {
     return n ? n->getComponent<DisplayObject>() : nullptr;
 }
 
+void MainPage::propRefused() { playSound(GameConfig::ErrorClip); }
+
+void MainPage::pauseSound() { playSound(GameConfig::ButtonClip); }
+
 void MainPage::PausedHandle() {
-    playSound(GameConfig::ButtonClip);
+    pauseSound();
     if (PausedWin_Object) return;
     auto* w = openWindow<PausedWin>(PausedWin_link);
     if (!w) return;

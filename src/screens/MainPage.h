@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/IBoardRoot.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "pages/PageInterface.h"
 
@@ -54,8 +55,8 @@ public:
     // Called by the round windows when they have closed.
     void CLosePrepareHandle();
     void ClosePausedHandle(const std::string& Type);
-    void CloseLevelWinHandle(const std::string& Type);
-    void CloseLostWinHandle(const std::string& Type);
+    virtual void CloseLevelWinHandle(const std::string& Type);
+    virtual void CloseLostWinHandle(const std::string& Type);
 
     void findOne();
     void bombOne();
@@ -64,8 +65,9 @@ public:
     // The prop buttons' look and input by their counts.
     void propLooks();
 
-    void initData();
-    void initGame();
+    // The endless screen, this page's twin, starts its rounds its own way.
+    virtual void initData();
+    virtual void initGame();
     void initEvents();
     void showNewRecord();
 
@@ -118,20 +120,38 @@ public:
     // Every tip the page has shown, oldest first.
     const std::vector<std::string>& tips() const { return tips_; }
 
-private:
-    void tip(const std::string& text, const engine::Table& font);
+protected:
+    // A prop button pressed with none left, and the pause button: classic
+    // answers with a sound, the endless screen silently.
+    virtual void propRefused();
+    virtual void pauseSound();
     // Builds, pauses and hides a new board and opens the prepare window.
     void newRound();
     void dropGame();
-    void propCount(Corvane::Core::Display::SimpleButton* btn, GameScoreScript* num, int v);
-    void propBonus(Corvane::Core::Display::SimpleButton* btn);
-    void playSound(int id) const;
+    void navigate(int pageIndex);
     template <class W>
     W* openWindow(const engine::Template& t);
-    void navigate(int pageIndex);
+    void playSound(int id) const;
+
+private:
+    void tip(const std::string& text, const engine::Table& font);
+    void propCount(Corvane::Core::Display::SimpleButton* btn, GameScoreScript* num, int v);
+    void propBonus(Corvane::Core::Display::SimpleButton* btn);
     std::vector<std::string> tips_;
     bool hurry_ = false;
     void clockHurry(bool on);
 };
+
+template <class W>
+W* MainPage::openWindow(const engine::Template& t) {
+    engine::Node* n = t ? t.instantiate(nullptr) : nullptr;
+    W* w = n ? n->getComponent<W>() : nullptr;
+    if (!w) {
+        if (n) n->destroy();
+        return nullptr;
+    }
+    addChild(w, true);
+    return w;
+}
 
 }  // namespace duolink

@@ -49,8 +49,7 @@ void PausedWin::MenuHandle() {
 }
 
 void PausedWin::WindowsOut(const std::string& Type) {
-    // The endless screen answers here too once it exists; the classic
-    // screen is the only one so far.
+    // Both game screens: the endless one is a MainPage with its own rounds.
     if (auto* page = dynamic_cast<MainPage*>(root())) page->ClosePausedHandle(Type);
 }
 

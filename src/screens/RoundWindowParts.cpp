@@ -62,8 +62,27 @@ std::string wrapAtSpaces(const ImageText& t, const std::string& text) {
 
 }  // namespace
 
+engine::Table textSet(bool message) {
+    if (message)
+        return {{"offY", -14.0},      {"upToLowdifference", 0.0}, {"fontWidth", 18.0},
+                {"rowWidth", 290.0},  {"rowHeight", 30.0},        {"sortLayer", std::string("win")},
+                {"sortId", 3.0},      {"scale", 0.8},             {"align", double(ImageText::alignCenter)}};
+    return {{"offY", -14.0},
+            {"fontWidth", 18.0},
+            {"sortLayer", std::string("win")},
+            {"upToLowdifference", 0.0},
+            {"sortId", 3.0},
+            {"align", double(ImageText::alignCenter)}};
+}
+
 void putText(const Corvane::Core::Display::DisplayObject& window,
              Corvane::Core::Display::DisplayObjectContainer* holder, const std::string& text, bool message) {
+    putText(window, holder, text, textSet(message));
+}
+
+void putText(const Corvane::Core::Display::DisplayObject& window,
+             Corvane::Core::Display::DisplayObjectContainer* holder, const std::string& text,
+             const engine::Table& para) {
     if (!holder) return;
     Corvane::Core::Display::Stage* stage = window.stage();
     engine::Node* n = stage ? stage->GetInstantiateObject("Font") : nullptr;
@@ -74,19 +93,8 @@ void putText(const Corvane::Core::Display::DisplayObject& window,
     }
     holder->addChild(t, true);
     t->SetFlashPostion(0, 0);
-    engine::Table para;
-    if (message)
-        para = {{"offY", -14.0},      {"upToLowdifference", 0.0}, {"fontWidth", 18.0},
-                {"rowWidth", 290.0},  {"rowHeight", 30.0},        {"sortLayer", std::string("win")},
-                {"sortId", 3.0},      {"scale", 0.8},             {"align", double(ImageText::alignCenter)}};
-    else
-        para = {{"offY", -14.0},
-                {"fontWidth", 18.0},
-                {"sortLayer", std::string("win")},
-                {"upToLowdifference", 0.0},
-                {"sortId", 3.0},
-                {"align", double(ImageText::alignCenter)}};
-    if (message) {
+    // Wrapped lines break between words.
+    if (para.has("rowWidth")) {
         t->ReadPara(para);
         t->Init("font1", wrapAtSpaces(*t, text), para);
     } else {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/base/Value.h"
+
 namespace Corvane::Core::Display {
 class DisplayObject;
 class DisplayObjectContainer;
@@ -19,6 +21,12 @@ namespace RoundWindowParts {
 // the window's message) or the button set.
 void putText(const Corvane::Core::Display::DisplayObject& window,
              Corvane::Core::Display::DisplayObjectContainer* holder, const std::string& text, bool message);
+// The two parameter sets, for windows that add keys of their own.
+engine::Table textSet(bool message);
+// The same with a parameter table of the caller's.
+void putText(const Corvane::Core::Display::DisplayObject& window,
+             Corvane::Core::Display::DisplayObjectContainer* holder, const std::string& text,
+             const engine::Table& para);
 // The button sound of a window's button handler.
 void buttonSound(const Corvane::Core::Display::DisplayObject& from);
 // After a pause, win or lose window has come in: never on level 1, else

@@ -97,7 +97,7 @@ void Tip::Init(const std::string& fontName, const std::string& txtstr, const eng
         if (!para.has(ImageText::Fonts_SortLayer))
             if (DisplayObject* c = Figure9_center_center.get(); c && c->node())
                 if (auto* r = c->node()->getComponent<engine::Renderer>()) {
-                    para.set(ImageText::Fonts_SortLayer, r->sortingLayerName);
+                    para.set(ImageText::Fonts_SortLayer, r->sortingLayerName.str());
                     para.set(ImageText::Fonts_SortId, r->sortingOrder + 2);
                 }
         text->Init(fontName, txtstr, para);

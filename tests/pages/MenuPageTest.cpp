@@ -5,6 +5,7 @@
 #include "engine/io/Prefs.h"
 #include "platform/UHttp.h"
 #include "core/display/Stage.h"
+#include "data/GameConfig.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/host/NativeHost.h"
 #include "engine/input/Collider.h"
@@ -92,29 +93,33 @@ TEST_F(MenuPageTest, TheMusicSwitchMutesTheMusicAndShowsItsCross) {
     EXPECT_FALSE(m->MusicX->visible());
 }
 
-// The mode buttons set the game mode and ask for their page: the classic
-// one opens the level map; until the endless pages exist the menu stays,
-// with a log line.
+// The mode buttons set the game mode and go to their mode's first page.
 TEST_F(MenuPageTest, TheButtonsDoWhatTheySay) {
-    MenuPage* m = menu();
-    tap(m->ArcadeButton.get());
+    tap(menu()->AdventureButton.get());
+    EXPECT_EQ(duolink::Data::gameMode, "NORMAL");
+    EXPECT_EQ(manager().GAME_STATE, duolink::GameConfig::LEVEL_INDEX);
+    run(1);
+    stage->BackToPage(duolink::GameConfig::MENU_INDEX);
+    run(1);
+    ASSERT_NE(menu(), nullptr);
+    tap(menu()->ArcadeButton.get());
     EXPECT_EQ(duolink::Data::gameMode, "ENDLESS");
-    EXPECT_TRUE(loggedContaining("no page template for index 7; staying on MenuPage"));
-    EXPECT_EQ(menu(), m);
+    EXPECT_EQ(manager().GAME_STATE, duolink::GameConfig::ENDLESSLEVEL_INDEX);
+    run(1);
+    stage->BackToPage(duolink::GameConfig::MENU_INDEX);
+    run(1);
+    MenuPage* m = menu();
+    ASSERT_NE(m, nullptr);
 
     engine::NativeHost::current().clearJournal();
     waitUnlocked();
     tap(m->RankBtn.get());
     waitUnlocked();
     tap(m->FeedBackBtn.get());
-    ASSERT_EQ(sent().size(), 2u);
-    EXPECT_EQ(sent()[0].first, "ShowLeaderBoard");
-    EXPECT_EQ(sent()[1].first, "FeedBack");
-
-    waitUnlocked();
-    tap(m->AdventureButton.get());
-    EXPECT_EQ(duolink::Data::gameMode, "NORMAL");
-    EXPECT_FALSE(loggedContaining("no page template for index 2"));
+    std::vector<std::string> commands;
+    for (auto& e : sent())
+        if (e.first != "HideAds" && e.first != "ShowAds") commands.push_back(e.first);
+    EXPECT_EQ(commands, (std::vector<std::string>{"ShowLeaderBoard", "FeedBack"}));
 }
 
 // Coming back to the menu builds a fresh one whose crosses show the

@@ -73,6 +73,9 @@ protected:
     }
     PageEffectsManager& manager() { return static_cast<PageEffectsManager&>(*stage->pageManager); }
     JournalPage* current() { return static_cast<JournalPage*>(manager().CurGameView.get()); }
+    // Disposed, or already destroyed with its node (then only a weak
+    // reference can tell).
+    static bool gone(const engine::Ref<JournalPage>& p) { return !p || p->deleted(); }
 
     std::shared_ptr<std::vector<std::string>> journal = std::make_shared<std::vector<std::string>>();
     std::shared_ptr<std::vector<engine::Ref<JournalPage>>> made =
@@ -182,7 +185,7 @@ TEST_F(PageEffectsManagerTest, AnIndexWithoutATemplateNavigatesNowhere) {
         EXPECT_TRUE(loggedContaining("no page template for index " + std::to_string(index) + "; staying on Menu"));
     }
     frames(60);
-    EXPECT_FALSE(menu->deleted());
+    EXPECT_FALSE(gone(menu));
     // Also while a slide runs: nothing is queued for it.
     stage->GoToPage(2);
     stage->GoToPage(7);

@@ -219,8 +219,12 @@ TEST_F(SoundContentTest, MusicStartsWithTheSceneAndEffectsHaveClips) {
 
     engine::Audio::resetOutputPeak();
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (engine::Audio::outputPeak() <= 0.01f && std::chrono::steady_clock::now() < until)
+    // The music is synthesized off the main thread; its source starts in
+    // the first frame after the samples arrive.
+    while (engine::Audio::outputPeak() <= 0.01f && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        engine::runFrame(scene);
+    }
     EXPECT_GT(engine::Audio::outputPeak(), 0.01f) << "the music is not heard";
 
     music->Mute();

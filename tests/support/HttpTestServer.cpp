@@ -135,15 +135,21 @@ std::string HttpRequest::field(const std::string& name) const {
     return {};
 }
 
-HttpTestServer::HttpTestServer(Handler handler) : handler_(std::move(handler)) {
+HttpTestServer::HttpTestServer(Handler handler) : HttpTestServer(std::move(handler), "127.0.0.1", 0) {}
+
+HttpTestServer::HttpTestServer(Handler handler, const std::string& address, int port)
+    : address_(address), handler_(std::move(handler)) {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) throw std::runtime_error("test server: socket failed");
     int one = 1;
     ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
+    if (::inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1) {
+        ::close(listenFd_);
+        throw std::runtime_error("test server: bad address " + address);
+    }
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         ::listen(listenFd_, 64) != 0) {
         ::close(listenFd_);
@@ -162,7 +168,7 @@ HttpTestServer::HttpTestServer(Handler handler) : handler_(std::move(handler)) {
 HttpTestServer::~HttpTestServer() { stop(); }
 
 std::string HttpTestServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://" + address_ + ":" + std::to_string(port_) + path;
 }
 
 void HttpTestServer::setHandler(Handler handler) {

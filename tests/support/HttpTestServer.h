@@ -59,6 +59,9 @@ public:
 
     // Without a handler every request gets 200 with an empty body.
     explicit HttpTestServer(Handler handler = {});
+    // Listens on the given IPv4 address and port (0: any free port), e.g. a
+    // game port on an address of the loopback range of its own.
+    HttpTestServer(Handler handler, const std::string& address, int port);
     ~HttpTestServer();
     HttpTestServer(const HttpTestServer&) = delete;
     HttpTestServer& operator=(const HttpTestServer&) = delete;
@@ -98,6 +101,7 @@ private:
     int listenFd_ = -1;
     int wakePipe_[2] = {-1, -1};
     int port_ = 0;
+    std::string address_;
     std::atomic<bool> stopping_{false};
     std::thread acceptThread_;
     mutable std::mutex mutex_;

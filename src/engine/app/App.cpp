@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 
@@ -40,7 +41,7 @@ void installSignalHandlers() {
 
 }  // namespace
 
-App::App(const Options& opts) : opts_(opts), previous_(g_app) {
+App::App(const Options& opts) : opts_(opts), previous_(g_app), started_(std::chrono::steady_clock::now()) {
     g_app = this;
     Log::setLevel(opts_.logLevel);
     Random::seed(opts_.effectiveSeed());
@@ -67,12 +68,18 @@ App::~App() {
 
 App* App::current() { return g_app; }
 
+long long App::sinceStart() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_)
+        .count();
+}
+
 bool App::init() {
     Window::Config cfg;
     cfg.headless = opts_.headless;
     cfg.width = opts_.width;
     cfg.height = opts_.height;
     cfg.vsync = !opts_.scripted();
+    cfg.renderer = static_cast<Window::Config::Renderer>(opts_.renderer);
     window_ = std::make_unique<Window>(cfg);
     if (!window_->ok()) return false;
     render_ = std::make_unique<RenderSystem>(window_->renderer());
@@ -85,6 +92,7 @@ bool App::init() {
     host.headless = opts_.headless;
     NativeHost::setCurrent(std::make_shared<DesktopHost>(Paths::dataDir(), std::move(host)));
     NativeHost::registerAutomation();
+    Log::debug("app: window and services ready ", sinceStart(), " ms after start");
     return true;
 }
 
@@ -114,6 +122,11 @@ void App::pumpEvents() {
                 quit_ = true;
                 break;
             case SDL_WINDOWEVENT:
+                // The screen may no longer show the last frame.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    redraw_ = true;
                 if (!live) break;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) scene_->broadcastFocus(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) scene_->broadcastFocus(false);
@@ -177,10 +190,26 @@ void App::render() {
 void App::frame() {
     runFrame(*scene_, {[this] { pumpEvents(); },
                        [this] {
-                           if (renderEveryFrame && render_) {
-                               render();
-                               SDL_RenderPresent(window_->renderer());
+                           if (!renderEveryFrame || !render_) return;
+                           // A frame that would draw what the screen shows
+                           // is neither drawn nor presented.
+                           unsigned long long digest = render_->frameDigest(*scene_, Camera::main());
+                           if (!redraw_ && digest == shownDigest_) {
+                               ++unchanged_;
+                               return;
                            }
+                           render();
+                           // Shown once the first frame is drawn and before
+                           // it is presented: a window mapped later would
+                           // come up empty until the next present.
+                           if (!window_->shown()) {
+                               window_->show();
+                               Log::debug("app: first frame ready ", sinceStart(), " ms after start");
+                           }
+                           SDL_RenderPresent(window_->renderer());
+                           shownDigest_ = digest;
+                           redraw_ = false;
+                           ++presented_;
                        }});
 }
 

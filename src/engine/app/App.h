@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -46,9 +47,17 @@ public:
     const Options& options() const { return opts_; }
     static App* current();
 
-    // Playing renders every frame; headless scripted runs render only for
+    // Playing draws every frame whose picture changed (and after the window
+    // was exposed or resized); headless scripted runs draw only for
     // screenshots, so they run as fast as the game logic allows.
     bool renderEveryFrame = true;
+    // Frames drawn and presented, and frames whose picture was unchanged
+    // and so not drawn, since start.
+    long long framesPresented() const { return presented_; }
+    long long framesUnchanged() const { return unchanged_; }
+
+    // Milliseconds since the app was made (for start-up timings).
+    long long sinceStart() const;
 
 private:
     void pumpEvents();
@@ -64,6 +73,12 @@ private:
     bool audio_ = false;
     long long finger_ = -1;
     App* previous_ = nullptr;
+    // The digest of the frame on the screen; a window event that may have
+    // spoilt the screen asks for a redraw.
+    unsigned long long shownDigest_ = 0;
+    bool redraw_ = true;
+    long long presented_ = 0, unchanged_ = 0;
+    std::chrono::steady_clock::time_point started_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/base/Time.h"
 #include "engine/host/NativeHost.h"
 #include "engine/input/Input.h"
+#include "engine/io/ImageCache.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PlatformInfo.h"
 #include "engine/io/Prefs.h"
@@ -32,6 +33,7 @@ void resetProcessState(std::uint64_t seed) {
     Log::setLevel(LogLevel::Info);
     Paths::reset();
     PlatformInfo::reset();
+    ImageCache::reset();
 }
 
 }  // namespace engine

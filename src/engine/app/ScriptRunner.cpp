@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "engine/io/Files.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/net/WebRequest.h"
 
 namespace engine {
 namespace {
@@ -109,6 +112,26 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
             return false;
         }
         return runFrames(n);
+    }
+    if (cmd == "waitnet") {
+        // Requests finish in real time while the scripted clock runs
+        // ahead, so this paces frames by the wall clock until none is left.
+        double s = 0;
+        if (!need(1, "waitnet SECONDS")) return false;
+        if (!number(w[1], s) || s < 0) {
+            error = "bad seconds '" + w[1] + "'";
+            return false;
+        }
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(s);
+        while (WebRequest::activeCount() > 0 && !finished_) {
+            if (std::chrono::steady_clock::now() >= end) {
+                error = std::to_string(WebRequest::activeCount()) + " request(s) still in flight after " + w[1] + " s";
+                return false;
+            }
+            runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
     if (cmd == "tap" || cmd == "down" || cmd == "up" || cmd == "drag") {
         Vec2 p;

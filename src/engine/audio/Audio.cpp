@@ -17,6 +17,7 @@ constexpr int kChannels = 32;
 
 struct State {
     bool open = false;
+    bool subsystem = false;
     bool failureLogged = false;
     unsigned generation = 0;
     int rate = 0;
@@ -60,15 +61,19 @@ bool Audio::init(bool headless) {
     auto& st = state();
     if (st.open) return true;
     if (headless) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logFailureOnce(SDL_GetError());
-        return false;
+    if (!st.subsystem) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            logFailureOnce(SDL_GetError());
+            return false;
+        }
+        st.subsystem = true;
     }
     // No format changes allowed: SDL converts, so the post-mix tap always
     // sees 16-bit samples.
     if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        // The subsystem stays up: quitting it waits for SDL's device
+        // detection thread (about 100 ms), on every start without a device.
         logFailureOnce(Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Uint16 format = 0;
@@ -89,6 +94,7 @@ void Audio::shutdown() {
     Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    st.subsystem = false;
     st.open = false;
     st.owners.assign(kChannels, 0);
 }

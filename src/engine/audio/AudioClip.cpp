@@ -18,16 +18,45 @@ std::uint32_t le32(const std::uint8_t* p) {
 }
 std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void putTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
-
 }  // namespace
+
+std::vector<std::uint8_t> AudioClip::wavFromSamples(const std::vector<float>& mono, int sampleRate) {
+    if (sampleRate <= 0) return {};
+    auto dataBytes = static_cast<std::uint32_t>(mono.size() * 2);
+    // Sized up front and written through a cursor (appending to a reserved
+    // vector trips a GCC 12 overflow false positive in Release builds).
+    std::vector<std::uint8_t> wav(44 + static_cast<size_t>(dataBytes));
+    std::uint8_t* at = wav.data();
+    auto tag = [&at](const char* t) {
+        std::memcpy(at, t, 4);
+        at += 4;
+    };
+    auto u32 = [&at](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) *at++ = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    auto u16 = [&at](std::uint16_t v) {
+        *at++ = static_cast<std::uint8_t>(v);
+        *at++ = static_cast<std::uint8_t>(v >> 8);
+    };
+    tag("RIFF");
+    u32(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(static_cast<std::uint32_t>(sampleRate));
+    u32(static_cast<std::uint32_t>(sampleRate) * 2);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(dataBytes);
+    for (float v : mono) {
+        float c = std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f;
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.f))));
+    }
+    return wav;
+}
 
 std::shared_ptr<AudioClip> AudioClip::fromSamples(const std::vector<float>& mono, int sampleRate,
                                                   std::string name) {
@@ -35,35 +64,61 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(const std::vector<float>& mono
         Log::warn("audio: clip \"", name, "\" has no sample rate");
         return nullptr;
     }
-    std::vector<std::uint8_t> wav;
-    auto dataBytes = static_cast<std::uint32_t>(mono.size() * 2);
-    wav.reserve(44 + dataBytes);
-    putTag(wav, "RIFF");
-    put32(wav, 36 + dataBytes);
-    putTag(wav, "WAVE");
-    putTag(wav, "fmt ");
-    put32(wav, 16);
-    put16(wav, 1);  // PCM
-    put16(wav, 1);  // mono
-    put32(wav, static_cast<std::uint32_t>(sampleRate));
-    put32(wav, static_cast<std::uint32_t>(sampleRate) * 2);
-    put16(wav, 2);
-    put16(wav, 16);
-    putTag(wav, "data");
-    put32(wav, dataBytes);
-    for (float s : mono) {
-        float c = std::isfinite(s) ? std::clamp(s, -1.f, 1.f) : 0.f;
-        put16(wav, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.f))));
-    }
-    return fromWav(std::move(wav), std::move(name));
+    return fromWav(wavFromSamples(mono, sampleRate), std::move(name));
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromWav(std::vector<std::uint8_t> wav, std::string name) {
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = std::move(name);
+    if (!clip->assign(std::move(wav))) return nullptr;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::pending(std::string name) {
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = std::move(name);
+    clip->pending_ = std::make_shared<Pending>();
+    return clip;
+}
+
+void AudioClip::supply(std::vector<std::uint8_t> wav) {
+    std::shared_ptr<Pending> p = pending_;
+    if (!p) return;
+    {
+        std::lock_guard<std::mutex> lock(p->mutex);
+        if (p->done) return;
+        p->wav = std::move(wav);
+        p->done = true;
+    }
+    p->arrived.notify_all();
+}
+
+bool AudioClip::ready() const {
+    if (!pending_) return true;
+    std::lock_guard<std::mutex> lock(pending_->mutex);
+    return pending_->done;
+}
+
+const AudioClip& AudioClip::resolved() const {
+    if (!pending_) return *this;
+    std::vector<std::uint8_t> wav;
+    {
+        std::unique_lock<std::mutex> lock(pending_->mutex);
+        pending_->arrived.wait(lock, [this] { return pending_->done; });
+        wav = std::move(pending_->wav);
+    }
+    pending_.reset();
+    if (!wav.empty()) const_cast<AudioClip*>(this)->assign(std::move(wav));
+    return *this;
+}
+
+bool AudioClip::assign(std::vector<std::uint8_t> wav) {
+    const std::string& name = name_;
     const std::uint8_t* p = wav.data();
     size_t n = wav.size();
     if (n < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) {
         Log::warn("audio: clip \"", name, "\" is not a WAV buffer");
-        return nullptr;
+        return false;
     }
     int format = 0, channels = 0, bits = 0;
     std::uint32_t rate = 0, dataBytes = 0;
@@ -89,15 +144,13 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::vector<std::uint8_t> wav, std
                     (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     if (!haveFmt || !haveData || !formatOk || channels < 1 || channels > 8 || rate == 0) {
         Log::warn("audio: clip \"", name, "\" has an unsupported WAV format");
-        return nullptr;
+        return false;
     }
-    std::shared_ptr<AudioClip> clip(new AudioClip());
-    clip->name_ = std::move(name);
-    clip->wav_ = std::move(wav);
-    clip->sampleRate_ = static_cast<int>(rate);
-    clip->channels_ = channels;
-    clip->length_ = static_cast<double>(dataBytes) / (channels * (bits / 8)) / rate;
-    return clip;
+    wav_ = std::move(wav);
+    sampleRate_ = static_cast<int>(rate);
+    channels_ = channels;
+    length_ = static_cast<double>(dataBytes) / (channels * (bits / 8)) / rate;
+    return true;
 }
 
 AudioClip::~AudioClip() {
@@ -106,6 +159,8 @@ AudioClip::~AudioClip() {
 
 void* AudioClip::chunk() {
     if (!Audio::isOpen()) return nullptr;
+    resolved();
+    if (wav_.empty()) return nullptr;
     if (chunk_ && chunkGeneration_ == Audio::generation()) return chunk_;
     if (chunk_) {
         Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));

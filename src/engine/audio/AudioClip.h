@@ -1,7 +1,9 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,31 +17,58 @@ public:
     // PCM.
     static std::shared_ptr<AudioClip> fromSamples(const std::vector<float>& mono, int sampleRate,
                                                   std::string name = {});
+    // The WAV image fromSamples stores; empty for a rate <= 0.
+    static std::vector<std::uint8_t> wavFromSamples(const std::vector<float>& mono, int sampleRate);
     // A RIFF/WAVE buffer (PCM 8/16/24/32-bit or 32-bit float); null with a
     // log line when it is not one.
     static std::shared_ptr<AudioClip> fromWav(std::vector<std::uint8_t> wav, std::string name = {});
+    // A clip whose samples are still being made (on a worker thread): it
+    // can be handed out and played at once; whatever needs its samples
+    // waits for `supply`, and a source started before then begins when
+    // they arrive.
+    static std::shared_ptr<AudioClip> pending(std::string name);
+    // Hands a pending clip its WAV image (or nothing, when making it
+    // failed: the clip stays silent). Callable from any thread, once.
+    void supply(std::vector<std::uint8_t> wav);
+    // The samples are there (always true for clips not made pending).
+    bool ready() const;
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& name() const { return name_; }
     // Seconds.
-    double length() const { return length_; }
-    int sampleRate() const { return sampleRate_; }
-    int channels() const { return channels_; }
-    const std::vector<std::uint8_t>& wav() const { return wav_; }
+    double length() const { return resolved().length_; }
+    int sampleRate() const { return resolved().sampleRate_; }
+    int channels() const { return resolved().channels_; }
+    const std::vector<std::uint8_t>& wav() const { return resolved().wav_; }
 
 private:
     friend class AudioSource;
     AudioClip() = default;
     // The Mix_Chunk for the open device; null when silent or on failure.
     void* chunk();
+    // Reads a WAV image into the fields; false (with a log line) when it
+    // is not one.
+    bool assign(std::vector<std::uint8_t> wav);
+    // Waits for a pending clip's samples; the clip itself.
+    const AudioClip& resolved() const;
+
+    struct Pending {
+        std::mutex mutex;
+        std::condition_variable arrived;
+        bool done = false;
+        std::vector<std::uint8_t> wav;
+    };
 
     std::string name_;
-    std::vector<std::uint8_t> wav_;
-    double length_ = 0;
-    int sampleRate_ = 0;
-    int channels_ = 0;
+    // Only the thread that plays clips resolves them; the maker touches
+    // nothing but `pending_`.
+    mutable std::shared_ptr<Pending> pending_;
+    mutable std::vector<std::uint8_t> wav_;
+    mutable double length_ = 0;
+    mutable int sampleRate_ = 0;
+    mutable int channels_ = 0;
     void* chunk_ = nullptr;
     unsigned chunkGeneration_ = 0;
     bool loadFailed_ = false;

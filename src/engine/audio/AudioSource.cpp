@@ -25,16 +25,32 @@ void AudioSource::play() {
     if (!mute_) ++audiblePlays_;
     Audio::halt(channel_, id_);
     channel_ = -1;
+    waiting_ = false;
+    if (Audio::isOpen() && !clip->ready()) {
+        // Starts in the first frame after the samples arrive instead of
+        // holding this frame up.
+        waiting_ = true;
+        return;
+    }
     if (Audio::isOpen()) {
         channel_ = Audio::playChunk(clip->chunk(), loop ? -1 : 0, channelVolume(1), id_);
         silentEnd_ = -1;
     } else {
+        // A silent loop never ends, so it needs no length (and does not
+        // wait for samples still being made).
         silentLoop_ = loop;
-        silentEnd_ = Time::realtimeSinceStartup() + clip->length();
+        silentEnd_ = Time::realtimeSinceStartup() + (loop ? 0 : clip->length());
     }
 }
 
+void AudioSource::update() {
+    if (!waiting_ || !clip || !clip->ready()) return;
+    waiting_ = false;
+    if (Audio::isOpen()) channel_ = Audio::playChunk(clip->chunk(), loop ? -1 : 0, channelVolume(1), id_);
+}
+
 void AudioSource::stop() {
+    waiting_ = false;
     Audio::halt(channel_, id_);
     channel_ = -1;
     for (auto& v : oneShots_) Audio::halt(v.channel, id_);
@@ -54,7 +70,7 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& c, float volumeS
 }
 
 bool AudioSource::isPlaying() const {
-    if (Audio::isOpen()) return Audio::playing(channel_, id_);
+    if (Audio::isOpen()) return waiting_ || Audio::playing(channel_, id_);
     return silentEnd_ >= 0 && (silentLoop_ || Time::realtimeSinceStartup() < silentEnd_);
 }
 

@@ -40,6 +40,7 @@ public:
     // Those of them accepted while the source was not muted.
     int audiblePlayCount() const { return audiblePlays_; }
 
+    void update() override;
     void onDisable() override { stop(); }
     void onDestroy() override { stop(); }
 
@@ -61,6 +62,8 @@ private:
     // The silent path's idea of the clip's end (real seconds); < 0: none.
     double silentEnd_ = -1;
     bool silentLoop_ = false;
+    // play() came while the clip's samples were still being made.
+    bool waiting_ = false;
 };
 
 }  // namespace engine

@@ -72,6 +72,14 @@ const std::vector<OptionRule>& table() {
          [](Options& o, const std::string&) { return o.headless = true; }},
         {"--size", "WxH", "window size in pixels (default 1200x720, headless 800x480)",
          [](Options& o, const std::string& v) { return parseSize(v, o.width, o.height); }},
+        {"--renderer", "KIND", "auto (default), gpu or software",
+         [](Options& o, const std::string& v) {
+             if (v == "auto") o.renderer = Options::Renderer::Auto;
+             else if (v == "gpu") o.renderer = Options::Renderer::Gpu;
+             else if (v == "software") o.renderer = Options::Renderer::Software;
+             else return false;
+             return true;
+         }},
         {"--data-dir", "DIR", "folder for saved progress and the download cache", text(&Options::dataDir)},
         {"--seed", "N", "seed of the random source (default: the clock; scripted runs use 1)",
          [](Options& o, const std::string& v) {

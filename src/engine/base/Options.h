@@ -23,6 +23,10 @@ struct Options {
     std::string server;
     std::string contentServer;
     bool debug = false;
+    // --renderer: auto picks SDL's software renderer where the GPU driver
+    // would only rasterise on the CPU.
+    enum class Renderer { Auto, Gpu, Software };
+    Renderer renderer = Renderer::Auto;
 
     enum class Outcome { Run, Exit, Error };
     // Run: start the game. Exit: `message` (help or version) goes to

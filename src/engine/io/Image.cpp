@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -145,6 +147,84 @@ bool savePng(const Image& image, const std::string& path) {
     ok = SDL_RWclose(rw) == 0 && ok;
     if (!ok) Log::warn("png: short write to ", path);
     return ok;
+}
+
+namespace {
+
+// Coverage weights of source pixels [first, first + count) for each target
+// pixel along one axis.
+struct Span {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+std::vector<Span> spans(int from, int size, int target) {
+    std::vector<Span> out(static_cast<size_t>(target));
+    double step = static_cast<double>(size) / target;
+    for (int i = 0; i < target; ++i) {
+        double a = i * step, b = (i + 1) * step;
+        int first = static_cast<int>(std::floor(a)), last = std::min(size - 1, static_cast<int>(std::ceil(b)) - 1);
+        Span& s = out[static_cast<size_t>(i)];
+        s.first = from + first;
+        for (int k = first; k <= last; ++k) {
+            double w = std::min<double>(b, k + 1) - std::max<double>(a, k);
+            s.weights.push_back(static_cast<float>(w / step));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Image scaleArea(const Image& src, int sx, int sy, int sw, int sh, int dw, int dh) {
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || sx < 0 || sy < 0 || sx + sw > src.width ||
+        sy + sh > src.height)
+        return {};
+    std::vector<Span> xs = spans(sx, sw, dw), ys = spans(sy, sh, dh);
+    // Rows first: premultiplied colour and alpha of dw columns per source row.
+    std::vector<float> rows(static_cast<size_t>(sh) * dw * 4, 0.f);
+    for (int y = 0; y < sh; ++y) {
+        const std::uint8_t* row = src.pixel(0, sy + y);
+        float* out = &rows[static_cast<size_t>(y) * dw * 4];
+        for (int x = 0; x < dw; ++x) {
+            const Span& s = xs[static_cast<size_t>(x)];
+            float r = 0, g = 0, b = 0, a = 0;
+            for (size_t k = 0; k < s.weights.size(); ++k) {
+                const std::uint8_t* p = row + static_cast<size_t>(s.first + static_cast<int>(k)) * 4;
+                float wa = s.weights[k] * p[3];
+                r += wa * p[0];
+                g += wa * p[1];
+                b += wa * p[2];
+                a += wa;
+            }
+            out[x * 4] = r;
+            out[x * 4 + 1] = g;
+            out[x * 4 + 2] = b;
+            out[x * 4 + 3] = a;
+        }
+    }
+    Image img(dw, dh);
+    for (int y = 0; y < dh; ++y) {
+        const Span& s = ys[static_cast<size_t>(y)];
+        for (int x = 0; x < dw; ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (size_t k = 0; k < s.weights.size(); ++k) {
+                const float* p = &rows[(static_cast<size_t>(s.first - sy + static_cast<int>(k)) * dw + x) * 4];
+                r += s.weights[k] * p[0];
+                g += s.weights[k] * p[1];
+                b += s.weights[k] * p[2];
+                a += s.weights[k] * p[3];
+            }
+            std::uint8_t* o = img.pixel(x, y);
+            if (a <= 0) continue;
+            auto to8 = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 255.f))); };
+            o[0] = to8(r / a);
+            o[1] = to8(g / a);
+            o[2] = to8(b / a);
+            o[3] = to8(a);
+        }
+    }
+    return img;
 }
 
 }  // namespace engine

@@ -48,6 +48,12 @@ private:
     unsigned version_ = 0;
 };
 
+// The cell (sx, sy, sw, sh) of `src` resampled to dw x dh by area: each
+// target pixel averages the source pixels it covers, weighted by coverage,
+// with colours weighted by alpha so transparent neighbours do not darken
+// the edges. Empty when the cell or the size is empty or out of bounds.
+Image scaleArea(const Image& src, int sx, int sy, int sw, int sh, int dw, int dh);
+
 // PNG through SDL_image. Empty image / false on failure, with a log line.
 // Bytes from outside are bounded: an image of more than `maxPixels` pixels,
 // or wider or taller than `maxSide`, is refused from its header, before any

@@ -70,6 +70,15 @@ void Paths::setDataDir(const std::string& dir) {
 
 std::string Paths::cacheDir() { return ensured((fs::path(dataDir()) / "Resources").string()); }
 
+std::string Paths::contentCacheDir() {
+    if (!g_override.empty()) return ensured((fs::path(g_override) / "content-cache").string());
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && *xdg == '/') return ensured((fs::path(xdg) / "duolink").string());
+    std::string home = homeDir();
+    if (!home.empty()) return ensured((fs::path(home) / ".cache" / "duolink").string());
+    return ensured((fs::path(dataDir()) / "content-cache").string());
+}
+
 std::string Paths::executableDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);

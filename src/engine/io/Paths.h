@@ -15,6 +15,11 @@ public:
     static void setDataDir(const std::string& dir);
     // The download cache, "Resources" inside the data folder. Created on first use.
     static std::string cacheDir();
+    // Generated content kept between runs (it can always be made again):
+    // $XDG_CACHE_HOME/duolink, else ~/.cache/duolink; "content-cache" inside
+    // the data folder when --data-dir overrides it, so such runs stay inside
+    // their folder. Created on first use.
+    static std::string contentCacheDir();
     // The folder holding the shipped data files (levels.txt ...): <exe dir>/assets
     // or <exe dir>/../share/duolink/assets when installed, else the source tree's
     // assets when run from a build folder.

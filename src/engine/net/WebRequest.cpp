@@ -44,9 +44,12 @@ struct WebRequest::Impl {
 
 namespace {
 
+// Never destroyed: objects destroyed at exit (the native host and its
+// network probe) may still cancel their requests after statics made later
+// than them are gone.
 std::vector<std::shared_ptr<WebRequest>>& active() {
-    static std::vector<std::shared_ptr<WebRequest>> list;
-    return list;
+    static auto* list = new std::vector<std::shared_ptr<WebRequest>>;
+    return *list;
 }
 
 std::vector<WebRequest::JournalEntry>& journalList() {

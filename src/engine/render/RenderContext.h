@@ -25,6 +25,12 @@ public:
     // Draws indexed triangles with the material's tint, texture cell and
     // blending; indices outside `verts` drop their triangle.
     void triangles(const Material& m, const std::vector<DrawVertex>& verts, const std::vector<int>& indices);
+    void triangles(const Material& m, const DrawVertex* verts, int count, const int* indices, int indexCount);
+    // A textured (or plain) quad with the material's whole texture cell:
+    // corners at the cell's bottom-left, bottom-right, top-right and
+    // top-left (before the flips). Quads that land axis-aligned on the
+    // window go through SDL's rectangle copy, the rest through triangles.
+    void quad(const Material& m, const Vec3 (&corners)[4], bool flipX, bool flipY);
     const Camera& camera() const { return *camera_; }
 
 private:

@@ -40,38 +40,77 @@ Clip maskRect(const RectMask& m, const Camera& cam) {
     return c;
 }
 
-// The viewport narrowed by every enabled mask on the node and its ancestors.
-Clip clipFor(const Renderer& r, const Camera& cam, Clip viewport) {
-    Clip c = viewport;
-    for (const Node* n = r.node(); n; n = n->parent())
-        for (RectMask* m : n->getComponents<RectMask>())
-            if (m->enabled()) c = c.intersect(maskRect(*m, cam));
-    return c;
+bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+
+// Nearest integer to v when v is within rounding noise of one.
+bool whole(float v, int& out) {
+    float r = std::round(v);
+    if (std::fabs(v - r) > 1e-3f) return false;
+    out = static_cast<int>(r);
+    return true;
+}
+
+// The first pixel whose centre lies at or past `edge`, as the triangle
+// fill decides coverage.
+float pixelEdge(float edge) { return std::ceil(edge - 0.5f); }
+
+bool opaquePixels(const Image& img) {
+    for (size_t i = 3; i < img.rgba.size(); i += 4)
+        if (img.rgba[i] != 255) return false;
+    return true;
 }
 
 }  // namespace
 
+RenderSystem::RenderSystem(SDL_Renderer* r) : sdl_(r) {
+    SDL_RendererInfo info{};
+    if (r && SDL_GetRendererInfo(r, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 RenderSystem::~RenderSystem() {
     for (auto& [k, e] : textures_)
         if (e.tex) SDL_DestroyTexture(e.tex);
+    for (auto& [k, e] : scaled_)
+        if (e.tex) SDL_DestroyTexture(e.tex);
 }
 
-std::vector<Renderer*> RenderSystem::drawList(const Scene& scene) {
-    std::vector<std::pair<DrawKey, Renderer*>> keyed;
+size_t RenderSystem::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    size_t h = std::hash<const void*>()(k.texture);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh}) h = h * 1000003u ^ static_cast<size_t>(v);
+    return h;
+}
+
+size_t RenderSystem::scaledCopies() const {
+    size_t n = 0;
+    for (auto& [k, e] : scaled_) n += e.tex ? 1 : 0;
+    return n;
+}
+
+namespace {
+
+void collectDrawn(const Scene& scene, std::vector<std::pair<DrawKey, Renderer*>>& keyed) {
+    keyed.clear();
     for (Renderer* r : scene.findObjectsOfType<Renderer>())
         if (r->node() && r->isActiveAndEnabled() && !r->destroyPending()) keyed.emplace_back(r->drawKey(), r);
     std::sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return drawnBefore(a.first, b.first); });
+}
+
+}  // namespace
+
+std::vector<Renderer*> RenderSystem::drawList(const Scene& scene) {
+    std::vector<std::pair<DrawKey, Renderer*>> keyed;
+    collectDrawn(scene, keyed);
     std::vector<Renderer*> out;
     out.reserve(keyed.size());
     for (auto& [k, r] : keyed) out.push_back(r);
     return out;
 }
 
-SDL_Texture* RenderSystem::gpuTexture(const std::shared_ptr<Texture>& t) {
+RenderSystem::CachedTexture* RenderSystem::gpuTexture(const std::shared_ptr<Texture>& t) {
     if (!t || t->image().empty()) return nullptr;
     auto& e = textures_[t.get()];
     bool same = !e.owner.expired() && e.owner.lock() == t;
-    if (e.tex && same && e.version == t->version()) return e.tex;
+    if (e.tex && same && e.version == t->version()) return &e;
     const Image& img = t->image();
     int w = 0, h = 0;
     if (e.tex) SDL_QueryTexture(e.tex, nullptr, nullptr, &w, &h);
@@ -91,6 +130,37 @@ SDL_Texture* RenderSystem::gpuTexture(const std::shared_ptr<Texture>& t) {
     SDL_UpdateTexture(e.tex, nullptr, img.rgba.data(), img.width * 4);
     e.owner = t;
     e.version = t->version();
+    e.opaque = opaquePixels(img);
+    return &e;
+}
+
+SDL_Texture* RenderSystem::scaledTexture(const std::shared_ptr<Texture>& t, const ScaledKey& key) {
+    auto& e = scaled_[key];
+    bool same = !e.owner.expired() && e.owner.lock() == t && e.version == t->version();
+    if (e.lastFrame != frames_) {
+        e.streak = e.lastFrame + 1 == frames_ ? e.streak + 1 : 1;
+        e.lastFrame = frames_;
+    }
+    if (e.tex && same) return e.tex;
+    if (e.tex) {
+        SDL_DestroyTexture(e.tex);
+        e.tex = nullptr;
+    }
+    // The sizes a texture is drawn at in the first frame it is scaled get
+    // their copies at once, so that frame is already the settled picture.
+    // Later sizes seen in one frame only are likely a tween passing
+    // through; resample once they hold.
+    auto owner = textures_.find(t.get());
+    if (owner != textures_.end() && owner->second.firstScaled == 0) owner->second.firstScaled = frames_;
+    bool first = owner != textures_.end() && owner->second.firstScaled == frames_;
+    if (!first && e.streak < 2) return nullptr;
+    Image img = scaleArea(t->image(), key.sx, key.sy, key.sw, key.sh, key.dw, key.dh);
+    if (img.empty()) return nullptr;
+    e.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    if (!e.tex) return nullptr;
+    SDL_UpdateTexture(e.tex, nullptr, img.rgba.data(), img.width * 4);
+    e.owner = t;
+    e.version = t->version();
     return e.tex;
 }
 
@@ -103,78 +173,44 @@ void RenderSystem::sweepTextures() {
             ++it;
         }
     }
-}
-
-namespace {
-
-// A screen-aligned, unturned textured quad whose texture is cut along
-// whole pixels goes as one copy of that cut. As two triangles, SDL's
-// software renderer maps each half of a large picture a little differently
-// and a seam shows along the diagonal once the view is scaled.
-bool copyAlignedQuad(SDL_Renderer* sdl, SDL_Texture* tex, const Texture& t, const std::vector<SDL_Vertex>& q) {
-    constexpr float kPx = 0.05f, kUv = 1e-4f;
-    float x0 = q[0].position.x, x1 = x0, y0 = q[0].position.y, y1 = y0;
-    for (const SDL_Vertex& v : q) {
-        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
-        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    // Copies not drawn for a while go: a window size left behind, a size a
+    // sprite no longer has.
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.owner.expired() || frames_ - it->second.lastFrame > 120) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
     }
-    if (x1 - x0 < 1 || y1 - y0 < 1) return false;
-    float uLeft = -1, uRight = -1, vTop = -1, vBottom = -1;
-    for (const SDL_Vertex& v : q) {
-        const bool left = std::fabs(v.position.x - x0) <= kPx, right = std::fabs(v.position.x - x1) <= kPx;
-        const bool top = std::fabs(v.position.y - y0) <= kPx, bottom = std::fabs(v.position.y - y1) <= kPx;
-        if (left == right || top == bottom) return false;
-        if (std::memcmp(&v.color, &q[0].color, sizeof v.color) != 0) return false;
-        float& u = left ? uLeft : uRight;
-        float& w = top ? vTop : vBottom;
-        if ((u >= 0 && std::fabs(u - v.tex_coord.x) > kUv) || (w >= 0 && std::fabs(w - v.tex_coord.y) > kUv))
-            return false;
-        u = v.tex_coord.x;
-        w = v.tex_coord.y;
-    }
-    for (float c : {uLeft, uRight, vTop, vBottom})
-        if (c < -kUv || c > 1 + kUv) return false;
-    auto pixel = [](float c, int size, int& out) {
-        const float p = c * static_cast<float>(size);
-        out = static_cast<int>(std::lround(p));
-        return std::fabs(p - static_cast<float>(out)) < 0.01f;
-    };
-    int sx0, sx1, sy0, sy1;
-    if (!pixel(std::min(uLeft, uRight), t.width(), sx0) || !pixel(std::max(uLeft, uRight), t.width(), sx1) ||
-        !pixel(std::min(vTop, vBottom), t.height(), sy0) || !pixel(std::max(vTop, vBottom), t.height(), sy1))
-        return false;
-    // SDL cannot stretch a single source pixel smoothly; such quads stay
-    // triangles (one colour has no seam to show).
-    if (sx1 - sx0 < 2 || sy1 - sy0 < 2) return false;
-    const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-    const int flip = (uLeft > uRight ? SDL_FLIP_HORIZONTAL : 0) | (vTop > vBottom ? SDL_FLIP_VERTICAL : 0);
-    const SDL_Color c = q[0].color;
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
-    SDL_RenderCopyExF(sdl, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    return true;
 }
-
-}  // namespace
 
 void RenderContext::triangles(const Material& m, const std::vector<DrawVertex>& verts,
                               const std::vector<int>& indices) {
-    if (verts.empty() || indices.size() < 3) return;
+    triangles(m, verts.data(), static_cast<int>(verts.size()), indices.data(), static_cast<int>(indices.size()));
+}
+
+void RenderContext::triangles(const Material& m, const DrawVertex* verts, int n, const int* indices,
+                              int indexCount) {
+    if (n <= 0 || indexCount < 3) return;
     SDL_Texture* tex = nullptr;
     if (m.mainTexture) {
-        tex = sys_->gpuTexture(m.mainTexture);
-        if (!tex) return;
+        RenderSystem::CachedTexture* e = sys_->gpuTexture(m.mainTexture);
+        if (!e) return;
+        tex = e->tex;
         SDL_SetTextureScaleMode(tex, m.mainTexture->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         SDL_SetTextureBlendMode(tex, m.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        // The tint travels in the vertex colours; the quad path may have
+        // left a modulation on the shared texture.
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
     } else {
         SDL_SetRenderDrawBlendMode(sys_->sdl_, m.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     }
     Color tint = m.tint();
-    std::vector<SDL_Vertex> out(verts.size());
-    for (size_t i = 0; i < verts.size(); ++i) {
+    std::vector<SDL_Vertex>& out = sys_->vertexScratch_;
+    out.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
         const DrawVertex& v = verts[i];
         Vec2 p = camera_->worldToWindow(v.pos);
         out[i].position = {p.x, p.y};
@@ -185,10 +221,9 @@ void RenderContext::triangles(const Material& m, const std::vector<DrawVertex>& 
         float w = m.textureOffset.y + v.uv.y * m.textureScale.y;
         out[i].tex_coord = {u, 1.f - w};
     }
-    std::vector<int> idx;
-    idx.reserve(indices.size());
-    int n = static_cast<int>(verts.size());
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    std::vector<int>& idx = sys_->indexScratch_;
+    idx.clear();
+    for (int i = 0; i + 2 < indexCount; i += 3) {
         int a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
         idx.insert(idx.end(), {a, b, c});
@@ -218,8 +253,120 @@ void RenderContext::triangles(const Material& m, const std::vector<DrawVertex>& 
             return;
         }
     }
-    if (tex && n == 4 && idx.size() == 6 && copyAlignedQuad(sys_->sdl_, tex, *m.mainTexture, out)) return;
     SDL_RenderGeometry(sys_->sdl_, tex, out.data(), n, idx.data(), static_cast<int>(idx.size()));
+}
+
+void RenderContext::quad(const Material& m, const Vec3 (&corners)[4], bool flipX, bool flipY) {
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = camera_->worldToWindow(corners[i]);
+    Color tint = m.tint();
+    // Axis-aligned on the window: bottom and top edges horizontal, sides
+    // vertical. Mirrored placements become flips.
+    bool aligned = sys_->rectanglePath && near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x);
+    SDL_Rect src{0, 0, 0, 0};
+    const bool flipX0 = flipX, flipY0 = flipY;
+    RenderSystem::CachedTexture* tex = nullptr;
+    if (aligned && m.mainTexture) {
+        tex = sys_->gpuTexture(m.mainTexture);
+        if (!tex) return;
+        // The cell in texture pixels, top-left origin; only whole pixels
+        // can go through the rectangle copy.
+        float w = static_cast<float>(m.mainTexture->width()), h = static_cast<float>(m.mainTexture->height());
+        float u0 = m.textureOffset.x * w, u1 = (m.textureOffset.x + m.textureScale.x) * w;
+        float t0 = (1.f - m.textureOffset.y - m.textureScale.y) * h, t1 = (1.f - m.textureOffset.y) * h;
+        if (u1 < u0) {
+            std::swap(u0, u1);
+            flipX = !flipX;
+        }
+        if (t1 < t0) {
+            std::swap(t0, t1);
+            flipY = !flipY;
+        }
+        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        aligned = whole(u0, x0) && whole(u1, x1) && whole(t0, y0) && whole(t1, y1) && x0 >= 0 && y0 >= 0 &&
+                  x1 <= m.mainTexture->width() && y1 <= m.mainTexture->height() && x1 > x0 && y1 > y0;
+        src = {x0, y0, x1 - x0, y1 - y0};
+    }
+    auto asTriangles = [&] {
+        float u0 = flipX0 ? 1.f : 0.f, v0 = flipY0 ? 1.f : 0.f;
+        const Color white = Color::white();
+        const DrawVertex v[4] = {{corners[0], white, {u0, v0}},
+                                 {corners[1], white, {1 - u0, v0}},
+                                 {corners[2], white, {1 - u0, 1 - v0}},
+                                 {corners[3], white, {u0, 1 - v0}}};
+        static const int idx[6] = {0, 1, 2, 0, 2, 3};
+        triangles(m, v, 4, idx, 6);
+    };
+    if (!aligned) return asTriangles();
+    if (p[1].x < p[0].x) flipX = !flipX;
+    // Window y runs down: the cell's bottom edge (corner 0) normally lies
+    // below its top edge (corner 3).
+    if (p[0].y < p[3].y) flipY = !flipY;
+    float left = std::min(p[0].x, p[1].x), right = std::max(p[0].x, p[1].x);
+    float top = std::min(p[0].y, p[3].y), bottom = std::max(p[0].y, p[3].y);
+    SDL_FRect dst{left, top, right - left, bottom - top};
+    if (sys_->software_) {
+        // Whole pixels, covering what the triangle fill would cover.
+        dst.x = pixelEdge(left);
+        dst.y = pixelEdge(top);
+        dst.w = pixelEdge(right) - dst.x;
+        dst.h = pixelEdge(bottom) - dst.y;
+    }
+    if (dst.w <= 0 || dst.h <= 0) return;
+    SDL_BlendMode blend = m.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    Uint8 alpha = channel(tint.a);
+    if (!tex) {
+        SDL_SetRenderDrawBlendMode(sys_->sdl_, blend);
+        SDL_SetRenderDrawColor(sys_->sdl_, channel(tint.r), channel(tint.g), channel(tint.b), alpha);
+        SDL_RenderFillRectF(sys_->sdl_, &dst);
+        return;
+    }
+    // Opaque pixels drawn at full strength need no blending.
+    if (!m.additive && tex->opaque && alpha == 255) blend = SDL_BLENDMODE_NONE;
+    SDL_Texture* drawn = tex->tex;
+    SDL_Rect* from = &src;
+    int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    if (sys_->software_ && m.mainTexture->smooth && (dw != src.w || dh != src.h)) {
+        RenderSystem::ScaledKey key{m.mainTexture.get(), src.x, src.y, src.w, src.h, dw, dh};
+        if (SDL_Texture* scaled = sys_->scaledTexture(m.mainTexture, key)) {
+            drawn = scaled;
+            from = nullptr;
+        }
+    }
+    // SDL's software stretch loses the cell when the clip cuts into a
+    // stretched copy; triangles clip exactly.
+    const auto& clip = sys_->clip_;
+    if (sys_->software_ && from && (dw != src.w || dh != src.h) &&
+        (dst.x < clip.x || dst.y < clip.y || dst.x + dst.w > clip.x + clip.w || dst.y + dst.h > clip.y + clip.h))
+        return asTriangles();
+    SDL_SetTextureScaleMode(drawn, m.mainTexture->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(drawn, blend);
+    SDL_SetTextureColorMod(drawn, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(drawn, alpha);
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (flip == 0)
+        SDL_RenderCopyF(sys_->sdl_, drawn, from, &dst);
+    else
+        SDL_RenderCopyExF(sys_->sdl_, drawn, from, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+unsigned long long RenderSystem::frameDigest(const Scene& scene, const Camera& cam) {
+    DrawDigest d;
+    d.add(cam.screenWidth());
+    d.add(cam.screenHeight());
+    d.add(cam.orthographicSize);
+    d.add(cam.aspect);
+    d.add(cam.position);
+    d.add(cam.backgroundColor);
+    collectDrawn(scene, keyedScratch_);
+    for (auto& [key, r] : keyedScratch_) r->digest(d);
+    for (RectMask* m : scene.findObjectsOfType<RectMask>())
+        if (m->node() && m->enabled()) {
+            Clip c = maskRect(*m, cam);
+            d.add(c);
+        }
+    for (const Debug::Line& l : Debug::lines()) d.add(l);
+    return d.value();
 }
 
 void RenderSystem::render(Scene& scene, const Camera& cam) {
@@ -241,11 +388,31 @@ void RenderSystem::render(Scene& scene, const Camera& cam) {
         if (r.x != current.x || r.y != current.y || r.w != current.w || r.h != current.h) {
             SDL_RenderSetClipRect(sdl_, &r);
             current = r;
+            clip_ = {r.x, r.y, r.w, r.h};
         }
     };
+    // Masks are gathered once a frame; a renderer then walks its ancestors
+    // against this short list.
+    struct MaskClip {
+        const Node* node;
+        Clip clip;
+    };
+    std::vector<MaskClip> masks;
+    for (RectMask* m : scene.findObjectsOfType<RectMask>())
+        if (m->node() && m->enabled()) masks.push_back({m->node(), maskRect(*m, cam)});
+    auto clipFor = [&](const Renderer& r) {
+        Clip c = view;
+        if (masks.empty()) return c;
+        for (const Node* n = r.node(); n; n = n->parent())
+            for (const MaskClip& m : masks)
+                if (m.node == n) c = c.intersect(m.clip);
+        return c;
+    };
+    ++frames_;
     drawn_ = 0;
-    for (Renderer* r : drawList(scene)) {
-        Clip c = clipFor(*r, cam, view);
+    collectDrawn(scene, keyedScratch_);
+    for (auto& [key, r] : keyedScratch_) {
+        Clip c = clipFor(*r);
         if (c.empty()) continue;
         setClip(c);
         r->draw(ctx);
@@ -266,14 +433,15 @@ void RenderSystem::render(Scene& scene, const Camera& cam) {
         float dx = l.b.x - l.a.x, dy = l.b.y - l.a.y, len = std::hypot(dx, dy);
         if (len <= 0) continue;
         float nx = -dy / len * l.width / 2, ny = dx / len * l.width / 2;
-        std::vector<DrawVertex> v{{{l.a.x + nx, l.a.y + ny, 0}, l.color, {}},
-                                  {{l.a.x - nx, l.a.y - ny, 0}, l.color, {}},
-                                  {{l.b.x - nx, l.b.y - ny, 0}, l.color, {}},
-                                  {{l.b.x + nx, l.b.y + ny, 0}, l.color, {}}};
-        ctx.triangles(plain, v, {0, 1, 2, 0, 2, 3});
+        const DrawVertex v[4] = {{{l.a.x + nx, l.a.y + ny, 0}, l.color, {}},
+                                 {{l.a.x - nx, l.a.y - ny, 0}, l.color, {}},
+                                 {{l.b.x - nx, l.b.y - ny, 0}, l.color, {}},
+                                 {{l.b.x + nx, l.b.y + ny, 0}, l.color, {}}};
+        static const int idx[6] = {0, 1, 2, 0, 2, 3};
+        ctx.triangles(plain, v, 4, idx, 6);
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
-    if (++frames_ % 300 == 0) sweepTextures();
+    if (frames_ % 300 == 0) sweepTextures();
 }
 
 Image RenderSystem::readPixels() const {

@@ -12,6 +12,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -23,12 +24,16 @@ class Scene;
 // to the rectangle masks above it), then the immediate-mode lines.
 class RenderSystem {
 public:
-    explicit RenderSystem(SDL_Renderer* r) : sdl_(r) {}
+    explicit RenderSystem(SDL_Renderer* r);
     ~RenderSystem();
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
     void render(Scene& scene, const Camera& cam);
+    // A digest of what render() would draw now: the camera, the renderers
+    // in drawing order with their state, the masks and the immediate-mode
+    // lines. Equal digests draw equal frames.
+    unsigned long long frameDigest(const Scene& scene, const Camera& cam);
     // The pixels of the last rendered frame (before it is presented).
     Image readPixels() const;
 
@@ -38,6 +43,14 @@ public:
     SDL_Renderer* sdl() const { return sdl_; }
     // Renderers drawn in the last frame.
     size_t drawnLastFrame() const { return drawn_; }
+    // Whether this draws on SDL's software renderer, where smooth textures
+    // are kept ready at the size they are drawn.
+    bool software() const { return software_; }
+    // Copies made at a drawn size and alive now (for tests and benchmarks).
+    size_t scaledCopies() const;
+    // Off: every quad goes through triangles as any other geometry, the
+    // reference the rectangle path is checked against.
+    bool rectanglePath = true;
 
 private:
     friend class RenderContext;
@@ -45,14 +58,45 @@ private:
         std::weak_ptr<Texture> owner;
         SDL_Texture* tex = nullptr;
         unsigned version = 0;
+        bool opaque = false;  // every pixel has full alpha
+        unsigned firstScaled = 0;  // frame of the first copy at a drawn size
     };
-    SDL_Texture* gpuTexture(const std::shared_ptr<Texture>& t);
+    // A texture cell resampled once to the pixel size it is drawn at, for
+    // the software renderer that would otherwise resample every frame.
+    struct ScaledKey {
+        const Texture* texture;
+        int sx, sy, sw, sh, dw, dh;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        size_t operator()(const ScaledKey& k) const;
+    };
+    struct ScaledCopy {
+        std::weak_ptr<Texture> owner;
+        SDL_Texture* tex = nullptr;
+        unsigned version = 0;
+        unsigned lastFrame = 0;  // last frame it was asked for
+        int streak = 0;          // consecutive frames it was asked for
+    };
+    CachedTexture* gpuTexture(const std::shared_ptr<Texture>& t);
+    SDL_Texture* scaledTexture(const std::shared_ptr<Texture>& t, const ScaledKey& key);
     void sweepTextures();
 
     SDL_Renderer* sdl_;
+    bool software_ = false;
     std::unordered_map<const Texture*, CachedTexture> textures_;
+    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
     unsigned frames_ = 0;
     size_t drawn_ = 0;
+    // The clip rectangle set for the renderer being drawn.
+    struct ClipRect {
+        int x, y, w, h;
+    };
+    ClipRect clip_{0, 0, 0, 0};
+    // Scratch space reused from frame to frame.
+    std::vector<SDL_Vertex> vertexScratch_;
+    std::vector<int> indexScratch_;
+    std::vector<std::pair<DrawKey, Renderer*>> keyedScratch_;
 };
 
 }  // namespace engine

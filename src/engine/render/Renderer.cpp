@@ -14,6 +14,11 @@ std::vector<std::string>& layerOrder() {
     return order;
 }
 
+unsigned& layerGeneration() {
+    static unsigned g = 1;
+    return g;
+}
+
 Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -43,7 +48,20 @@ Color Material::tint() const {
     return c;
 }
 
-void SortingLayers::setOrder(std::vector<std::string> names) { layerOrder() = std::move(names); }
+void SortingLayers::setOrder(std::vector<std::string> names) {
+    layerOrder() = std::move(names);
+    if (++layerGeneration() == 0) layerGeneration() = 1;
+}
+
+unsigned SortingLayers::generation() { return layerGeneration(); }
+
+int SortingLayerName::index() const {
+    if (generation_ != layerGeneration()) {
+        index_ = SortingLayers::index(name_);
+        generation_ = layerGeneration();
+    }
+    return index_;
+}
 
 const std::vector<std::string>& SortingLayers::order() { return layerOrder(); }
 
@@ -56,7 +74,7 @@ int SortingLayers::index(const std::string& name) {
 }
 
 DrawKey Renderer::drawKey() const {
-    return {SortingLayers::index(sortingLayerName), sortingOrder, node() ? node()->worldPosition().z : 0.f,
+    return {sortingLayerName.index(), sortingOrder, node() ? node()->worldPosition().z : 0.f,
             creationIndex()};
 }
 
@@ -73,14 +91,9 @@ void SpriteRenderer::draw(RenderContext& ctx) const {
     if (s.x == 0 || s.y == 0) return;
     Placement at(*node());
     float x0 = -pivot.x * s.x, y0 = -pivot.y * s.y;
-    float u0 = flipX ? 1.f : 0.f, v0 = flipY ? 1.f : 0.f;
-    std::vector<DrawVertex> v{
-        {at.apply({x0, y0, 0}), Color::white(), {u0, v0}},
-        {at.apply({x0 + s.x, y0, 0}), Color::white(), {1 - u0, v0}},
-        {at.apply({x0 + s.x, y0 + s.y, 0}), Color::white(), {1 - u0, 1 - v0}},
-        {at.apply({x0, y0 + s.y, 0}), Color::white(), {u0, 1 - v0}},
-    };
-    ctx.triangles(material(), v, {0, 1, 2, 0, 2, 3});
+    const Vec3 corners[4] = {at.apply({x0, y0, 0}), at.apply({x0 + s.x, y0, 0}), at.apply({x0 + s.x, y0 + s.y, 0}),
+                             at.apply({x0, y0 + s.y, 0})};
+    ctx.quad(material(), corners, flipX, flipY);
 }
 
 void LineRenderer::draw(RenderContext& ctx) const {
@@ -141,6 +154,64 @@ void MeshRenderer::draw(RenderContext& ctx) const {
         if (i < mesh.uv.size()) v[i].uv = mesh.uv[i];
     }
     ctx.triangles(material(), v, mesh.triangles);
+}
+
+void Renderer::digest(DrawDigest& d) const {
+    const Renderer* self = this;
+    d.add(self);
+    DrawKey k = drawKey();
+    d.add(k.layer);
+    d.add(k.order);
+    if (node()) {
+        Placement at(*node());
+        d.add(at.o);
+        d.add(at.ex);
+        d.add(at.ey);
+    }
+    for (const auto& m : materials_) {
+        if (!m) continue;
+        d.add(m->color);
+        for (const auto& [slot, c] : m->colors) d.add(c);
+        const Texture* t = m->mainTexture.get();
+        d.add(t);
+        if (t) {
+            d.add(t->version());
+            d.add(t->smooth);
+        }
+        d.add(m->textureOffset);
+        d.add(m->textureScale);
+        d.add(m->additive);
+    }
+}
+
+void SpriteRenderer::digest(DrawDigest& d) const {
+    Renderer::digest(d);
+    d.add(drawnSize());
+    d.add(pivot);
+    d.add(flipX);
+    d.add(flipY);
+}
+
+void LineRenderer::digest(DrawDigest& d) const {
+    Renderer::digest(d);
+    if (!positions.empty()) d.add(positions.data(), positions.size() * sizeof(Vec3));
+    d.add(positions.size());
+    d.add(useWorldSpace);
+    d.add(loop);
+    d.add(startWidth);
+    d.add(endWidth);
+    d.add(startColor);
+    d.add(endColor);
+}
+
+void MeshRenderer::digest(DrawDigest& d) const {
+    Renderer::digest(d);
+    if (!mesh.vertices.empty()) d.add(mesh.vertices.data(), mesh.vertices.size() * sizeof(Vec3));
+    if (!mesh.uv.empty()) d.add(mesh.uv.data(), mesh.uv.size() * sizeof(Vec2));
+    if (!mesh.colors.empty()) d.add(mesh.colors.data(), mesh.colors.size() * sizeof(Color));
+    if (!mesh.triangles.empty()) d.add(mesh.triangles.data(), mesh.triangles.size() * sizeof(int));
+    d.add(mesh.vertices.size());
+    d.add(mesh.triangles.size());
 }
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -39,9 +41,57 @@ public:
     // the order places it elsewhere).
     static int index(const std::string& name);
     static const std::vector<std::string>& order();
+    // Bumped by every setOrder, so cached indices know when to look again.
+    static unsigned generation();
+};
+
+// A renderer's sorting-layer name. Reads and compares as text; remembers
+// its index in the layer order, so sorting a frame compares no strings.
+class SortingLayerName {
+public:
+    SortingLayerName(const char* name = "Default") : name_(name) {}
+    SortingLayerName(std::string name) : name_(std::move(name)) {}
+    SortingLayerName& operator=(std::string name) {
+        name_ = std::move(name);
+        generation_ = 0;
+        return *this;
+    }
+    SortingLayerName& operator=(const char* name) { return *this = std::string(name); }
+    operator const std::string&() const { return name_; }
+    const std::string& str() const { return name_; }
+    int index() const;
+
+    friend bool operator==(const SortingLayerName& a, const SortingLayerName& b) { return a.name_ == b.name_; }
+    friend bool operator==(const SortingLayerName& a, const std::string& b) { return a.name_ == b; }
+    friend bool operator==(const SortingLayerName& a, const char* b) { return a.name_ == b; }
+    friend std::ostream& operator<<(std::ostream& os, const SortingLayerName& n) { return os << n.name_; }
+
+private:
+    std::string name_;
+    mutable int index_ = 0;
+    mutable unsigned generation_ = 0;  // 0: not looked up yet
 };
 
 class RenderContext;
+
+// A running 64-bit digest of what a frame draws (FNV-1a over the bytes
+// of each value), so an unchanged frame can be recognised without drawing it.
+class DrawDigest {
+public:
+    void add(const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        add(&v, sizeof v);
+    }
+    unsigned long long value() const { return h_; }
+
+private:
+    unsigned long long h_ = 1469598103934665603ull;
+};
 
 // Where a renderer falls in drawing order: sorting layer, sorting order,
 // then farther z first (higher world z is drawn earlier), then creation
@@ -72,10 +122,13 @@ public:
     std::vector<std::shared_ptr<Material>>& materials() { return materials_; }
     const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
 
-    std::string sortingLayerName = "Default";
+    SortingLayerName sortingLayerName = "Default";
     int sortingOrder = 0;
 
     virtual void draw(RenderContext& ctx) const = 0;
+    // Adds everything that decides what draw() puts on the screen: the
+    // node's placement, the materials and the renderer's own fields.
+    virtual void digest(DrawDigest& d) const;
 
 private:
     std::vector<std::shared_ptr<Material>> materials_;
@@ -92,6 +145,7 @@ public:
 
     Vec2 drawnSize() const;
     void draw(RenderContext& ctx) const override;
+    void digest(DrawDigest& d) const override;
 };
 
 // A polyline with a width at each end, start and end colours and an
@@ -105,6 +159,7 @@ public:
     Color startColor = Color::white(), endColor = Color::white();
 
     void draw(RenderContext& ctx) const override;
+    void digest(DrawDigest& d) const override;
 };
 
 struct Mesh {
@@ -125,6 +180,7 @@ class MeshRenderer : public Renderer {
 public:
     Mesh mesh;
     void draw(RenderContext& ctx) const override;
+    void digest(DrawDigest& d) const override;
 };
 
 // Clips everything drawn under its node to a rectangle centred on the node

@@ -19,6 +19,11 @@ public:
         int width = 0, height = 0;  // 0: 800x480 headless, 1200x720 else
         bool vsync = true;
         std::string title = "Duolink";
+        // Which SDL renderer a window on a display gets (headless windows
+        // always draw in software). Auto takes the GPU unless its driver
+        // is a CPU rasteriser.
+        enum class Renderer { Auto, Gpu, Software };
+        Renderer renderer = Renderer::Auto;
     };
 
     explicit Window(const Config& cfg);
@@ -39,12 +44,27 @@ public:
     Vec2 toScreen(float x, float y) const;
     void toggleFullscreen();
     bool fullscreen() const;
+    // Windows on a display open hidden; the loop shows them once the first
+    // frame is drawn, so nothing half-made (or a window re-created for a
+    // renderer) is ever seen.
+    void show();
+    bool shown() const { return shown_; }
+    // Whether the renderer draws in software, and the GL renderer string
+    // that made auto choose (empty when GL was not tried).
+    bool software() const { return software_; }
+    const std::string& glRenderer() const { return glRenderer_; }
+
+    // True for the GL renderer strings of Mesa's CPU rasterisers.
+    static bool cpuRasteriser(const std::string& glRenderer);
 
 private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool headless_ = false;
     bool videoInit_ = false;
+    bool shown_ = false;
+    bool software_ = false;
+    std::string glRenderer_;
 };
 
 }  // namespace engine

@@ -12,10 +12,12 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <random>
 #include <vector>
 
 #include "engine/io/Image.h"
 #include "support/GameProcess.h"
+#include "support/HttpTestServer.h"
 #include "engine/base/Options.h"
 
 extern char** environ;
@@ -96,7 +98,8 @@ TEST_F(ScriptRunTest, SigtermWhileWaitingForInputShutsDownCleanly) {
 }
 
 TEST_F(ScriptRunTest, MalformedLineStopsWithItsNumberAndExitCode2) {
-    const char* bad[] = {"frames x", "wait -1", "tap 100", "teleport 1 2", "focus sideways", "state"};
+    const char* bad[] = {"frames x", "wait -1", "tap 100", "teleport 1 2", "focus sideways", "state", "waitnet",
+                         "waitnet soon"};
     for (const char* line : bad) {
         Game g(headless(), dir);
         g.send(std::string("frames 1\n# fine\n") + line + "\nstate " + (dir / "never.json").string() + "\n");
@@ -104,6 +107,35 @@ TEST_F(ScriptRunTest, MalformedLineStopsWithItsNumberAndExitCode2) {
         EXPECT_NE(g.err().find(":3:"), std::string::npos) << line << ": " << g.err();
         EXPECT_FALSE(fs::exists(dir / "never.json")) << line;
     }
+}
+
+TEST_F(ScriptRunTest, WaitnetRunsUntilTheRepliesAreInAndGivesUpAfterItsSeconds) {
+    double delay = 0.3;
+    // The game adds the progress port to the server's base, so the test
+    // server takes that port on a loopback address of its own.
+    std::mt19937 pick(std::random_device{}());
+    std::string address = "127." + std::to_string(1 + pick() % 250) + "." + std::to_string(pick() % 250) + "." +
+                          std::to_string(2 + pick() % 250);
+    testsupport::HttpTestServer server(
+        [&](const testsupport::HttpRequest&) { return testsupport::HttpReply(200, R"({"state":"error"})").delayed(delay); },
+        address, 7538);
+    auto args = headless();
+    args.insert(args.end(), {"--server", "http://" + address + "/"});
+    {
+        // The start-up fetch goes out at 0.6 s; its reply activates the install.
+        Game g(args, dir);
+        g.send("wait 1\nwaitnet 10\nstate " + (dir / "s.json").string() + "\n");
+        EXPECT_EQ(g.exitCode(), 0) << g.err();
+        auto s = nlohmann::json::parse(slurp(dir / "s.json"), nullptr, false);
+        EXPECT_EQ(s["prefs"]["activate"], 1) << s.dump();
+    }
+    delay = 5;
+    fs::remove_all(dir / "data");
+    Game g(args, dir);
+    g.send("wait 1\nwaitnet 0.2\nstate " + (dir / "never.json").string() + "\n");
+    EXPECT_EQ(g.exitCode(), 2);
+    EXPECT_NE(g.err().find("still in flight"), std::string::npos) << g.err();
+    EXPECT_FALSE(fs::exists(dir / "never.json"));
 }
 
 TEST_F(ScriptRunTest, BadCommandLinesExitWith2AndHelpAndVersionWith0) {
@@ -118,6 +150,7 @@ TEST_F(ScriptRunTest, BadCommandLinesExitWith2AndHelpAndVersionWith0) {
         {{"--size", "800"}, 2, "--size"},
         {{"--seed", "abc"}, 2, "--seed"},
         {{"--log-level", "loud"}, 2, "--log-level"},
+        {{"--renderer", "vulkan"}, 2, "--renderer"},
         {{"--script"}, 2, "--script"},
         {{"--headless=yes"}, 2, "--headless"},
         {{"--server", "notaurl"}, 2, "--server"},
@@ -154,6 +187,8 @@ TEST(OptionsParse, StoresEveryValueAndPicksTheSeed) {
                           "--debug",
                           "--log-level",
                           "warn",
+                          "--renderer",
+                          "software",
                           "--script=-"};
     Options o;
     std::string msg;
@@ -169,11 +204,13 @@ TEST(OptionsParse, StoresEveryValueAndPicksTheSeed) {
     EXPECT_TRUE(o.debug);
     EXPECT_EQ(o.logLevel, engine::LogLevel::Warn);
     EXPECT_EQ(o.script, "-");
+    EXPECT_EQ(o.renderer, Options::Renderer::Software);
 
     const char* scripted[] = {"duolink", "--script", "run.txt"};
     ASSERT_EQ(Options::parse(3, scripted, o, msg), Options::Outcome::Run);
     EXPECT_EQ(o.effectiveSeed(), 1u) << "scripted runs reproduce without --seed";
     EXPECT_EQ(o.width, 0) << "parse starts from defaults";
+    EXPECT_EQ(o.renderer, Options::Renderer::Auto);
 }
 
 }  // namespace

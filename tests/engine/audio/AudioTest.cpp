@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/app/Frame.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -106,6 +107,50 @@ TEST_F(AudioTest, LoopPlaysUntilStoppedAndAOnceClipEnds) {
     EXPECT_TRUE(src->isPlaying());
     EXPECT_TRUE(waitFor([&] { return !src->isPlaying(); }));
     EXPECT_EQ(src->playCount(), 2);
+}
+
+// Clips made on a worker thread: a source started before the samples
+// arrive does not hold its frame up and begins in the first frame after;
+// anything that needs the samples waits for them; a clip whose making
+// failed stays silent.
+TEST_F(AudioTest, PendingClipsStartWhenTheirSamplesArrive) {
+    auto clip = AudioClip::pending("later");
+    EXPECT_FALSE(clip->ready());
+    Node* n = Node::create("music");
+    auto* src = n->addComponent<AudioSource>();
+    src->clip = clip;
+    src->loop = true;
+    Audio::resetOutputPeak();
+    src->play();
+    EXPECT_TRUE(src->isPlaying()) << "a started source counts as playing while it waits";
+    runFrame(scene);
+    mixFor(2048);
+    EXPECT_LT(Audio::outputPeak(), 0.01f);
+
+    std::thread maker([clip] { clip->supply(AudioClip::wavFromSamples(tone(0.2, 44100), 44100)); });
+    maker.join();
+    EXPECT_TRUE(clip->ready());
+    runFrame(scene);
+    EXPECT_TRUE(waitFor([] { return Audio::outputPeak() > 0.1f; })) << "the waiting source starts";
+    src->stop();
+    EXPECT_FALSE(src->isPlaying());
+
+    auto waited = AudioClip::pending("waited");
+    std::thread slow([waited] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        waited->supply(AudioClip::wavFromSamples(tone(0.5, 22050), 22050));
+    });
+    EXPECT_NEAR(waited->length(), 0.5, 1e-3) << "reading the samples waits for them";
+    slow.join();
+
+    auto failed = AudioClip::pending("failed");
+    failed->supply({});
+    EXPECT_EQ(failed->length(), 0);
+    src->playOneShot(failed);
+    src->clip = failed;
+    src->play();
+    runFrame(scene);
+    EXPECT_FALSE(src->isPlaying());
 }
 
 TEST_F(AudioTest, MuteSilencesWhatTheSourcePlays) {

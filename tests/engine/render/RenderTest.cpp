@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/render/Window.h"
+#include "support/PictureCompare.h"
 
 using namespace engine;
 
@@ -372,3 +375,139 @@ TEST_F(RenderTest, AScaledPictureKeepsEachRowOneColourAcross) {
 }
 
 }  // namespace
+
+// The rectangle path against the triangles it replaces, on every kind of
+// quad it takes or hands back: flips, mirrored and turned placements, sheet
+// cells, tints, half-transparent and opaque textures, fractional places,
+// stretched copies cut by a mask and by the viewport.
+TEST_F(RenderTest, RectanglePathDrawsWhatTrianglesDraw) {
+    for (Vec2 windowSize : {Vec2{800, 480}, Vec2{1200, 720}, Vec2{1000, 480}}) {
+        SCOPED_TRACE(testing::Message() << windowSize.x << "x" << windowSize.y);
+        scene.clear();
+        open(static_cast<int>(windowSize.x), static_cast<int>(windowSize.y));
+        Camera::main().backgroundColor = Color::rgba8(30, 60, 90);
+        // 8 x 4 blocks of 10 x 10 texels: drawn at one texel per design
+        // pixel, so both paths sample whole blocks.
+        Image sheetImg(80, 40);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 80; ++x) {
+                int bx = x / 10, by = y / 10;
+                auto* p = sheetImg.pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(bx * 30);
+                p[1] = static_cast<std::uint8_t>(by * 60);
+                p[2] = static_cast<std::uint8_t>(200 - bx * 20);
+                p[3] = static_cast<std::uint8_t>(bx < 4 ? 255 : 120 + by * 30);
+            }
+        auto sheet = Texture::fromImage(std::move(sheetImg));
+        sheet->smooth = false;
+        auto red = solid(20, 20, {1, 0, 0, 1}), glass = solid(40, 40, {0.2f, 0.9f, 0.3f, 0.5f});
+        // Whole sheet, flipped each way, at design-pixel places.
+        for (int i = 0; i < 4; ++i) {
+            auto* s = sprite("flip", design(60 + i * 90, 60), {0.8f, 0.4f}, sheet);
+            s->flipX = i & 1;
+            s->flipY = i & 2;
+        }
+        // Sheet cells, one mirrored by a negative scale, one by the cell.
+        auto* cell = sprite("cell", design(450, 60), {0.4f, 0.4f}, sheet);
+        cell->material().textureOffset = {0.5f, 0.5f};
+        cell->material().textureScale = {0.25f, 0.5f};
+        auto* mirrored = sprite("mirrored", design(540, 60), {0.4f, 0.4f}, sheet);
+        mirrored->node()->setLocalScale({-1, 1, 1});
+        mirrored->material().textureOffset = {0.25f, 0};
+        mirrored->material().textureScale = {0.5f, 1};
+        auto* backwards = sprite("backwards", design(630, 60), {0.4f, 0.4f}, sheet);
+        backwards->material().textureOffset = {1, 0};
+        backwards->material().textureScale = {-1, 1};
+        // Tinted, half-transparent, additive, turned by a right angle and by
+        // an odd one, at fractional places.
+        auto* tinted = sprite("tinted", design(100.3f, 200.6f), {0.9f, 0.7f}, red);
+        tinted->material().color = {0.5f, 1, 1, 0.7f};
+        sprite("glass", design(150.5f, 230.25f), {1.1f, 0.6f}, glass);
+        auto* add = sprite("add", design(300, 220), {0.8f, 0.8f}, glass);
+        add->material().additive = true;
+        sprite("turned", design(450, 220), {0.6f, 0.3f}, sheet)->node()->setLocalEulerAngles({0, 0, 90});
+        sprite("tilted", design(600, 220), {0.6f, 0.3f}, sheet)->node()->setLocalEulerAngles({0, 0, 30});
+        // A stretched copy cut by a mask and one reaching past the stage.
+        Node* clip = Node::create("clip");
+        clip->setLocalPosition(design(200, 380));
+        clip->addComponent<RectMask>()->size = {1.2f, 0.8f};
+        sprite("masked", {0.3f, 0.1f, 0}, {2, 1}, glass, clip);
+        sprite("edge", design(10, 400), {1.5f, 0.6f}, red);
+
+        system->rectanglePath = false;
+        Image ref = frame();
+        system->rectanglePath = true;
+        Image got = frame();
+        EXPECT_EQ(frame().rgba, got.rgba) << "the first frame is the settled picture";
+        testsupport::PictureDiff d = testsupport::comparePictures(ref, got);
+        if (const char* dir = std::getenv("DUOLINK_SCREENSHOT_DIR")) {
+            std::string tag = std::to_string(ref.width) + "x" + std::to_string(ref.height);
+            savePng(ref, std::string(dir) + "/quads-triangles-" + tag + ".png");
+            savePng(got, std::string(dir) + "/quads-rectangles-" + tag + ".png");
+        }
+        ASSERT_TRUE(d.sameSize);
+        EXPECT_EQ(d.offEdge, 0) << d;
+        EXPECT_LT(d.differing, d.pixels / 200) << d;
+    }
+}
+
+TEST(RendererChoice, MesaCpuRasterisersAreRecognisedByTheirGlRendererString) {
+    for (const char* cpu : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "Mesa X11 swrast"})
+        EXPECT_TRUE(Window::cpuRasteriser(cpu)) << cpu;
+    for (const char* gpu : {"AMD Radeon RX 6600 (navi23, LLVM 15.0.7, DRM 3.49)", "Mesa Intel(R) UHD Graphics 620",
+                            "NVIDIA GeForce GTX 1060/PCIe/SSE2", ""})
+        EXPECT_FALSE(Window::cpuRasteriser(gpu)) << gpu;
+}
+
+// The loop presents a frame only when its digest changed, so every change
+// that shows must change it, and nothing else may.
+TEST_F(RenderTest, FrameDigestChangesWithEveryVisibleChangeOnly) {
+    auto tex = solid(4, 4, {1, 0, 0, 1});
+    SpriteRenderer* s = sprite("s", {0, 0, 0}, {1, 1}, tex);
+    Node* clip = Node::create("clip");
+    auto* mask = clip->addComponent<RectMask>();
+    auto* line = Node::create("line")->addComponent<LineRenderer>();
+    line->positions = {{0, 0, 0}, {1, 1, 0}};
+    auto* mesh = Node::create("mesh")->addComponent<MeshRenderer>();
+    mesh->mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->mesh.triangles = {0, 1, 2};
+    const unsigned long long base = system->frameDigest(scene, Camera::main());
+    EXPECT_EQ(system->frameDigest(scene, Camera::main()), base) << "nothing changed";
+    frame();
+    EXPECT_EQ(system->frameDigest(scene, Camera::main()), base) << "drawing changes nothing";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply, undo;
+    };
+    const Change changes[] = {
+        {"moved", [&] { s->node()->setLocalPosition({0.01f, 0, 0}); }, [&] { s->node()->setLocalPosition({}); }},
+        {"parent turned", [&] { clip->setLocalEulerAngles({0, 0, 5}); }, [&] { clip->setLocalEulerAngles({}); }},
+        {"tinted", [&] { s->material().color.a = 0.5f; }, [&] { s->material().color.a = 1; }},
+        {"colour slot", [&] { s->material().setColor("_TintColor", {1, 1, 1, 0.9f}); },
+         [&] { s->material().colors.clear(); }},
+        {"sheet cell", [&] { s->material().textureOffset = {0.5f, 0}; }, [&] { s->material().textureOffset = {}; }},
+        {"flipped", [&] { s->flipX = true; }, [&] { s->flipX = false; }},
+        {"resized", [&] { s->size = {2, 1}; }, [&] { s->size = {1, 1}; }},
+        {"reordered", [&] { s->sortingOrder = 3; }, [&] { s->sortingOrder = 0; }},
+        {"hidden", [&] { s->setEnabled(false); }, [&] { s->setEnabled(true); }},
+        {"line moved", [&] { line->positions[1].x = 2; }, [&] { line->positions[1].x = 1; }},
+        {"line width", [&] { line->endWidth = 0.3f; }, [&] { line->endWidth = 0.1f; }},
+        {"mesh vertex", [&] { mesh->mesh.vertices[2].y = 2; }, [&] { mesh->mesh.vertices[2].y = 1; }},
+        {"mask", [&] { mask->size = {0.5f, 0.5f}; }, [&] { mask->size = {1, 1}; }},
+        {"debug line", [&] { Debug::drawLine({0, 0, 0}, {1, 0, 0}); }, [&] { Debug::clear(); }},
+        {"background", [&] { Camera::main().backgroundColor = Color::white(); },
+         [&] { Camera::main().backgroundColor = Color::rgba8(0, 0, 0); }},
+        {"window size", [&] { Camera::main().setScreenSize(801, 480); },
+         [&] { Camera::main().setScreenSize(800, 480); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_NE(system->frameDigest(scene, Camera::main()), base) << c.what;
+        c.undo();
+        EXPECT_EQ(system->frameDigest(scene, Camera::main()), base) << c.what << " undone";
+    }
+    Image img(4, 4);
+    tex->replace(img);
+    EXPECT_NE(system->frameDigest(scene, Camera::main()), base) << "new pixels";
+}

@@ -1,0 +1,281 @@
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <pqxx/pqxx>
+#include <sstream>
+
+#include "Forms.h"
+#include "Storage.h"
+
+namespace dlserver {
+namespace {
+
+std::int64_t now() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS devices (
+    app_id BIGINT NOT NULL,
+    phone_id TEXT NOT NULL,
+    phone_type TEXT NOT NULL DEFAULT '',
+    ratio TEXT NOT NULL DEFAULT '',
+    name TEXT NOT NULL DEFAULT '',
+    emails TEXT NOT NULL DEFAULT '',
+    score BIGINT NOT NULL DEFAULT 0,
+    gems BIGINT NOT NULL DEFAULT 0,
+    stars TEXT NOT NULL DEFAULT '',
+    star_reach INTEGER NOT NULL DEFAULT -1,
+    scores TEXT NOT NULL DEFAULT '',
+    score_reach INTEGER NOT NULL DEFAULT -1,
+    activated BOOLEAN NOT NULL DEFAULT FALSE,
+    fetches BIGINT NOT NULL DEFAULT 0,
+    uploads BIGINT NOT NULL DEFAULT 0,
+    created BIGINT NOT NULL,
+    updated BIGINT NOT NULL,
+    PRIMARY KEY (app_id, phone_id));
+CREATE INDEX IF NOT EXISTS devices_phone ON devices (phone_id);
+CREATE TABLE IF NOT EXISTS presses (
+    app_id BIGINT NOT NULL,
+    package TEXT NOT NULL,
+    kind BIGINT NOT NULL,
+    presses BIGINT NOT NULL,
+    PRIMARY KEY (app_id, package, kind));
+CREATE TABLE IF NOT EXISTS settings (
+    key TEXT PRIMARY KEY,
+    value TEXT NOT NULL);
+)";
+
+const char* kDeviceColumns =
+    "app_id, phone_id, phone_type, ratio, name, emails, score, gems, stars, scores, activated, fetches, "
+    "uploads, created, updated";
+
+DeviceRecord readDevice(const pqxx::row& r) {
+    DeviceRecord d;
+    d.appId = r[0].as<std::int64_t>();
+    d.phoneId = r[1].as<std::string>();
+    d.phoneType = r[2].as<std::string>();
+    d.ratio = r[3].as<std::string>();
+    d.name = r[4].as<std::string>();
+    d.emails = r[5].as<std::string>();
+    d.score = r[6].as<std::int64_t>();
+    d.gems = r[7].as<std::int64_t>();
+    d.stars = r[8].as<std::string>();
+    d.scores = r[9].as<std::string>();
+    d.activated = r[10].as<bool>();
+    d.fetches = r[11].as<std::int64_t>();
+    d.uploads = r[12].as<std::int64_t>();
+    d.created = r[13].as<std::int64_t>();
+    d.updated = r[14].as<std::int64_t>();
+    return d;
+}
+
+class PostgresStorage final : public Storage {
+public:
+    explicit PostgresStorage(std::string conninfo, size_t poolSize = 8)
+        : conninfo_(std::move(conninfo)), poolSize_(poolSize) {
+        transaction([&](pqxx::work& w) {
+            // Two processes creating the tables at once would collide.
+            w.exec("SELECT pg_advisory_xact_lock(7538)");
+            w.exec(kSchema);
+            return 0;
+        });
+    }
+
+    FetchResult fetch(const DeviceKey& key, const ClientInfo& info) override {
+        return transaction([&](pqxx::work& w) {
+            FetchResult out;
+            std::int64_t t = now();
+            w.exec_params("INSERT INTO devices (app_id, phone_id, created, updated) VALUES ($1, $2, $3, $3) "
+                          "ON CONFLICT (app_id, phone_id) DO NOTHING",
+                          key.appId, key.phoneId, t);
+            auto old = w.exec_params("SELECT activated FROM devices WHERE app_id = $1 AND phone_id = $2 FOR UPDATE",
+                                     key.appId, key.phoneId);
+            out.firstActivation = !old.empty() && !old[0][0].as<bool>();
+            auto r = w.exec_params(std::string("UPDATE devices SET phone_type = $3, ratio = $4, name = $5, "
+                                               "emails = $6, activated = TRUE, fetches = fetches + 1, "
+                                               "updated = $7 WHERE app_id = $1 AND phone_id = $2 RETURNING ") +
+                                       kDeviceColumns,
+                                   key.appId, key.phoneId, info.phoneType, info.ratio, info.name, info.emails, t);
+            if (r.empty()) throw StorageError("device row vanished");
+            out.device = readDevice(r[0]);
+            out.settings = readSettings(w);
+            return out;
+        });
+    }
+
+    std::map<std::string, std::string> upload(const DeviceKey& key, const ClientInfo& info,
+                                              const Upload& up) override {
+        return transaction([&](pqxx::work& w) {
+            std::int64_t t = now();
+            w.exec_params(
+                "INSERT INTO devices AS d (app_id, phone_id, phone_type, ratio, name, emails, score, gems, stars, "
+                "star_reach, scores, score_reach, uploads, created, updated) "
+                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, 1, $13, $13) "
+                "ON CONFLICT (app_id, phone_id) DO UPDATE SET "
+                "phone_type = excluded.phone_type, ratio = excluded.ratio, name = excluded.name, "
+                "emails = excluded.emails, score = GREATEST(d.score, excluded.score), gems = excluded.gems, "
+                "stars = CASE WHEN excluded.star_reach >= d.star_reach THEN excluded.stars ELSE d.stars END, "
+                "star_reach = GREATEST(d.star_reach, excluded.star_reach), "
+                "scores = CASE WHEN excluded.score_reach >= d.score_reach THEN excluded.scores "
+                "ELSE d.scores END, "
+                "score_reach = GREATEST(d.score_reach, excluded.score_reach), "
+                "uploads = d.uploads + 1, updated = excluded.updated",
+                key.appId, key.phoneId, info.phoneType, info.ratio, info.name, info.emails, up.score, up.gems,
+                up.stars, levelReach(up.stars), up.scores, levelReach(up.scores), t);
+            return readSettings(w);
+        });
+    }
+
+    void countPress(std::int64_t appId, const std::string& package, std::int64_t kind) override {
+        transaction([&](pqxx::work& w) {
+            w.exec_params("INSERT INTO presses AS p (app_id, package, kind, presses) VALUES ($1, $2, $3, 1) "
+                          "ON CONFLICT (app_id, package, kind) DO UPDATE SET presses = p.presses + 1",
+                          appId, package, kind);
+            return 0;
+        });
+    }
+
+    std::map<std::string, std::string> settings() override {
+        return transaction([&](pqxx::work& w) { return readSettings(w); });
+    }
+
+    void changeSettings(const std::function<void(std::map<std::string, std::string>&)>& change) override {
+        transaction([&](pqxx::work& w) {
+            // Serialises concurrent changes, so a raised version is never lost.
+            w.exec("SELECT pg_advisory_xact_lock(7539)");
+            auto before = readSettings(w);
+            auto after = before;
+            change(after);
+            for (auto& [k, v] : after) {
+                auto it = before.find(k);
+                if (it != before.end() && it->second == v) continue;
+                w.exec_params("INSERT INTO settings (key, value) VALUES ($1, $2) "
+                              "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                              k, v);
+            }
+            for (auto& [k, v] : before)
+                if (!after.count(k)) w.exec_params("DELETE FROM settings WHERE key = $1", k);
+            return 0;
+        });
+    }
+
+    std::vector<DeviceRecord> devices(const std::string& phoneId) override {
+        return transaction([&](pqxx::work& w) { return selectDevices(w, phoneId); });
+    }
+
+    std::vector<PressCount> presses() override {
+        return transaction([&](pqxx::work& w) { return readPresses(w); });
+    }
+
+    Totals totals() override {
+        return transaction([&](pqxx::work& w) {
+            Totals t;
+            auto r = w.exec("SELECT COUNT(*), COALESCE(SUM(fetches), 0), COALESCE(SUM(uploads), 0) FROM devices");
+            t.devices = r[0][0].as<std::int64_t>();
+            t.fetches = r[0][1].as<std::int64_t>();
+            t.uploads = r[0][2].as<std::int64_t>();
+            t.presses = w.exec("SELECT COALESCE(SUM(presses), 0) FROM presses")[0][0].as<std::int64_t>();
+            return t;
+        });
+    }
+
+    std::string dump() override {
+        return transaction([&](pqxx::work& w) {
+            std::ostringstream out;
+            for (auto& d : selectDevices(w, {}))
+                out << "device " << d.appId << " " << d.phoneId << " " << d.phoneType << " " << d.ratio << " "
+                    << d.name << " " << d.emails << " " << d.score << " " << d.gems << " " << d.stars << " "
+                    << d.scores << " " << d.activated << " " << d.fetches << " " << d.uploads << "\n";
+            for (auto& p : readPresses(w))
+                out << "press " << p.appId << " " << p.package << " " << p.kind << " " << p.presses << "\n";
+            for (auto& [k, v] : readSettings(w)) out << "setting " << k << "=" << v << "\n";
+            return out.str();
+        });
+    }
+
+private:
+    // A connection from the pool, opened on first use; a broken one is
+    // dropped, so the next request opens a fresh one.
+    std::unique_ptr<pqxx::connection> acquire() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        available_.wait(lock, [&] { return !idle_.empty() || open_ < poolSize_; });
+        if (!idle_.empty()) {
+            auto c = std::move(idle_.back());
+            idle_.pop_back();
+            return c;
+        }
+        ++open_;
+        lock.unlock();
+        try {
+            return std::make_unique<pqxx::connection>(conninfo_);
+        } catch (const std::exception& e) {
+            release(nullptr);
+            throw StorageError(std::string("postgresql: cannot connect: ") + e.what());
+        }
+    }
+    void release(std::unique_ptr<pqxx::connection> c) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (c && c->is_open())
+            idle_.push_back(std::move(c));
+        else
+            --open_;
+        available_.notify_one();
+    }
+
+    template <class F>
+    auto transaction(F&& f) -> decltype(f(std::declval<pqxx::work&>())) {
+        auto c = acquire();
+        try {
+            pqxx::work w(*c);
+            auto result = f(w);
+            w.commit();
+            release(std::move(c));
+            return result;
+        } catch (const StorageError&) {
+            release(std::move(c));
+            throw;
+        } catch (const std::exception& e) {
+            release(std::move(c));
+            throw StorageError(std::string("postgresql: ") + e.what());
+        }
+    }
+
+    static std::map<std::string, std::string> readSettings(pqxx::work& w) {
+        std::map<std::string, std::string> out;
+        for (const auto& r : w.exec("SELECT key, value FROM settings")) out[r[0].as<std::string>()] = r[1].as<std::string>();
+        return out;
+    }
+    static std::vector<PressCount> readPresses(pqxx::work& w) {
+        std::vector<PressCount> out;
+        for (const auto& r : w.exec("SELECT app_id, package, kind, presses FROM presses ORDER BY app_id, package, kind"))
+            out.push_back({r[0].as<std::int64_t>(), r[1].as<std::string>(), r[2].as<std::int64_t>(),
+                           r[3].as<std::int64_t>()});
+        return out;
+    }
+    static std::vector<DeviceRecord> selectDevices(pqxx::work& w, const std::string& phoneId) {
+        std::string sql = std::string("SELECT ") + kDeviceColumns + " FROM devices";
+        pqxx::result r = phoneId.empty()
+                             ? w.exec(sql + " ORDER BY app_id, phone_id")
+                             : w.exec_params(sql + " WHERE phone_id = $1 ORDER BY app_id, phone_id", phoneId);
+        std::vector<DeviceRecord> out;
+        for (const auto& row : r) out.push_back(readDevice(row));
+        return out;
+    }
+
+    std::string conninfo_;
+    size_t poolSize_;
+    std::mutex mutex_;
+    std::condition_variable available_;
+    std::vector<std::unique_ptr<pqxx::connection>> idle_;
+    size_t open_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Storage> openPostgres(const std::string& conninfo) {
+    return std::make_unique<PostgresStorage>(conninfo);
+}
+
+}  // namespace dlserver

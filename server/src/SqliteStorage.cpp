@@ -1,0 +1,338 @@
+#include <sqlite3.h>
+
+#include <chrono>
+#include <mutex>
+#include <sstream>
+
+#include "Forms.h"
+#include "Storage.h"
+
+namespace dlserver {
+namespace {
+
+std::int64_t now() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS devices (
+    app_id INTEGER NOT NULL,
+    phone_id TEXT NOT NULL,
+    phone_type TEXT NOT NULL DEFAULT '',
+    ratio TEXT NOT NULL DEFAULT '',
+    name TEXT NOT NULL DEFAULT '',
+    emails TEXT NOT NULL DEFAULT '',
+    score INTEGER NOT NULL DEFAULT 0,
+    gems INTEGER NOT NULL DEFAULT 0,
+    stars TEXT NOT NULL DEFAULT '',
+    star_reach INTEGER NOT NULL DEFAULT -1,
+    scores TEXT NOT NULL DEFAULT '',
+    score_reach INTEGER NOT NULL DEFAULT -1,
+    activated INTEGER NOT NULL DEFAULT 0,
+    fetches INTEGER NOT NULL DEFAULT 0,
+    uploads INTEGER NOT NULL DEFAULT 0,
+    created INTEGER NOT NULL,
+    updated INTEGER NOT NULL,
+    PRIMARY KEY (app_id, phone_id));
+CREATE TABLE IF NOT EXISTS presses (
+    app_id INTEGER NOT NULL,
+    package TEXT NOT NULL,
+    kind INTEGER NOT NULL,
+    presses INTEGER NOT NULL,
+    PRIMARY KEY (app_id, package, kind));
+CREATE TABLE IF NOT EXISTS settings (
+    key TEXT PRIMARY KEY,
+    value TEXT NOT NULL);
+)";
+
+const char* kDeviceColumns =
+    "app_id, phone_id, phone_type, ratio, name, emails, score, gems, stars, scores, activated, fetches, "
+    "uploads, created, updated";
+
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK)
+            throw StorageError(std::string("sqlite: ") + sqlite3_errmsg(db));
+    }
+    ~Stmt() { sqlite3_finalize(s_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    Stmt& bind(int i, std::int64_t v) {
+        sqlite3_bind_int64(s_, i, v);
+        return *this;
+    }
+    Stmt& bind(int i, const std::string& v) {
+        sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    // True while a row is there.
+    bool step() {
+        int rc = sqlite3_step(s_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw StorageError(std::string("sqlite: ") + sqlite3_errmsg(db_));
+    }
+    std::int64_t i64(int col) { return sqlite3_column_int64(s_, col); }
+    std::string text(int col) {
+        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s_, col))) : std::string();
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* s_ = nullptr;
+};
+
+DeviceRecord readDevice(Stmt& s) {
+    DeviceRecord d;
+    d.appId = s.i64(0);
+    d.phoneId = s.text(1);
+    d.phoneType = s.text(2);
+    d.ratio = s.text(3);
+    d.name = s.text(4);
+    d.emails = s.text(5);
+    d.score = s.i64(6);
+    d.gems = s.i64(7);
+    d.stars = s.text(8);
+    d.scores = s.text(9);
+    d.activated = s.i64(10) != 0;
+    d.fetches = s.i64(11);
+    d.uploads = s.i64(12);
+    d.created = s.i64(13);
+    d.updated = s.i64(14);
+    return d;
+}
+
+class SqliteStorage final : public Storage {
+public:
+    explicit SqliteStorage(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw StorageError("cannot open " + path + ": " + msg);
+        }
+        // Another process (the admin commands) may hold the write lock
+        // for a moment.
+        sqlite3_busy_timeout(db_, 5000);
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
+        exec("PRAGMA foreign_keys=ON");
+        exec(kSchema);
+    }
+    ~SqliteStorage() override { sqlite3_close(db_); }
+
+    FetchResult fetch(const DeviceKey& key, const ClientInfo& info) override {
+        return transaction([&] {
+            FetchResult out;
+            std::int64_t t = now();
+            Stmt(db_, "INSERT INTO devices (app_id, phone_id, created, updated) VALUES (?1, ?2, ?3, ?3) "
+                      "ON CONFLICT (app_id, phone_id) DO NOTHING")
+                .bind(1, key.appId)
+                .bind(2, key.phoneId)
+                .bind(3, t)
+                .step();
+            {
+                Stmt s(db_, "SELECT activated FROM devices WHERE app_id = ?1 AND phone_id = ?2");
+                s.bind(1, key.appId).bind(2, key.phoneId);
+                out.firstActivation = s.step() && s.i64(0) == 0;
+            }
+            Stmt(db_, "UPDATE devices SET phone_type = ?3, ratio = ?4, name = ?5, emails = ?6, activated = 1, "
+                      "fetches = fetches + 1, updated = ?7 WHERE app_id = ?1 AND phone_id = ?2")
+                .bind(1, key.appId)
+                .bind(2, key.phoneId)
+                .bind(3, info.phoneType)
+                .bind(4, info.ratio)
+                .bind(5, info.name)
+                .bind(6, info.emails)
+                .bind(7, t)
+                .step();
+            auto rows = selectDevices(&key.appId, key.phoneId);
+            if (rows.empty()) throw StorageError("device row vanished");
+            out.device = rows[0];
+            out.settings = readSettings();
+            return out;
+        });
+    }
+
+    std::map<std::string, std::string> upload(const DeviceKey& key, const ClientInfo& info,
+                                              const Upload& up) override {
+        return transaction([&] {
+            std::int64_t t = now();
+            Stmt(db_,
+                 "INSERT INTO devices (app_id, phone_id, phone_type, ratio, name, emails, score, gems, stars, "
+                 "star_reach, scores, score_reach, uploads, created, updated) "
+                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, 1, ?13, ?13) "
+                 "ON CONFLICT (app_id, phone_id) DO UPDATE SET "
+                 "phone_type = excluded.phone_type, ratio = excluded.ratio, name = excluded.name, "
+                 "emails = excluded.emails, score = MAX(devices.score, excluded.score), gems = excluded.gems, "
+                 "stars = CASE WHEN excluded.star_reach >= devices.star_reach THEN excluded.stars "
+                 "ELSE devices.stars END, "
+                 "star_reach = MAX(devices.star_reach, excluded.star_reach), "
+                 "scores = CASE WHEN excluded.score_reach >= devices.score_reach THEN excluded.scores "
+                 "ELSE devices.scores END, "
+                 "score_reach = MAX(devices.score_reach, excluded.score_reach), "
+                 "uploads = devices.uploads + 1, updated = excluded.updated")
+                .bind(1, key.appId)
+                .bind(2, key.phoneId)
+                .bind(3, info.phoneType)
+                .bind(4, info.ratio)
+                .bind(5, info.name)
+                .bind(6, info.emails)
+                .bind(7, up.score)
+                .bind(8, up.gems)
+                .bind(9, up.stars)
+                .bind(10, std::int64_t{levelReach(up.stars)})
+                .bind(11, up.scores)
+                .bind(12, std::int64_t{levelReach(up.scores)})
+                .bind(13, t)
+                .step();
+            return readSettings();
+        });
+    }
+
+    void countPress(std::int64_t appId, const std::string& package, std::int64_t kind) override {
+        transaction([&] {
+            Stmt(db_, "INSERT INTO presses (app_id, package, kind, presses) VALUES (?1, ?2, ?3, 1) "
+                      "ON CONFLICT (app_id, package, kind) DO UPDATE SET presses = presses.presses + 1")
+                .bind(1, appId)
+                .bind(2, package)
+                .bind(3, kind)
+                .step();
+            return 0;
+        });
+    }
+
+    std::map<std::string, std::string> settings() override {
+        return transaction([&] { return readSettings(); });
+    }
+
+    void changeSettings(const std::function<void(std::map<std::string, std::string>&)>& change) override {
+        transaction([&] {
+            auto before = readSettings();
+            auto after = before;
+            change(after);
+            for (auto& [k, v] : after) {
+                auto it = before.find(k);
+                if (it != before.end() && it->second == v) continue;
+                Stmt(db_, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                          "ON CONFLICT (key) DO UPDATE SET value = excluded.value")
+                    .bind(1, k)
+                    .bind(2, v)
+                    .step();
+            }
+            for (auto& [k, v] : before)
+                if (!after.count(k)) Stmt(db_, "DELETE FROM settings WHERE key = ?1").bind(1, k).step();
+            return 0;
+        });
+    }
+
+    std::vector<DeviceRecord> devices(const std::string& phoneId) override {
+        return transaction([&] { return selectDevices(nullptr, phoneId); });
+    }
+
+    std::vector<PressCount> presses() override {
+        return transaction([&] {
+            std::vector<PressCount> out;
+            Stmt s(db_, "SELECT app_id, package, kind, presses FROM presses ORDER BY app_id, package, kind");
+            while (s.step()) out.push_back({s.i64(0), s.text(1), s.i64(2), s.i64(3)});
+            return out;
+        });
+    }
+
+    Totals totals() override {
+        return transaction([&] {
+            Totals t;
+            Stmt s(db_, "SELECT COUNT(*), COALESCE(SUM(fetches), 0), COALESCE(SUM(uploads), 0) FROM devices");
+            if (s.step()) {
+                t.devices = s.i64(0);
+                t.fetches = s.i64(1);
+                t.uploads = s.i64(2);
+            }
+            Stmt p(db_, "SELECT COALESCE(SUM(presses), 0) FROM presses");
+            if (p.step()) t.presses = p.i64(0);
+            return t;
+        });
+    }
+
+    std::string dump() override {
+        return transaction([&] {
+            std::ostringstream out;
+            for (auto& d : selectDevices(nullptr, {}))
+                out << "device " << d.appId << " " << d.phoneId << " " << d.phoneType << " " << d.ratio << " "
+                    << d.name << " " << d.emails << " " << d.score << " " << d.gems << " " << d.stars << " "
+                    << d.scores << " " << d.activated << " " << d.fetches << " " << d.uploads << "\n";
+            for (auto& p : presses()) out << "press " << p.appId << " " << p.package << " " << p.kind << " "
+                                          << p.presses << "\n";
+            for (auto& [k, v] : readSettings()) out << "setting " << k << "=" << v << "\n";
+            return out.str();
+        });
+    }
+
+private:
+    void exec(const char* sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string msg = err ? err : "unknown error";
+            sqlite3_free(err);
+            throw StorageError("sqlite: " + msg);
+        }
+    }
+
+    // One transaction; the connection is shared, so calls are serialised,
+    // which is what SQLite does with writers anyway. Nested calls (dump)
+    // join the running transaction.
+    template <class F>
+    auto transaction(F&& f) -> decltype(f()) {
+        std::unique_lock<std::recursive_mutex> lock(mutex_);
+        if (depth_ > 0) return f();
+        exec("BEGIN IMMEDIATE");
+        ++depth_;
+        try {
+            auto result = f();
+            --depth_;
+            exec("COMMIT");
+            return result;
+        } catch (...) {
+            --depth_;
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+    std::map<std::string, std::string> readSettings() {
+        std::map<std::string, std::string> out;
+        Stmt s(db_, "SELECT key, value FROM settings");
+        while (s.step()) out[s.text(0)] = s.text(1);
+        return out;
+    }
+
+    // Rows of one phone id (every app), or every row for an empty id.
+    std::vector<DeviceRecord> selectDevices(const std::int64_t* appId, const std::string& phoneId) {
+        std::string sql = std::string("SELECT ") + kDeviceColumns + " FROM devices";
+        if (appId)
+            sql += " WHERE app_id = ?1 AND phone_id = ?2";
+        else if (!phoneId.empty())
+            sql += " WHERE phone_id = ?2";
+        sql += " ORDER BY app_id, phone_id";
+        Stmt s(db_, sql.c_str());
+        if (appId) s.bind(1, *appId);
+        if (appId || !phoneId.empty()) s.bind(2, phoneId);
+        std::vector<DeviceRecord> out;
+        while (s.step()) out.push_back(readDevice(s));
+        return out;
+    }
+
+    sqlite3* db_ = nullptr;
+    std::recursive_mutex mutex_;
+    int depth_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Storage> openSqlite(const std::string& path) { return std::make_unique<SqliteStorage>(path); }
+
+}  // namespace dlserver

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace dlserver {
+
+// A storage failure (the database is unreachable, full or corrupt). The
+// request that met it changes nothing and gets an error reply.
+class StorageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DeviceKey {
+    std::int64_t appId = 0;
+    std::string phoneId;
+};
+
+// What a device says about itself with every progress exchange.
+struct ClientInfo {
+    std::string phoneType, ratio, name, emails;
+};
+
+struct Upload {
+    std::int64_t score = 0;
+    std::int64_t gems = 0;
+    std::string stars, scores;
+};
+
+struct DeviceRecord {
+    std::int64_t appId = 0;
+    std::string phoneId, phoneType, ratio, name, emails;
+    std::int64_t score = 0, gems = 0;
+    std::string stars, scores;
+    bool activated = false;
+    std::int64_t fetches = 0, uploads = 0;
+    std::int64_t created = 0, updated = 0;  // unix seconds
+};
+
+struct FetchResult {
+    DeviceRecord device;
+    bool firstActivation = false;  // this fetch activated the device
+    std::map<std::string, std::string> settings;
+};
+
+struct PressCount {
+    std::int64_t appId = 0;
+    std::string package;
+    std::int64_t kind = 0;
+    std::int64_t presses = 0;
+};
+
+struct Totals {
+    std::int64_t devices = 0, fetches = 0, uploads = 0, presses = 0;
+};
+
+// The server's tables: one row per device and app, counted promotion
+// presses, and the settings the configuration reply is built from. Every
+// call is one transaction; calls may come from many threads at once.
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    // Creates the device's row if it is new, records the client details and
+    // the fetch, and marks the device activated; firstActivation tells
+    // whether it was not before. The settings are read in the same step.
+    virtual FetchResult fetch(const DeviceKey& key, const ClientInfo& info) = 0;
+    // Keeps the best score and replaces each list only when the uploaded
+    // one reaches at least as far as the stored one. Returns the settings,
+    // read in the same step.
+    virtual std::map<std::string, std::string> upload(const DeviceKey& key, const ClientInfo& info,
+                                                      const Upload& up) = 0;
+    virtual void countPress(std::int64_t appId, const std::string& package, std::int64_t kind) = 0;
+
+    virtual std::map<std::string, std::string> settings() = 0;
+    // Reads every setting, lets `change` edit the map and writes back what
+    // it changed, all in one transaction.
+    virtual void changeSettings(const std::function<void(std::map<std::string, std::string>&)>& change) = 0;
+
+    virtual std::vector<DeviceRecord> devices(const std::string& phoneId) = 0;
+    virtual std::vector<PressCount> presses() = 0;
+    virtual Totals totals() = 0;
+    // Every stored row as text, for tests that check nothing changed.
+    virtual std::string dump() = 0;
+};
+
+// SQLite in WAL mode at `path` (created if missing).
+std::unique_ptr<Storage> openSqlite(const std::string& path);
+// PostgreSQL through a libpq connection string.
+std::unique_ptr<Storage> openPostgres(const std::string& conninfo);
+
+}  // namespace dlserver

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/io/Image.h"
+
+namespace engine {
+
+// Generated pictures kept on disk between runs, so a start does not draw
+// again what an earlier one drew. One file per key in
+// Paths::contentCacheDir(), holding the key, the version it was made for,
+// the size, the pixels and a checksum over all of them. A missing, stale
+// (other version) or damaged entry is never trusted: `make` draws the
+// picture again and the entry is rewritten.
+class ImageCache {
+public:
+    // `key` is a plain file name (letters, digits, '-', '_', '.'); other
+    // keys bypass the cache. `version` names what decides the pixels (the
+    // generator's version and anything it depends on).
+    static Image get(const std::string& key, const std::string& version, const std::function<Image()>& make);
+    // Off: every get() calls `make` and nothing is read or written.
+    static void setEnabled(bool on);
+    static bool enabled();
+    // Entries read from disk and entries made since start (for tests and
+    // the start-up probe).
+    static int hits();
+    static int misses();
+    static void reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "pages/StripPage.h"
+
+namespace Corvane::Core::Display {
+class SimpleButton;
+class DisplayObjectContainer;
+}  // namespace Corvane::Core::Display
+
+namespace duolink {
+
+// A help title and text over the whole page, which a tap anywhere leaves
+// for the menu; the menu's button strip along the bottom.
+class HelpPage : public StripPage {
+public:
+    static const engine::CallTable& calls();
+    const engine::CallTable& callTable() const override { return calls(); }
+
+    static const char* const kHelpText;
+
+    void OnInit(int index) override;
+    void OnShow(const engine::Table& Para) override;
+    void Dispose() override;
+
+    void NamedControls(NamedControlList& out) const override;
+
+    engine::Ref<Corvane::Core::Display::SimpleButton> bgButtom;
+    engine::Ref<Corvane::Core::Display::DisplayObjectContainer> HelpTitle, HelpTxt1, HelpBackTxt;
+
+private:
+    void bindAll(bool on);
+};
+
+}  // namespace duolink

@@ -1,0 +1,107 @@
+#include "screens/EndlessMain.h"
+
+#include "board/Data.h"
+#include "board/GameManager.h"
+#include "data/GameConfig.h"
+#include "data/Util.h"
+#include "effects/GameScoreScript.h"
+#include "screens/EndLessLevelWin.h"
+#include "screens/GameLostWin.h"
+#include "screens/PausedWin.h"
+
+namespace duolink {
+
+const engine::CallTable& EndlessMain::calls() {
+    using CT = engine::CallTable;
+    static const CT t(&MainPage::calls(),
+                      {{"OnShow", CT::method<EndlessMain>(&EndlessMain::OnShow)},
+                       {"CloseLevelWinHandle", CT::method<EndlessMain>(&EndlessMain::CloseLevelWinHandle)},
+                       {"CloseLostWinHandle", CT::method<EndlessMain>(&EndlessMain::CloseLostWinHandle)}});
+    return t;
+}
+
+void EndlessMain::OnShow(const engine::Table&) {
+    if (init) return;
+    // The board number is the one the start page put into Data::currentLevel;
+    // no "LevelNum" reaches the classic step.
+    MainPage::OnShow(engine::Table{});
+    PageName = "EndlessMain";
+}
+
+void EndlessMain::initData() {
+    for (auto* n : {MinNum.get(), SecNum.get()})
+        if (n) n->ReInit(0);
+    if (Data::currentLevel == 1) {
+        findNum(1);
+        bombNum(1);
+        riffleNum(1);
+        saveProps();
+    } else {
+        const auto read = [](const char* key) {
+            int v = Util::ReadIntPrefs(key, 0);
+            if (v >= 100) {
+                v = kMaxProps;
+                Util::SaveIntPrefs(key, v);
+            }
+            return v;
+        };
+        findNum(read(Data::ENDLESS_FIND_NUM));
+        bombNum(read(Data::ENDLESS_BOMB_NUM));
+        riffleNum(read(Data::ENDLESS_RIFFLE_NUM));
+    }
+    tmpMin = tmpSec = -1;
+    Data::findNum = _findNum;
+    Data::bombNum = _bombNum;
+    Data::riffleNum = _riffleNum;
+    level(Data::currentLevel);
+}
+
+// No best-score tip: the mode has no score.
+void EndlessMain::initGame() { newRound(); }
+
+void EndlessMain::saveProps() const {
+    Util::SaveIntPrefs(Data::ENDLESS_FIND_NUM, _findNum);
+    Util::SaveIntPrefs(Data::ENDLESS_BOMB_NUM, _bombNum);
+    Util::SaveIntPrefs(Data::ENDLESS_RIFFLE_NUM, _riffleNum);
+}
+
+void EndlessMain::ShowWin() {
+    saveProps();
+    Util::SaveIntPrefs("DoneArcadeLevel", Data::currentLevel);
+    if (auto* w = PausedWin_Object.get()) w->Dispose();
+    PausedWin_Object.reset();
+    if (auto* w = openWindow<EndLessLevelWin>(EndLessLevelWin_link)) {
+        EndLessLevelWin_Object = w;
+        w->init();
+    }
+}
+
+void EndlessMain::CloseLevelWinHandle(const std::string& Type) {
+    if (auto* w = EndLessLevelWin_Object.get()) w->Dispose();
+    EndLessLevelWin_Object.reset();
+    if (Type == "next") {
+        dropGame();
+        ++Data::currentLevel;
+        initData();
+        initGame();
+    } else if (Type == "menu") {
+        dropGame();
+        navigate(GameConfig::MENU_INDEX);
+    }
+}
+
+void EndlessMain::CloseLostWinHandle(const std::string& Type) {
+    if (auto* w = GameLostWin_Object.get()) w->Dispose();
+    GameLostWin_Object.reset();
+    if (Type == "again") {
+        // The same board with the counts saved when the last one was cleared.
+        dropGame();
+        initData();
+        initGame();
+    } else if (Type == "menu") {
+        dropGame();
+        navigate(GameConfig::MENU_INDEX);
+    }
+}
+
+}  // namespace duolink

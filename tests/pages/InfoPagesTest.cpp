@@ -1,0 +1,142 @@
+#include <string>
+
+#include "effects/GameScoreScript.h"
+#include "engine/io/Prefs.h"
+#include "pages/HelpPage.h"
+#include "pages/HighPage.h"
+#include "support/ClassicFixture.h"
+
+namespace {
+
+using duolink::GameConfig;
+using duolink::GameData;
+using duolink::HelpPage;
+using duolink::HighPage;
+using duolink::LevelConfig;
+
+class InfoPagesTest : public ClassicFixture {
+protected:
+    template <class P>
+    P* open(int index) {
+        stage->GoToPage(index);
+        run(1.2);
+        auto* m = dynamic_cast<duolink::PageEffectsManager*>(stage->pageManager.get());
+        return m ? dynamic_cast<P*>(m->CurGameView.get()) : nullptr;
+    }
+    HighPage* high() { return open<HighPage>(GameConfig::HIGH_INDEX); }
+    HelpPage* help() { return open<HelpPage>(GameConfig::HELP_INDEX); }
+    void clearJournal() { engine::NativeHost::current().clearJournal(); }
+    // Host commands other than the banner ad's.
+    std::vector<std::string> commands() const {
+        std::vector<std::string> out;
+        for (auto& c : hostCommands())
+            if (c != "ShowAds" && c != "HideAds") out.push_back(c);
+        return out;
+    }
+};
+
+// The high-score page shows the endless record as the data store keeps it:
+// the best board cleared, 0 before any.
+TEST_F(InfoPagesTest, HighPageShowsTheEndlessRecord) {
+    for (int record : {0, 7, 123}) {
+        engine::Prefs::instance().setInt("HIGHSCORES_1", record);
+        restart();
+        HighPage* p = high();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->PageName, "HighPage");
+        EXPECT_EQ(p->shownRecord(), record);
+        EXPECT_EQ(p->HighNum->currentScore, record);
+        if (record == 7) shot("high-page");
+    }
+    // A board cleared in this run raises it.
+    GameData& gd = GameData::getInstance();
+    gd.saveHighSore(gd.scoreMode_Index, 130, false);
+    stage->BackToPage(GameConfig::MENU_INDEX);
+    run(1.2);
+    EXPECT_EQ(high()->HighNum->currentScore, 130);
+}
+
+// Back, more games, leaderboard, feedback and the two switches of the
+// high-score page.
+TEST_F(InfoPagesTest, HighPageButtons) {
+    HighPage* p = high();
+    ASSERT_NE(p, nullptr);
+    clearJournal();
+    tap(p->MoreButton.get());
+    run(0.4);
+    tap(p->RankBtn.get());
+    run(0.4);
+    tap(p->FeedBackBtn.get());
+    run(0.4);
+    EXPECT_EQ(commands(), (std::vector<std::string>{"MoreGame", "ShowLeaderBoard", "FeedBack"}));
+
+    EXPECT_FALSE(p->MusicX->visible());
+    tap(p->MusicBtn.get());
+    run(0.4);
+    EXPECT_FALSE(GameData::getInstance().music);
+    EXPECT_TRUE(p->MusicX->visible());
+    tap(p->SoundBtn.get());
+    run(0.4);
+    EXPECT_FALSE(GameData::getInstance().sound);
+    EXPECT_TRUE(p->SoundX->visible());
+    EXPECT_EQ(pageShown(), GameConfig::HIGH_INDEX);
+
+    tap(p->BackButtom.get());
+    run(1.2);
+    EXPECT_EQ(pageShown(), GameConfig::MENU_INDEX);
+    // The switches stay as set; the new menu shows them.
+    HighPage* again = high();
+    EXPECT_TRUE(again->MusicX->visible());
+    EXPECT_TRUE(again->SoundX->visible());
+}
+
+// The play button starts the player's current classic level; before the
+// level file is read in this run it opens the map, which reads it.
+TEST_F(InfoPagesTest, HighPagePlayStartsTheCurrentClassicLevel) {
+    ASSERT_EQ(LevelConfig::total_level, 0);
+    tap(high()->PlayButton.get());
+    run(1.4);
+    EXPECT_EQ(pageShown(), GameConfig::LEVEL_INDEX);
+    EXPECT_EQ(duolink::Data::gameMode, "NORMAL");
+    ASSERT_GT(LevelConfig::total_level, 0);
+
+    LevelConfig::unlock_level = LevelConfig::current_level = 3;
+    duolink::Data::gameMode = duolink::Data::ENDLESS;
+    tap(high()->PlayButton.get());
+    run(1.4);
+    EXPECT_EQ(pageShown(), GameConfig::MAIN_INDEX);
+    EXPECT_EQ(duolink::Data::gameMode, "NORMAL");
+    ASSERT_NE(game(), nullptr);
+    EXPECT_EQ(game()->level(), 3);
+
+    // With every level done the marker points past the last one.
+    LevelConfig::current_level = LevelConfig::total_level + 1;
+    EXPECT_EQ(HighPage::playLevel(), LevelConfig::total_level);
+}
+
+// A tap anywhere on the help page goes back to the menu; the strip's
+// buttons do their own job and stay.
+TEST_F(InfoPagesTest, HelpPageTapAnywhereGoesBack) {
+    EXPECT_EQ(std::string(HelpPage::kHelpText).size(), 329u);
+    HelpPage* p = help();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->PageName, "HelpPage");
+    shot("help-page");
+    clearJournal();
+    tap(p->RankBtn.get());
+    run(0.4);
+    tap(p->MusicBtn.get());
+    run(0.4);
+    EXPECT_EQ(commands(), (std::vector<std::string>{"ShowLeaderBoard"}));
+    EXPECT_FALSE(GameData::getInstance().music);
+    EXPECT_EQ(pageShown(), GameConfig::HELP_INDEX);
+    for (auto [x, y] : {std::pair{400.f, 240.f}, {60.f, 60.f}}) {
+        tapDesign(x, y);
+        run(1.2);
+        EXPECT_EQ(pageShown(), GameConfig::MENU_INDEX);
+        p = help();
+        ASSERT_NE(p, nullptr);
+    }
+}
+
+}  // namespace
