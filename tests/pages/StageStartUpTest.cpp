@@ -61,7 +61,7 @@ TEST_F(StageStartUpTest, WithTheDebugFlagTheDeviceIdIsTheFixedDebugId) {
 
 // The delay timer of 0.3 s with one repeat completes one interval after its
 // tick: the first server exchange starts 0.6 s after start.
-TEST_F(StageStartUpTest, DISABLED_TheFirstServerExchangeStartsSixTenthsOfASecondAfterStart) {
+TEST_F(StageStartUpTest, TheFirstServerExchangeStartsSixTenthsOfASecondAfterStart) {
     bootGame();
     double at = -1;
     for (int i = 0; i < 90 && at < 0; ++i) {

@@ -88,7 +88,7 @@ protected:
     fs::path dir;
 };
 
-TEST_F(MenuScriptTest, DISABLED_TheGameOpensOnItsMenuAndItsSwitchesWork) {
+TEST_F(MenuScriptTest, TheGameOpensOnItsMenuAndItsSwitchesWork) {
     const std::string script = "frames 5\n"
                                "state " + path("start.json") + "\n"
                                "screenshot " + path("before.png") + "\n"
