@@ -93,7 +93,13 @@ void StripPage::caption(Corvane::Core::Display::DisplayObjectContainer* holder, 
                           {"sortId", 3.0},
                           {"align", double(ImageText::alignCenter)}};
     for (const auto& [k, v] : extra.entries) para.set(k, v);
-    t->Init("font1", text, para);
+    if (para.has("rowWidth")) {
+        // Wrapped rows break between words.
+        t->ReadPara(para);
+        t->Init("font1", t->WrapAtSpaces(text), para);
+    } else {
+        t->Init("font1", text, para);
+    }
 }
 
 void StripPage::NamedControls(NamedControlList& out) const {

@@ -15,53 +15,6 @@ namespace duolink::RoundWindowParts {
 
 using Corvane::Core::Fonts::ImageText;
 
-namespace {
-
-// The text with row breaks ("@") put between words, so that the font's own
-// break at the row width never falls inside a word.
-std::string wrapAtSpaces(const ImageText& t, const std::string& text) {
-    auto width = [&t](const std::string& word) {
-        float w = 0;
-        for (char c : word) {
-            const std::size_t i = t.fontMode.find(c);
-            w += t.GetFontWidth(i == std::string::npos ? t.blankIndex : static_cast<std::int32_t>(i));
-        }
-        return w;
-    };
-    const float space = width(" ");
-    std::string out, word;
-    float row = 0;
-    auto put = [&] {
-        if (word.empty()) return;
-        const float w = width(word);
-        if (row > 0 && row + space + w >= t.rowWidth) {
-            out += '@';
-            row = 0;
-        } else if (row > 0) {
-            out += ' ';
-            row += space;
-        }
-        out += word;
-        row += w;
-        word.clear();
-    };
-    for (char c : text) {
-        if (c == ' ') {
-            put();
-        } else if (c == '@') {
-            put();
-            out += '@';
-            row = 0;
-        } else {
-            word += c;
-        }
-    }
-    put();
-    return out;
-}
-
-}  // namespace
-
 engine::Table textSet(bool message) {
     if (message)
         return {{"offY", -14.0},      {"upToLowdifference", 0.0}, {"fontWidth", 18.0},
@@ -96,7 +49,7 @@ void putText(const Corvane::Core::Display::DisplayObject& window,
     // Wrapped lines break between words.
     if (para.has("rowWidth")) {
         t->ReadPara(para);
-        t->Init("font1", wrapAtSpaces(*t, text), para);
+        t->Init("font1", t->WrapAtSpaces(text), para);
     } else {
         t->Init("font1", text, para);
     }

@@ -43,6 +43,11 @@ public:
     void ReadPara(const engine::Table& Para);
     // Width of a glyph index, times `text_scale`.
     float GetFontWidth(std::int32_t index) const;
+    // The text with row breaks ("@") put between words, measured with the
+    // fields as they stand (call ReadPara first), so that the break at
+    // `rowWidth` never falls inside a word. A word wider than a row still
+    // breaks where it must.
+    std::string WrapAtSpaces(const std::string& content) const;
     // The glyph template of the current font; empty when out of range.
     engine::Template GetFontType(std::int32_t index) const;
 
