@@ -167,6 +167,9 @@ engine::Template levelButtonTemplate() {
         score.set = "TipNum";
         score.wei = 5;
         score.effect = NumberSpec::Effect::None;
+        // Smaller digits, so that five of them stay inside the plate.
+        score.scale = 0.8f;
+        score.numWidth = 0.115f;
         b->ScoreNum = number(*b, "ScoreNum", score, 0, 38);
         // Light digits on the dark plate.
         if (auto* s = b->ScoreNum.get()) s->color(engine::Color::rgba8(255, 236, 190));
