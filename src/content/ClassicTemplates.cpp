@@ -270,7 +270,8 @@ engine::Template prepareWindowTemplate() {
         // A little above the middle, so that the best-score tip below it
         // leaves the play button clear.
         auto* w = windowBase<PrepareUI>(parent, "PrepareUI", {400, 320, "Ready?"}, 218);
-        w->LevelNum = number(*w, "LevelNum", windowNumber("LevelBigNum", 3), 0, -78);
+        // Clear of the title ribbon above it.
+        w->LevelNum = number(*w, "LevelNum", windowNumber("LevelBigNum", 3), 0, -70);
         w->LevelNum->color(engine::Color::rgba8(255, 255, 255));
         art(*w, "clock", textTexture("Time", 18, TextLook::Brown), kWindowLayer, kWindowContentOrder, -92, -12);
         NumberSpec minutes = windowNumber("ScoreNum", 1);
