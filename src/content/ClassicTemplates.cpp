@@ -377,7 +377,7 @@ void dressGamePage(MainPage& page, bool withScore) {
     art(*p, "hud", bar, kPageLayer, 0, 400, y + 2);
     p->PausedBtn = roundButton(*p, "PausedBtn", RoundSymbol::Pause, 44, kPageLayer, kButtonOrder, 30, y);
     // The endless page counts boards, as its start page does.
-    art(*p, "levelLabel", textTexture(withScore ? "LEVEL" : "BOARD", 14, TextLook::Brown), kPageLayer, 3, 85, y);
+    art(*p, "levelLabel", textTexture(withScore ? "LEVEL" : "BOARD", 14, TextLook::Brown), kPageLayer, 3, 80, y);
     NumberSpec level;
     level.set = "LevelNum";
     level.wei = 3;
