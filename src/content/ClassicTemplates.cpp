@@ -169,6 +169,9 @@ engine::Template levelButtonTemplate() {
         score.set = "TipNum";
         score.wei = 5;
         score.effect = NumberSpec::Effect::None;
+        // Smaller digits, so that five of them stay inside the plate.
+        score.scale = 0.8f;
+        score.numWidth = 0.115f;
         b->ScoreNum = number(*b, "ScoreNum", score, 0, 38);
         // Light digits on the dark plate.
         if (auto* s = b->ScoreNum.get()) s->color(engine::Color::rgba8(255, 236, 190));
@@ -269,7 +272,8 @@ engine::Template prepareWindowTemplate() {
         // A little above the middle, so that the best-score tip below it
         // leaves the play button clear.
         auto* w = windowBase<PrepareUI>(parent, "PrepareUI", {400, 320, "Ready?"}, 218);
-        w->LevelNum = number(*w, "LevelNum", windowNumber("LevelBigNum", 3), 0, -78);
+        // Clear of the title ribbon above it.
+        w->LevelNum = number(*w, "LevelNum", windowNumber("LevelBigNum", 3), 0, -70);
         w->LevelNum->color(engine::Color::rgba8(255, 255, 255));
         art(*w, "clock", textTexture("Time", 18, TextLook::Brown), kWindowLayer, kWindowContentOrder, -92, -12);
         NumberSpec minutes = windowNumber("ScoreNum", 1);
@@ -374,7 +378,8 @@ void dressGamePage(MainPage& page, bool withScore) {
     const float y = kHudCentre;
     art(*p, "hud", bar, kPageLayer, 0, 400, y + 2);
     p->PausedBtn = roundButton(*p, "PausedBtn", RoundSymbol::Pause, 44, kPageLayer, kButtonOrder, 30, y);
-    art(*p, "levelLabel", textTexture("LEVEL", 14, TextLook::Brown), kPageLayer, 3, 85, y);
+    // The endless page counts boards, as its start page does.
+    art(*p, "levelLabel", textTexture(withScore ? "LEVEL" : "BOARD", 14, TextLook::Brown), kPageLayer, 3, 80, y);
     NumberSpec level;
     level.set = "LevelNum";
     level.wei = 3;

@@ -186,12 +186,13 @@ engine::Template highPageTemplate() {
         p->HighScoreTxt = holderAt(*p, "HighScoreTxt", 400, 98);
         artAt(*p, "trophy", trophy, kPageLayer, kLabelOrder, 300, 180);
         p->HighNum = numberAt(*p, "HighNum", bigNumber(4), 420, 180);
-        p->BackButtom = plainButtonAt(*p, "BackButtom", 170, 52, ButtonColor::Blue, kPageLayer, kButtonOrder, 215, 320);
-        p->BackTxt = holderAt(*p, "BackTxt", 215, 316);
+        // The side buttons keep a gap to the middle one and room round their words.
+        p->BackButtom = plainButtonAt(*p, "BackButtom", 180, 52, ButtonColor::Blue, kPageLayer, kButtonOrder, 193, 320);
+        p->BackTxt = holderAt(*p, "BackTxt", 193, 316);
         p->PlayButton = plainButtonAt(*p, "PlayButton", 200, 60, ButtonColor::Green, kPageLayer, kButtonOrder, 400, 320);
         p->PlayTxt = holderAt(*p, "PlayTxt", 400, 316);
-        p->MoreButton = plainButtonAt(*p, "MoreButton", 170, 52, ButtonColor::Orange, kPageLayer, kButtonOrder, 585, 320);
-        p->MoreTxt = holderAt(*p, "MoreTxt", 585, 316);
+        p->MoreButton = plainButtonAt(*p, "MoreButton", 180, 52, ButtonColor::Orange, kPageLayer, kButtonOrder, 607, 320);
+        p->MoreTxt = holderAt(*p, "MoreTxt", 607, 316);
         return p->node();
     });
 }

@@ -34,8 +34,14 @@ std::vector<engine::Template> pictures(const std::array<std::string, N>& texts, 
     return out;
 }
 
+// Rows below the top one reach this far up under the row above: stacked
+// rows can land on half pixels, and the rounding of two abutting edges
+// would open a hairline of the veil between them.
+constexpr int kRowOverlap = 1;
+
 TexturePtr rowTexture(int height, RowPart part) {
-    return engine::Texture::fromImage(makePopupRow(height, part), "popup_row");
+    return engine::Texture::fromImage(makePopupRow(height + (part == RowPart::Top ? 0 : kRowOverlap), part),
+                                      "popup_row");
 }
 
 // A row node with its background; the background's left edge is the row's
@@ -50,7 +56,9 @@ Row* rowNode(engine::Node* parent, const std::string& name, const TexturePtr& bg
     r->material().mainTexture = bg;
     r->sortingLayerName = kWindowLayer;
     r->sortingOrder = kRowOrder;
-    (void)height;
+    // A background taller than the row is one that overlaps the row above.
+    const float over = bg ? static_cast<float>(bg->height()) / kArtScale - static_cast<float>(height) : 0;
+    if (over > 0) b->setLocalPosition({0, over / 100.0f, 0});
     return n->addComponent<Row>();
 }
 

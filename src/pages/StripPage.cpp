@@ -93,8 +93,8 @@ void StripPage::caption(Corvane::Core::Display::DisplayObjectContainer* holder, 
                           {"sortId", 3.0},
                           {"align", double(ImageText::alignCenter)}};
     for (const auto& [k, v] : extra.entries) para.set(k, v);
-    // Wrapped captions break between words.
     if (para.has("rowWidth")) {
+        // Wrapped rows break between words.
         t->ReadPara(para);
         t->Init("font1", t->WrapAtSpaces(text), para);
     } else {

@@ -31,6 +31,7 @@ void EndlessMain::OnShow(const engine::Table&) {
 void EndlessMain::initData() {
     for (auto* n : {MinNum.get(), SecNum.get()})
         if (n) n->ReInit(0);
+    clearClock();
     if (Data::currentLevel == 1) {
         findNum(1);
         bombNum(1);

@@ -78,12 +78,12 @@ void MainPage::initData() {
     for (auto* n : {FindNum.get(), BombNum.get(), FrushNum.get(), ScoreNum.get(), LevelNum.get(), MinNum.get(),
                     SecNum.get()})
         if (n) n->ReInit(0);
+    clearClock();
     findNum(1);
     bombNum(1);
     riffleNum(1);
     score(0);
     tmpMin = tmpSec = -1;
-    clockHurry(false);
     level(Data::currentLevel);
 }
 
@@ -219,6 +219,14 @@ void MainPage::clockHurry(bool on) {
     const engine::Color c = on ? engine::Color::rgba8(255, 96, 80) : engine::Color::white();
     for (auto* n : {MinNum.get(), SecNum.get()})
         if (n) n->color(c);
+}
+
+void MainPage::clearClock() {
+    // A pulse keeps its number through ReInit, so the clock would go on
+    // showing the last round's time until the first tick of the new one.
+    for (auto* n : {MinNum.get(), SecNum.get()})
+        if (n) n->setNumber(0);
+    clockHurry(false);
 }
 
 void MainPage::ChangeGameTime(int lefttime) {

@@ -138,6 +138,8 @@ protected:
     // Builds, pauses and hides a new board and opens the prepare window.
     void newRound();
     void dropGame();
+    // The clock shows 0:00 in its own colour until the round's first tick.
+    void clearClock();
     void navigate(int pageIndex);
     template <class W>
     W* openWindow(const engine::Template& t);

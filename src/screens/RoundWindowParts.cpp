@@ -15,10 +15,6 @@ namespace duolink::RoundWindowParts {
 
 using Corvane::Core::Fonts::ImageText;
 
-namespace {
-
-}  // namespace
-
 engine::Table textSet(bool message) {
     if (message)
         return {{"offY", -14.0},      {"upToLowdifference", 0.0}, {"fontWidth", 18.0},

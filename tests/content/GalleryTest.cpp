@@ -153,6 +153,13 @@ TEST_F(GalleryTest, RecommendedAppPopupWithItsIcon) {
     const std::uint8_t* p = img.pixel(600, 360);
     EXPECT_GT(p[0], 200);
     EXPECT_LT(p[2], 120);
+    // The rows stack here on half pixels; down the cream face beside the
+    // icon and the buttons no hairline of the veil shows between them.
+    const float k = static_cast<float>(img.width) / 800;
+    for (int y = static_cast<int>(152 * k); y < static_cast<int>(325 * k); ++y) {
+        const std::uint8_t* q = img.pixel(static_cast<int>(300 * k), y);
+        EXPECT_GT(q[0] + q[1] + q[2], 500) << "row " << y;
+    }
 }
 
 TEST_F(GalleryTest, AllFiveDigitSets) {

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <string>
 
+#include "core/fonts/ImageText.h"
 #include "effects/GameScoreScript.h"
 #include "engine/io/Prefs.h"
 #include "pages/HelpPage.h"
@@ -124,6 +126,23 @@ TEST_F(InfoPagesTest, HelpPageTapAnywhereGoesBack) {
     HelpPage* p = help();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->PageName, "HelpPage");
+    // The rows of the help text break between words: the laid-out text is
+    // the help text with each row break in place of a run of blanks.
+    const Corvane::Core::Fonts::ImageText* helpText = nullptr;
+    for (auto& [key, child] : p->HelpTxt1->container_childsList)
+        if (auto* t = dynamic_cast<Corvane::Core::Fonts::ImageText*>(child.get())) helpText = t;
+    ASSERT_NE(helpText, nullptr);
+    const std::string laidOut = helpText->text;
+    std::string words, expected;
+    const auto breaks = std::count(laidOut.begin(), laidOut.end(), '@');
+    EXPECT_GT(breaks, 0);
+    // No row closed at the row width, that is inside a word.
+    EXPECT_FLOAT_EQ(helpText->fontRows, static_cast<float>(breaks + 1));
+    for (char c : laidOut) words += c == '@' ? ' ' : c;
+    for (char c : std::string(HelpPage::kHelpText))
+        if (c != ' ' || (!expected.empty() && expected.back() != ' ')) expected += c;
+    while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+    EXPECT_EQ(words, expected);
     shot("help-page");
     clearJournal();
     tap(p->RankBtn.get());

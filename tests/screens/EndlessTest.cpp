@@ -113,6 +113,7 @@ TEST_F(EndlessTest, NextAfterAClearedBoardCarriesTheCountsOn) {
     play();
     tap(endless()->BombBtn.get());
     run(0.5);
+    endless()->ChangeGameTime(100);
     board()->gameWin();
     run(0.8);
     ASSERT_TRUE(endless()->EndLessLevelWin_Object);
@@ -129,6 +130,9 @@ TEST_F(EndlessTest, NextAfterAClearedBoardCarriesTheCountsOn) {
     EXPECT_EQ(endless()->prepare()->shownFind(), 4);
     EXPECT_EQ(endless()->prepare()->shownBomb(), 1);
     EXPECT_EQ(endless()->prepare()->shownRiffle(), 5);
+    // The next board's clock starts from 0:00, not from where the last stopped.
+    EXPECT_EQ(endless()->MinNum->currentScore, 0);
+    EXPECT_EQ(endless()->SecNum->currentScore, 0);
 }
 
 // Unlike the classic page, the endless page's pause button and its prop

@@ -194,6 +194,29 @@ TEST_F(MainPageTest, ClockShowsMinutesAndSecondsAndTurnsRedForTheLastSeconds) {
     EXPECT_FALSE(game()->clockHurried());
 }
 
+// However a new round starts on the page, its clock shows 0:00 until the
+// first tick, not the time the last round ended with.
+TEST_F(MainPageTest, ANewRoundStartsWithTheClockAtZero) {
+    openGame(1);
+    for (std::string way : {"restart", "next", "again"}) {
+        SCOPED_TRACE(way);
+        play();
+        game()->ChangeGameTime(125);
+        ASSERT_EQ(game()->MinNum->currentScore, 2);
+        ASSERT_EQ(game()->SecNum->currentScore, 5);
+        if (way == "restart")
+            game()->ClosePausedHandle(way);
+        else if (way == "next")
+            game()->CloseLevelWinHandle(way);
+        else
+            game()->CloseLostWinHandle(way);
+        run(0.5);
+        ASSERT_NE(game()->prepare(), nullptr);
+        EXPECT_EQ(game()->MinNum->currentScore, 0);
+        EXPECT_EQ(game()->SecNum->currentScore, 0);
+    }
+}
+
 TEST_F(MainPageTest, ScoreCountsUpInThirtiethsFrom150AndFivesBelow) {
     struct Case {
         int gain, step;

@@ -82,6 +82,47 @@ float ImageText::GetFontWidth(std::int32_t index) const {
     return width * text_scale;
 }
 
+std::string ImageText::WrapAtSpaces(const std::string& content) const {
+    auto width = [this](const std::string& word) {
+        float w = 0;
+        for (char c : word) {
+            const std::size_t i = fontMode.find(c);
+            w += GetFontWidth(i == std::string::npos ? blankIndex : static_cast<std::int32_t>(i));
+        }
+        return w;
+    };
+    const float space = width(" ");
+    std::string out, word;
+    float row = 0;
+    auto put = [&] {
+        if (word.empty()) return;
+        const float w = width(word);
+        if (row > 0 && row + space + w >= rowWidth) {
+            out += '@';
+            row = 0;
+        } else if (row > 0) {
+            out += ' ';
+            row += space;
+        }
+        out += word;
+        row += w;
+        word.clear();
+    };
+    for (char c : content) {
+        if (c == ' ') {
+            put();
+        } else if (c == '@') {
+            put();
+            out += '@';
+            row = 0;
+        } else {
+            word += c;
+        }
+    }
+    put();
+    return out;
+}
+
 engine::Template ImageText::GetFontType(std::int32_t index) const {
     const std::vector<engine::Template>& list = fontName == "font2" ? font2List : fontList;
     if (index < 0 || static_cast<size_t>(index) >= list.size()) return {};
@@ -171,49 +212,5 @@ void ImageText::placeRow(int row, const std::vector<FontUO>& Arrs, bool centreRo
         g->setLocalPosition({p.x - shift, p.y, p.z});
     }
 }
-
-// The text with row breaks ("@") put between words, so that the font's own
-// break at the row width never falls inside a word.
-std::string ImageText::WrapAtSpaces(const std::string& text) const {
-    auto width = [this](const std::string& word) {
-        float w = 0;
-        for (char c : word) {
-            const std::size_t i = fontMode.find(c);
-            w += GetFontWidth(i == std::string::npos ? blankIndex : static_cast<std::int32_t>(i));
-        }
-        return w;
-    };
-    const float space = width(" ");
-    std::string out, word;
-    float row = 0;
-    auto put = [&] {
-        if (word.empty()) return;
-        const float w = width(word);
-        if (row > 0 && row + space + w >= rowWidth) {
-            out += '@';
-            row = 0;
-        } else if (row > 0) {
-            out += ' ';
-            row += space;
-        }
-        out += word;
-        row += w;
-        word.clear();
-    };
-    for (char c : text) {
-        if (c == ' ') {
-            put();
-        } else if (c == '@') {
-            put();
-            out += '@';
-            row = 0;
-        } else {
-            word += c;
-        }
-    }
-    put();
-    return out;
-}
-
 
 }  // namespace Corvane::Core::Fonts

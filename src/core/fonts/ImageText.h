@@ -41,11 +41,13 @@ public:
     void Init(const std::string& fontName, const std::string& content, const engine::Table& Para);
     // Each key present sets its field; the others keep theirs.
     void ReadPara(const engine::Table& Para);
-    // The text with row breaks ("@") put between words, so that the break
-    // at `rowWidth` never falls inside a word; after ReadPara.
-    std::string WrapAtSpaces(const std::string& text) const;
     // Width of a glyph index, times `text_scale`.
     float GetFontWidth(std::int32_t index) const;
+    // The text with row breaks ("@") put between words, measured with the
+    // fields as they stand (call ReadPara first), so that the break at
+    // `rowWidth` never falls inside a word. A word wider than a row still
+    // breaks where it must.
+    std::string WrapAtSpaces(const std::string& content) const;
     // The glyph template of the current font; empty when out of range.
     engine::Template GetFontType(std::int32_t index) const;
 

@@ -162,6 +162,41 @@ TEST_F(ImageTextTest, AtSignsBreakRowsWithoutEmptyRows) {
     }
 }
 
+// Wrapping puts the row breaks between words, measured with the glyph
+// widths ("A" 15, blank 8), so the layout's own break at the row width never
+// splits a word; only a word wider than a row still breaks inside.
+TEST_F(ImageTextTest, WrapAtSpacesBreaksRowsBetweenWords) {
+    struct Case {
+        const char* text;
+        const char* wrapped;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"AAAA AAAA", "AAAA@AAAA", {"AAAA", "AAAA"}},
+        {"AAA AAA AAA", "AAA AAA@AAA", {"AAA AAA", "AAA"}},
+        {"AA  AA   ", "AA AA", {"AA AA"}},
+        {"AA@AA AAAAAAAA", "AA@AA@AAAAAAAA", {"AA", "AA", "AAAAAAA", "A"}},
+        {"", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ImageText* t = makeText();
+        const engine::Table para{{"rowWidth", 100}, {"align", ImageText::alignLeft}};
+        t->ReadPara(para);
+        const std::string wrapped = t->WrapAtSpaces(c.text);
+        EXPECT_EQ(wrapped, c.wrapped);
+        t->Init("font1", wrapped, para);
+        std::vector<std::string> rows;
+        for (const Placed& p : placed(t)) {
+            auto r = static_cast<size_t>((p.y - 12.5f) / 25);
+            if (rows.size() <= r) rows.resize(r + 1);
+            rows[r] += p.ch;
+        }
+        EXPECT_EQ(rows, c.rows);
+        t->Dispose();
+    }
+}
+
 TEST_F(ImageTextTest, EachRowAlignsOnOffX) {
     // Rows "AB" (30 wide) and "ABCD" (60 wide), offsets x 100 and y 10.
     struct Case {
