@@ -35,23 +35,11 @@ void LevelWin::WindowsIn(const std::string&) {
 }
 
 void LevelWin::NextHandle() {
-    RoundWindowParts::buttonSound(*this);
-    HideWindow("next");
-}
-
-void LevelWin::MenuHandle() {
-    RoundWindowParts::buttonSound(*this);
-    HideWindow("menu");
+    press("next");
 }
 
 void LevelWin::WindowsOut(const std::string& Type) {
     if (auto* page = dynamic_cast<MainPage*>(root())) page->CloseLevelWinHandle(Type);
-}
-
-void LevelWin::Dispose() {
-    if (deleted()) return;
-    RoundWindowParts::hideFlowAds(*this);
-    WindowsBase::Dispose();
 }
 
 void LevelWin::NamedControls(NamedControlList& out) const {
