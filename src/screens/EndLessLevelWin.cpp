@@ -29,9 +29,7 @@ void EndLessLevelWin::WindowsIn(const std::string&) {
     RoundWindowParts::interstitialRule();
 }
 
-void EndLessLevelWin::NextHandle() {
-    press("next");
-}
+void EndLessLevelWin::NextHandle() { press("next"); }
 
 void EndLessLevelWin::WindowsOut(const std::string& Type) {
     if (auto* page = dynamic_cast<EndlessMain*>(root())) page->CloseLevelWinHandle(Type);

@@ -31,9 +31,7 @@ void GameLostWin::WindowsIn(const std::string&) {
     RoundWindowParts::interstitialRule();
 }
 
-void GameLostWin::AgainHandle() {
-    press("again");
-}
+void GameLostWin::AgainHandle() { press("again"); }
 
 void GameLostWin::WindowsOut(const std::string& Type) {
     // The endless screen is a MainPage too and answers with its own rules.

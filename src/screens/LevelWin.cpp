@@ -34,9 +34,7 @@ void LevelWin::WindowsIn(const std::string&) {
     RoundWindowParts::interstitialRule();
 }
 
-void LevelWin::NextHandle() {
-    press("next");
-}
+void LevelWin::NextHandle() { press("next"); }
 
 void LevelWin::WindowsOut(const std::string& Type) {
     if (auto* page = dynamic_cast<MainPage*>(root())) page->CloseLevelWinHandle(Type);

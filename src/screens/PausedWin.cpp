@@ -37,9 +37,7 @@ void PausedWin::ResumeHandle() {
     press("resume");
 }
 
-void PausedWin::ReStartHandle() {
-    press("restart");
-}
+void PausedWin::ReStartHandle() { press("restart"); }
 
 void PausedWin::WindowsOut(const std::string& Type) {
     // Both game screens: the endless one is a MainPage with its own rounds.

@@ -4,8 +4,8 @@
 #include "core/events/Event.h"
 #include "core/events/EventData.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Node.h"
 #include "engine/base/Random.h"
+#include "engine/scene/Node.h"
 
 namespace duolink {
 
