@@ -1,4 +1,3 @@
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <pqxx/pqxx>
@@ -9,11 +8,6 @@
 
 namespace dlserver {
 namespace {
-
-std::int64_t now() {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
 
 const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS devices (
@@ -46,10 +40,6 @@ CREATE TABLE IF NOT EXISTS settings (
     key TEXT PRIMARY KEY,
     value TEXT NOT NULL);
 )";
-
-const char* kDeviceColumns =
-    "app_id, phone_id, phone_type, ratio, name, emails, score, gems, stars, scores, activated, fetches, "
-    "uploads, created, updated";
 
 DeviceRecord readDevice(const pqxx::row& r) {
     DeviceRecord d;
@@ -86,7 +76,7 @@ public:
     FetchResult fetch(const DeviceKey& key, const ClientInfo& info) override {
         return transaction([&](pqxx::work& w) {
             FetchResult out;
-            std::int64_t t = now();
+            std::int64_t t = unixNow();
             w.exec_params("INSERT INTO devices (app_id, phone_id, created, updated) VALUES ($1, $2, $3, $3) "
                           "ON CONFLICT (app_id, phone_id) DO NOTHING",
                           key.appId, key.phoneId, t);
@@ -108,7 +98,7 @@ public:
     std::map<std::string, std::string> upload(const DeviceKey& key, const ClientInfo& info,
                                               const Upload& up) override {
         return transaction([&](pqxx::work& w) {
-            std::int64_t t = now();
+            std::int64_t t = unixNow();
             w.exec_params(
                 "INSERT INTO devices AS d (app_id, phone_id, phone_type, ratio, name, emails, score, gems, stars, "
                 "star_reach, scores, score_reach, uploads, created, updated) "

@@ -1,6 +1,5 @@
 #include <sqlite3.h>
 
-#include <chrono>
 #include <mutex>
 #include <sstream>
 
@@ -9,11 +8,6 @@
 
 namespace dlserver {
 namespace {
-
-std::int64_t now() {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
 
 const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS devices (
@@ -45,10 +39,6 @@ CREATE TABLE IF NOT EXISTS settings (
     key TEXT PRIMARY KEY,
     value TEXT NOT NULL);
 )";
-
-const char* kDeviceColumns =
-    "app_id, phone_id, phone_type, ratio, name, emails, score, gems, stars, scores, activated, fetches, "
-    "uploads, created, updated";
 
 class Stmt {
 public:
@@ -128,7 +118,7 @@ public:
     FetchResult fetch(const DeviceKey& key, const ClientInfo& info) override {
         return transaction([&] {
             FetchResult out;
-            std::int64_t t = now();
+            std::int64_t t = unixNow();
             Stmt(db_, "INSERT INTO devices (app_id, phone_id, created, updated) VALUES (?1, ?2, ?3, ?3) "
                       "ON CONFLICT (app_id, phone_id) DO NOTHING")
                 .bind(1, key.appId)
@@ -161,7 +151,7 @@ public:
     std::map<std::string, std::string> upload(const DeviceKey& key, const ClientInfo& info,
                                               const Upload& up) override {
         return transaction([&] {
-            std::int64_t t = now();
+            std::int64_t t = unixNow();
             Stmt(db_,
                  "INSERT INTO devices (app_id, phone_id, phone_type, ratio, name, emails, score, gems, stars, "
                  "star_reach, scores, score_reach, uploads, created, updated) "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,6 +11,16 @@
 #include <vector>
 
 namespace dlserver {
+
+// Shared by the back ends: the stamps they write as created/updated, in
+// unix seconds, and the devices columns in the order they read a record.
+inline std::int64_t unixNow() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+inline constexpr const char* kDeviceColumns =
+    "app_id, phone_id, phone_type, ratio, name, emails, score, gems, stars, scores, activated, fetches, "
+    "uploads, created, updated";
 
 // A storage failure (the database is unreachable, full or corrupt). The
 // request that met it changes nothing and gets an error reply.

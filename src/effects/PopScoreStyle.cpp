@@ -1,16 +1,17 @@
 #include "effects/PopScoreStyle.h"
 
+#include "core/display/PopRise.h"
 #include "core/events/Event.h"
 #include "core/events/EventData.h"
 #include "effects/GameScoreScript.h"
 #include "engine/base/Random.h"
-#include "engine/motion/NodeTween.h"
 #include "engine/scene/Node.h"
 
 namespace duolink {
 
 using Corvane::Core::Display::DisplayObject;
 using Corvane::Core::Display::DisplayObjectContainer;
+namespace PopRise = Corvane::Core::Display::PopRise;
 using Corvane::Core::Events::Event;
 
 const engine::CallTable& PopScoreStyle::calls() {
@@ -48,11 +49,7 @@ void PopScoreStyle::init(int s, const engine::Table* Para) {
     if (!node()) return;
     y1 = node()->worldPosition().y;
     framespeed(0.05f);
-    engine::NodeTween::ScaleFrom(node(), engine::Table{{"scale", engine::Vec3{0, 0, 0}},
-                                                       {"time", 0.3f},
-                                                       {"easetype", "easeOutBack"},
-                                                       {"oncomplete", "ScoreShow"},
-                                                       {"oncompletetarget", static_cast<engine::Object*>(this)}});
+    PopRise::popIn(node(), "ScoreShow", this);
 }
 
 void PopScoreStyle::ScoreShow() { play(); }
@@ -69,11 +66,7 @@ void PopScoreStyle::SetFlashPostion(float px, float py) {
 void PopScoreStyle::updateFrame() {
     engine::Node* n = node();
     if (!n) return;
-    yJian -= Jian_add;
-    y1 += yJian;
-    engine::Vec3 w = n->worldPosition();
-    w.y = y1;
-    n->setWorldPosition(w);
+    PopRise::rise(n, y1, yJian, Jian_add);
     const int earlier = frame++;
     if (earlier >= 8 && earlier <= 10) {
         const float s = 0.95f + engine::Random::range(-0.05f, 0.1f);
@@ -81,11 +74,7 @@ void PopScoreStyle::updateFrame() {
         alpha(0.95f + engine::Random::range(-0.05f, 0.05f));
     } else if (earlier == 11) {
         stop();
-        engine::NodeTween::ScaleTo(n, engine::Table{{"scale", engine::Vec3{0, 0, 0}},
-                                                    {"time", 0.3f},
-                                                    {"easetype", "easeInBack"},
-                                                    {"oncomplete", "PopScoreCompleted"},
-                                                    {"oncompletetarget", static_cast<engine::Object*>(this)}});
+        PopRise::popOut(n, "PopScoreCompleted", this);
     }
 }
 

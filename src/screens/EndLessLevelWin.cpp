@@ -29,24 +29,10 @@ void EndLessLevelWin::WindowsIn(const std::string&) {
     RoundWindowParts::interstitialRule();
 }
 
-void EndLessLevelWin::NextHandle() {
-    RoundWindowParts::buttonSound(*this);
-    HideWindow("next");
-}
-
-void EndLessLevelWin::MenuHandle() {
-    RoundWindowParts::buttonSound(*this);
-    HideWindow("menu");
-}
+void EndLessLevelWin::NextHandle() { press("next"); }
 
 void EndLessLevelWin::WindowsOut(const std::string& Type) {
     if (auto* page = dynamic_cast<EndlessMain*>(root())) page->CloseLevelWinHandle(Type);
-}
-
-void EndLessLevelWin::Dispose() {
-    if (deleted()) return;
-    RoundWindowParts::hideFlowAds(*this);
-    WindowsBase::Dispose();
 }
 
 void EndLessLevelWin::NamedControls(NamedControlList& out) const {

@@ -15,8 +15,7 @@ const engine::CallTable& EndlessMain::calls() {
     using CT = engine::CallTable;
     static const CT t(&MainPage::calls(),
                       {{"OnShow", CT::method<EndlessMain>(&EndlessMain::OnShow)},
-                       {"CloseLevelWinHandle", CT::method<EndlessMain>(&EndlessMain::CloseLevelWinHandle)},
-                       {"CloseLostWinHandle", CT::method<EndlessMain>(&EndlessMain::CloseLostWinHandle)}});
+                       {"CloseLevelWinHandle", CT::method<EndlessMain>(&EndlessMain::CloseLevelWinHandle)}});
     return t;
 }
 
@@ -62,6 +61,8 @@ void EndlessMain::initGame() { newRound(); }
 
 int EndlessMain::mapIndex() const { return GameConfig::ENDLESSLEVEL_INDEX; }
 
+int EndlessMain::leaveIndex() const { return GameConfig::MENU_INDEX; }
+
 void EndlessMain::saveProps() const {
     Util::SaveIntPrefs(Data::ENDLESS_FIND_NUM, _findNum);
     Util::SaveIntPrefs(Data::ENDLESS_BOMB_NUM, _bombNum);
@@ -89,21 +90,7 @@ void EndlessMain::CloseLevelWinHandle(const std::string& Type) {
         initGame();
     } else if (Type == "menu") {
         dropGame();
-        navigate(GameConfig::MENU_INDEX);
-    }
-}
-
-void EndlessMain::CloseLostWinHandle(const std::string& Type) {
-    if (auto* w = GameLostWin_Object.get()) w->Dispose();
-    GameLostWin_Object.reset();
-    if (Type == "again") {
-        // The same board with the counts saved when the last one was cleared.
-        dropGame();
-        initData();
-        initGame();
-    } else if (Type == "menu") {
-        dropGame();
-        navigate(GameConfig::MENU_INDEX);
+        navigate(leaveIndex());
     }
 }
 

@@ -27,7 +27,6 @@ public:
     void initGame() override;
     void ShowWin() override;
     void CloseLevelWinHandle(const std::string& Type) override;
-    void CloseLostWinHandle(const std::string& Type) override;
 
     // The three counts under their "endless_" keys.
     void saveProps() const;
@@ -39,6 +38,7 @@ protected:
     void propRefused() override {}
     void pauseSound() override {}
     int mapIndex() const override;
+    int leaveIndex() const override;
 };
 
 }  // namespace duolink

@@ -31,25 +31,11 @@ void GameLostWin::WindowsIn(const std::string&) {
     RoundWindowParts::interstitialRule();
 }
 
-void GameLostWin::AgainHandle() {
-    RoundWindowParts::buttonSound(*this);
-    HideWindow("again");
-}
-
-void GameLostWin::MenuHandle() {
-    RoundWindowParts::buttonSound(*this);
-    HideWindow("menu");
-}
+void GameLostWin::AgainHandle() { press("again"); }
 
 void GameLostWin::WindowsOut(const std::string& Type) {
     // The endless screen is a MainPage too and answers with its own rules.
     if (auto* page = dynamic_cast<MainPage*>(root())) page->CloseLostWinHandle(Type);
-}
-
-void GameLostWin::Dispose() {
-    if (deleted()) return;
-    RoundWindowParts::hideFlowAds(*this);
-    WindowsBase::Dispose();
 }
 
 void GameLostWin::NamedControls(NamedControlList& out) const {

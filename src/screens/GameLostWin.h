@@ -2,35 +2,24 @@
 
 #include <string>
 
-#include "windows/WindowsBase.h"
-
-namespace Corvane::Core::Display {
-class SimpleButton;
-}
+#include "screens/RoundWindow.h"
 
 namespace duolink {
 
 // The lose window: the same level again, or back to the map.
-class GameLostWin : public WindowsBase {
+class GameLostWin : public RoundWindow {
 public:
     void init();
     void WindowsIn(const std::string& para) override;
     void WindowsOut(const std::string& Type) override;
     void AgainHandle();
-    void MenuHandle();
-    void Dispose() override;
     void NamedControls(NamedControlList& out) const override;
 
     // The message line shown (the automation and tests read it).
     const std::string& message() const { return message_; }
 
-    using Container = Corvane::Core::Display::DisplayObjectContainer;
-    using Button = Corvane::Core::Display::SimpleButton;
-    engine::Ref<Container> AllCompletedTxt;
     engine::Ref<Button> AgainBtn;
     engine::Ref<Container> AgainTxt;
-    engine::Ref<Button> MenuBtn;
-    engine::Ref<Container> MenuTxt;
 
 private:
     std::string message_;

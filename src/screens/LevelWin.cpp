@@ -34,24 +34,10 @@ void LevelWin::WindowsIn(const std::string&) {
     RoundWindowParts::interstitialRule();
 }
 
-void LevelWin::NextHandle() {
-    RoundWindowParts::buttonSound(*this);
-    HideWindow("next");
-}
-
-void LevelWin::MenuHandle() {
-    RoundWindowParts::buttonSound(*this);
-    HideWindow("menu");
-}
+void LevelWin::NextHandle() { press("next"); }
 
 void LevelWin::WindowsOut(const std::string& Type) {
     if (auto* page = dynamic_cast<MainPage*>(root())) page->CloseLevelWinHandle(Type);
-}
-
-void LevelWin::Dispose() {
-    if (deleted()) return;
-    RoundWindowParts::hideFlowAds(*this);
-    WindowsBase::Dispose();
 }
 
 void LevelWin::NamedControls(NamedControlList& out) const {

@@ -338,6 +338,8 @@ void MainPage::backToMap() {
 
 int MainPage::mapIndex() const { return GameConfig::LEVEL_INDEX; }
 
+int MainPage::leaveIndex() const { return GameConfig::LEVEL_INDEX; }
+
 void MainPage::dropGame() {
     if (_game) _game->Dispose();
     _game.reset();
@@ -395,7 +397,7 @@ void MainPage::CloseLevelWinHandle(const std::string& Type) {
         }
     } else if (Type == "menu") {
         dropGame();
-        navigate(GameConfig::LEVEL_INDEX);
+        navigate(leaveIndex());
     }
 }
 
@@ -403,12 +405,14 @@ void MainPage::CloseLostWinHandle(const std::string& Type) {
     if (auto* w = GameLostWin_Object.get()) w->Dispose();
     GameLostWin_Object.reset();
     if (Type == "again") {
+        // The same round afresh; the endless screen's initData brings back
+        // the counts saved when its last board was cleared.
         dropGame();
         initData();
         initGame();
     } else if (Type == "menu") {
         dropGame();
-        navigate(GameConfig::LEVEL_INDEX);
+        navigate(leaveIndex());
     }
 }
 

@@ -72,6 +72,8 @@ public:
     void backToMap();
     // The page that map is.
     virtual int mapIndex() const;
+    // The page a round window's "menu" leads to.
+    virtual int leaveIndex() const;
     // The prop buttons' look and input by their counts.
     void propLooks();
 

@@ -34,29 +34,14 @@ void PausedWin::WindowsIn(const std::string&) {
 
 void PausedWin::ResumeHandle() {
     GameData::getInstance().HideAd();
-    RoundWindowParts::buttonSound(*this);
-    HideWindow("resume");
+    press("resume");
 }
 
-void PausedWin::ReStartHandle() {
-    RoundWindowParts::buttonSound(*this);
-    HideWindow("restart");
-}
-
-void PausedWin::MenuHandle() {
-    RoundWindowParts::buttonSound(*this);
-    HideWindow("menu");
-}
+void PausedWin::ReStartHandle() { press("restart"); }
 
 void PausedWin::WindowsOut(const std::string& Type) {
     // Both game screens: the endless one is a MainPage with its own rounds.
     if (auto* page = dynamic_cast<MainPage*>(root())) page->ClosePausedHandle(Type);
-}
-
-void PausedWin::Dispose() {
-    if (deleted()) return;
-    RoundWindowParts::hideFlowAds(*this);
-    WindowsBase::Dispose();
 }
 
 void PausedWin::NamedControls(NamedControlList& out) const {

@@ -1,16 +1,17 @@
 #include "windows/PopMsgView.h"
 
+#include "core/display/PopRise.h"
 #include "core/events/Event.h"
 #include "core/events/EventData.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Node.h"
-#include "engine/motion/NodeTween.h"
 #include "engine/base/Random.h"
+#include "engine/scene/Node.h"
 
 namespace duolink {
 
 using Corvane::Core::Display::DisplayObject;
 using Corvane::Core::Display::DisplayObjectContainer;
+namespace PopRise = Corvane::Core::Display::PopRise;
 using Corvane::Core::Events::Event;
 
 const engine::CallTable& PopMsgView::calls() {
@@ -41,12 +42,7 @@ void PopMsgView::init(int index, float initx, float inity, const engine::Table* 
     if (node()) y1 = node()->worldPosition().y;
     framespeed(0.05f);
     if (!node()) return;
-    engine::NodeTween::ScaleFrom(node(),
-                                 engine::Table{{"scale", engine::Vec3{0, 0, 0}},
-                                               {"time", 0.3f},
-                                               {"easetype", "easeOutBack"},
-                                               {"oncomplete", "MessageShow"},
-                                               {"oncompletetarget", static_cast<engine::Object*>(this)}});
+    PopRise::popIn(node(), "MessageShow", this);
 }
 
 void PopMsgView::MessageShow() { play(); }
@@ -63,11 +59,7 @@ void PopMsgView::SetFlashPostion(float px, float py) {
 void PopMsgView::step() {
     engine::Node* n = node();
     if (!n) return;
-    yJian -= Jian_add;
-    y1 += yJian;
-    engine::Vec3 w = n->worldPosition();
-    w.y = y1;
-    n->setWorldPosition(w);
+    PopRise::rise(n, y1, yJian, Jian_add);
     ++frame;
     if (frame >= 9 && frame <= 11) {
         alpha(engine::Random::range(0.9f, 1.0f));
@@ -75,12 +67,7 @@ void PopMsgView::step() {
         n->setLocalScale({s, s, s});
     } else if (frame == 12) {
         stop();
-        engine::NodeTween::ScaleTo(n,
-                                   engine::Table{{"scale", engine::Vec3{0, 0, 0}},
-                                                 {"time", 0.3f},
-                                                 {"easetype", "easeInBack"},
-                                                 {"oncomplete", "PopMessageCompleted"},
-                                                 {"oncompletetarget", static_cast<engine::Object*>(this)}});
+        PopRise::popOut(n, "PopMessageCompleted", this);
     }
 }
 
