@@ -56,17 +56,8 @@ const BoardArt& boardArt() {
         for (size_t i = 0; i < a.backgrounds.size(); ++i)
             a.backgrounds[i] = engine::Texture::fromImage(makeTileBackground(kinds[i]), "tile_bg");
         a.back = engine::Texture::fromImage(makeTileBack(), "tile_back");
-        // Faces come from the emoji font: cached against its file, and all
-        // drawn at once on the first entry missing.
-        const std::string font = fileStamp(findFontFile("Noto Color Emoji", FC_WEIGHT_REGULAR));
-        std::vector<engine::Image> made;
-        for (int i = 0; i < kTileTypeCount; ++i) {
-            engine::Image face = cachedArt("tile-face-" + std::to_string(i + 1), font, [&made, i] {
-                if (made.empty()) made = makeTileFaces();
-                return made[static_cast<size_t>(i)];
-            });
+        for (engine::Image& face : cachedTileFaces())
             a.faces.push_back(engine::Texture::fromImage(std::move(face), "tile_face"));
-        }
         a.burst = engine::Texture::fromImage(makeBurstSheet(), "burst");
         a.plus = engine::Texture::fromImage(makePlusSign(kPlusDesignSize), "plus");
         return a;

@@ -11,6 +11,7 @@
 #include "content/ClassicParts.h"
 #include "content/NumberTemplates.h"
 #include "content/WindowTemplates.h"
+#include "content/art/ArtCache.h"
 #include "content/art/Canvas.h"
 #include "content/art/MapArt.h"
 #include "content/art/SceneArt.h"
@@ -338,12 +339,14 @@ engine::Template levelWinWindowTemplate() { return resultWindow<LevelWin>("Level
 engine::Template lostWindowTemplate() { return resultWindow<GameLostWin>("GameLostWin", "Time's Up", "AgainBtn"); }
 
 engine::Template levelPageTemplate() {
-    static const TexturePtr land = texture(makeMapBackground(), "map_background");
     engine::Template thume = levelButtonTemplate(), dot = pathDotTemplate(), icon = markerTemplate(),
                      lock = pageLockTemplate();
     return engine::Template("LevelPage", [=](engine::Node* parent) {
         engine::Node* n = engine::Node::create("LevelPage", parent);
         auto* p = n->addComponent<LevelPage>();
+        // Drawn when the map first opens, not at start-up.
+        static const TexturePtr land =
+            texture(cachedArt("map-bg", "", [] { return makeMapBackground(); }), "map_background");
         art(*p, "background", land, kBackLayer, 1, 400, 240);
         p->selectThume_link = thume;
         p->selectPoint_link = dot;

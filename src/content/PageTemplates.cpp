@@ -6,8 +6,11 @@
 #include "content/ClassicTemplates.h"
 #include "content/EndlessTemplates.h"
 #include "content/Fonts.h"
+#include "content/art/ArtCache.h"
 #include "content/art/Canvas.h"
+#include "content/art/GlyphFont.h"
 #include "content/art/MenuArt.h"
+#include "content/art/TileArt.h"
 #include "content/art/UiArt.h"
 #include "core/display/MovieClip.h"
 #include "core/display/ScreenAdaptation.h"
@@ -47,28 +50,37 @@ constexpr float kModeY = 300, kClassicX = 268, kEndlessX = 532;
 constexpr float kStripY = 436, kStripX0 = 265, kStripStep = 90;
 
 struct PageArt {
-    TexturePtr background, title, classic, endless, cross, spinner, update;
+    TexturePtr background, title, classic, endless, cross, spinner;
     TexturePtr round[4];
 };
 
 const PageArt& pageArt() {
     static const PageArt art = [] {
         PageArt a;
-        a.background = engine::Texture::fromImage(makeMenuBackground(), "menu_bg");
-        a.title = engine::Texture::fromImage(makeTitleArt(), "menu_title");
+        // The two big pictures of the first frame come from the content cache.
+        a.background = engine::Texture::fromImage(cachedArt("menu-bg", "", [] { return makeMenuBackground(); }),
+                                                  "menu_bg");
+        const std::string fonts = fileStamp(glyphFontFile()) + "|" + tileFaceFontStamp();
+        a.title = engine::Texture::fromImage(cachedArt("menu-title", fonts, [] { return makeTitleArt(); }),
+                                             "menu_title");
         a.classic = engine::Texture::fromImage(makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Green),
                                                "mode_classic");
         a.endless = engine::Texture::fromImage(makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Blue),
                                                "mode_endless");
         a.cross = engine::Texture::fromImage(makeRoundCross(), "round_cross");
         a.spinner = engine::Texture::fromImage(makeSpinner(), "spinner");
-        a.update = engine::Texture::fromImage(makeUpdateBackground(), "update_bg");
         const RoundSymbol symbols[] = {RoundSymbol::Music, RoundSymbol::Sound, RoundSymbol::Feedback,
                                        RoundSymbol::Leaderboard};
         for (int i = 0; i < 4; ++i)
             a.round[i] = engine::Texture::fromImage(makeRoundButton(symbols[i]), "round_button");
         return a;
     }();
+    return art;
+}
+
+// Only the update view shows this one: made when that view first opens.
+const TexturePtr& updateArt() {
+    static const TexturePtr art = engine::Texture::fromImage(makeUpdateBackground(), "update_bg");
     return art;
 }
 
@@ -188,7 +200,7 @@ engine::Template updateViewTemplate() {
         engine::Node* n = engine::Node::create("UpdateView", parent);
         auto* view = n->addComponent<UpdateView>();
         view->Loading_Link = spinner;
-        view->Bg = part(n, "Bg", pageArt().update, 0, 0, kOverlayLayer, kOverlayOrder);
+        view->Bg = part(n, "Bg", updateArt(), 0, 0, kOverlayLayer, kOverlayOrder);
         // Full screen: the node stays at the scene origin, the design centre,
         // where the stage adopts it in place.
         engine::Node* caption = engine::Node::create("Caption", view->Bg->node());

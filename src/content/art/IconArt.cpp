@@ -14,7 +14,7 @@ namespace {
 // The apple, the face of tile type 1.
 const engine::Image& appleFace() {
     static const engine::Image face = [] {
-        std::vector<engine::Image> faces = makeTileFaces();
+        std::vector<engine::Image> faces = cachedTileFaces();
         return faces.empty() ? engine::Image{} : faces.front();
     }();
     return face;

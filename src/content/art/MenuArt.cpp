@@ -280,7 +280,7 @@ engine::Image makeTitleArt() {
     if (edge) cairo_surface_destroy(edge);
 
     // A row of fruit tiles under the word, the game in miniature.
-    std::vector<engine::Image> faces = makeTileFaces();
+    std::vector<engine::Image> faces = cachedTileFaces();
     const int picks[] = {11, 1, 8, 4, 7};
     const double tile = 84, gap = 16, rowW = 5 * tile + 4 * gap;
     const double rowY = h - tile - 14;

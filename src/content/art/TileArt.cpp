@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "content/art/ArtCache.h"
 #include "content/art/Canvas.h"
 #include "content/art/FontLookup.h"
 #include "content/art/TtfFont.h"
@@ -336,6 +337,19 @@ std::vector<engine::Image> makeTileFaces() {
         }
         faces[static_cast<size_t>(type - 1)] = std::move(face);
     }
+    return faces;
+}
+
+std::string tileFaceFontStamp() { return fileStamp(findFontFile("Noto Color Emoji", FC_WEIGHT_REGULAR)); }
+
+std::vector<engine::Image> cachedTileFaces() {
+    const std::string font = tileFaceFontStamp();
+    std::vector<engine::Image> made, faces;
+    for (int i = 0; i < kTileTypeCount; ++i)
+        faces.push_back(cachedArt("tile-face-" + std::to_string(i + 1), font, [&made, i] {
+            if (made.empty()) made = makeTileFaces();
+            return made[static_cast<size_t>(i)];
+        }));
     return faces;
 }
 

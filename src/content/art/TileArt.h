@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/io/Image.h"
@@ -34,6 +35,12 @@ void drawFruitTileBody(cairo_t* cr);
 // The faces of types 1..40 (element type - 1), each kFaceDesignSize square at
 // twice the scale. A glyph the emoji font lacks is drawn as a numbered disc.
 std::vector<engine::Image> makeTileFaces();
+// The same faces through the content cache, drawn all at once on the first
+// entry missing; cached against the emoji font file.
+std::vector<engine::Image> cachedTileFaces();
+// Stamp of the emoji font file (see fileStamp): art with faces in it is
+// stale once it changes.
+std::string tileFaceFontStamp();
 
 // A background with a face drawn centred on it (where the face sits on a tile).
 engine::Image composeTile(const engine::Image& background, const engine::Image& face);

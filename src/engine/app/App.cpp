@@ -1,6 +1,9 @@
 #include "engine/app/App.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <chrono>
@@ -226,6 +229,17 @@ void App::render() {
     if (render_) render_->render(*scene_, Camera::main());
 }
 
+void App::releaseStartUpMemory() {
+    // Drawing the art at start-up leaves the heap full of freed scratch
+    // that the allocator keeps; once the game idles after its first second
+    // that memory goes back to the system.
+    if (trimmed_ || presented_ == 0 || sinceStart() < 1000) return;
+    trimmed_ = true;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 void App::frame() {
     runFrame(*scene_, {[this] { pumpEvents(); },
                        [this] {
@@ -235,6 +249,7 @@ void App::frame() {
                            unsigned long long digest = render_->frameDigest(*scene_, Camera::main());
                            if (!redraw_ && digest == shownDigest_) {
                                ++unchanged_;
+                               releaseStartUpMemory();
                                return;
                            }
                            render();

@@ -63,6 +63,7 @@ private:
     void pumpEvents();
     void syncScreenSize();
     void render();
+    void releaseStartUpMemory();
 
     Options opts_;
     std::unique_ptr<Window> window_;
@@ -78,6 +79,7 @@ private:
     unsigned long long shownDigest_ = 0;
     bool redraw_ = true;
     long long presented_ = 0, unchanged_ = 0;
+    bool trimmed_ = false;  // start-up's freed memory handed back
     std::chrono::steady_clock::time_point started_;
 };
 

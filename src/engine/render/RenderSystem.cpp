@@ -106,18 +106,25 @@ std::vector<Renderer*> RenderSystem::drawList(const Scene& scene) {
     return out;
 }
 
-RenderSystem::CachedTexture* RenderSystem::gpuTexture(const std::shared_ptr<Texture>& t) {
+RenderSystem::CachedTexture* RenderSystem::gpuTexture(const std::shared_ptr<Texture>& t, bool upload) {
     if (!t || t->image().empty()) return nullptr;
     auto& e = textures_[t.get()];
     bool same = !e.owner.expired() && e.owner.lock() == t;
-    if (e.tex && same && e.version == t->version()) return &e;
     const Image& img = t->image();
-    int w = 0, h = 0;
-    if (e.tex) SDL_QueryTexture(e.tex, nullptr, nullptr, &w, &h);
-    if (e.tex && (!same || w != img.width || h != img.height)) {
-        SDL_DestroyTexture(e.tex);
-        e.tex = nullptr;
+    if (!e.known || !same || e.version != t->version()) {
+        int w = 0, h = 0;
+        if (e.tex) SDL_QueryTexture(e.tex, nullptr, nullptr, &w, &h);
+        if (e.tex && (!same || w != img.width || h != img.height)) {
+            SDL_DestroyTexture(e.tex);
+            e.tex = nullptr;
+        }
+        e.owner = t;
+        e.version = t->version();
+        e.opaque = opaquePixels(img);
+        e.known = true;
+        e.uploaded = false;
     }
+    if (!upload || e.uploaded) return &e;
     if (!e.tex) {
         e.tex =
             SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
@@ -128,9 +135,7 @@ RenderSystem::CachedTexture* RenderSystem::gpuTexture(const std::shared_ptr<Text
         }
     }
     SDL_UpdateTexture(e.tex, nullptr, img.rgba.data(), img.width * 4);
-    e.owner = t;
-    e.version = t->version();
-    e.opaque = opaquePixels(img);
+    e.uploaded = true;
     return &e;
 }
 
@@ -267,7 +272,7 @@ void RenderContext::quad(const Material& m, const Vec3 (&corners)[4], bool flipX
     const bool flipX0 = flipX, flipY0 = flipY;
     RenderSystem::CachedTexture* tex = nullptr;
     if (aligned && m.mainTexture) {
-        tex = sys_->gpuTexture(m.mainTexture);
+        tex = sys_->gpuTexture(m.mainTexture, !sys_->software_);
         if (!tex) return;
         // The cell in texture pixels, top-left origin; only whole pixels
         // can go through the rectangle copy.
@@ -323,7 +328,7 @@ void RenderContext::quad(const Material& m, const Vec3 (&corners)[4], bool flipX
     }
     // Opaque pixels drawn at full strength need no blending.
     if (!m.additive && tex->opaque && alpha == 255) blend = SDL_BLENDMODE_NONE;
-    SDL_Texture* drawn = tex->tex;
+    SDL_Texture* drawn = nullptr;
     SDL_Rect* from = &src;
     int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
     if (sys_->software_ && m.mainTexture->smooth && (dw != src.w || dh != src.h)) {
@@ -332,6 +337,12 @@ void RenderContext::quad(const Material& m, const Vec3 (&corners)[4], bool flipX
             drawn = scaled;
             from = nullptr;
         }
+    }
+    if (!drawn) {
+        // Drawn from the picture itself: it needs its renderer copy now.
+        tex = sys_->gpuTexture(m.mainTexture);
+        if (!tex) return;
+        drawn = tex->tex;
     }
     // SDL's software stretch loses the cell when the clip cuts into a
     // stretched copy; triangles clip exactly.

@@ -58,6 +58,8 @@ private:
         std::weak_ptr<Texture> owner;
         SDL_Texture* tex = nullptr;
         unsigned version = 0;
+        bool known = false;     // version and opaque describe the texture's pixels
+        bool uploaded = false;  // tex holds those pixels
         bool opaque = false;  // every pixel has full alpha
         unsigned firstScaled = 0;  // frame of the first copy at a drawn size
     };
@@ -78,7 +80,10 @@ private:
         unsigned lastFrame = 0;  // last frame it was asked for
         int streak = 0;          // consecutive frames it was asked for
     };
-    CachedTexture* gpuTexture(const std::shared_ptr<Texture>& t);
+    // `upload` false: only what is known of the pixels, without a renderer
+    // copy (the software renderer draws resampled copies of most pictures
+    // and needs no full-size one of those).
+    CachedTexture* gpuTexture(const std::shared_ptr<Texture>& t, bool upload = true);
     SDL_Texture* scaledTexture(const std::shared_ptr<Texture>& t, const ScaledKey& key);
     void sweepTextures();
 
