@@ -32,7 +32,7 @@ Corvane::Core::Display::DisplayObject* artAt(Corvane::Core::Display::DisplayObje
 Corvane::Core::Display::DisplayObjectContainer* holderAt(Corvane::Core::Display::DisplayObjectContainer& parent,
                                                          const std::string& name, float x, float y);
 GameScoreScript* numberAt(Corvane::Core::Display::DisplayObjectContainer& parent, const std::string& name,
-                          const NumberSpec& spec, float x, float y);
+                          const NumberStyle& style, float x, float y);
 Corvane::Core::Display::SimpleButton* plainButtonAt(Corvane::Core::Display::DisplayObjectContainer& parent,
                                                     const std::string& name, int w, int h, ButtonColor color,
                                                     const std::string& layer, int order, float x, float y);

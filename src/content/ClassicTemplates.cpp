@@ -87,9 +87,9 @@ DisplayObjectContainer* holder(DisplayObjectContainer& parent, const std::string
     return place(parent, n->addComponent<DisplayObjectContainer>(), x, y, name);
 }
 
-GameScoreScript* number(DisplayObjectContainer& parent, const std::string& name, const NumberSpec& spec, float x,
+GameScoreScript* number(DisplayObjectContainer& parent, const std::string& name, const NumberStyle& style, float x,
                         float y) {
-    engine::Node* n = numberTemplate(spec).instantiate(parent.node());
+    engine::Node* n = numberTemplate(style).instantiate(parent.node());
     auto* g = n ? n->getComponent<GameScoreScript>() : nullptr;
     if (!g) return nullptr;
     n->setName(name);
@@ -160,16 +160,16 @@ engine::Template levelButtonTemplate() {
         bg->Objects.emplace_back(art(*bg, "locked", locked, kPageLayer, kPlateOrder, 0, 0));
         bg->Objects.emplace_back(art(*bg, "open", open, kPageLayer, kPlateOrder, 0, 0));
         b->BackGrooud_Obj = bg;
-        NumberSpec level;
+        NumberStyle level;
         level.set = "LevelNum";
         level.wei = 2;
-        level.effect = NumberSpec::Effect::None;
+        level.effect = NumberStyle::Effect::None;
         b->levelNum = number(*b, "levelNum", level, 0, -6);
         b->ScoreBG = art(*b, "ScoreBG", plate, kPageLayer, kScorePlateOrder, 0, 38);
-        NumberSpec score;
+        NumberStyle score;
         score.set = "TipNum";
         score.wei = 5;
-        score.effect = NumberSpec::Effect::None;
+        score.effect = NumberStyle::Effect::None;
         // Smaller digits, so that five of them stay inside the plate.
         score.scale = 0.8f;
         score.numWidth = 0.115f;
@@ -255,12 +255,12 @@ DisplayObject* windowIcon(DisplayObjectContainer& w, int type, float x, float y,
     return d;
 }
 
-NumberSpec windowNumber(const std::string& set, int wei, bool showAll = false) {
-    NumberSpec s;
+NumberStyle windowNumber(const std::string& set, int wei, bool showAll = false) {
+    NumberStyle s;
     s.set = set;
     s.wei = wei;
     s.showAll = showAll;
-    s.effect = NumberSpec::Effect::None;
+    s.effect = NumberStyle::Effect::None;
     s.sortName = kWindowLayer;
     s.sortId = kWindowContentOrder + 1;
     return s;
@@ -277,11 +277,11 @@ engine::Template prepareWindowTemplate() {
         w->LevelNum = number(*w, "LevelNum", windowNumber("LevelBigNum", 3), 0, -70);
         w->LevelNum->color(engine::Color::rgba8(255, 255, 255));
         art(*w, "clock", textTexture("Time", 18, TextLook::Brown), kWindowLayer, kWindowContentOrder, -92, -12);
-        NumberSpec minutes = windowNumber("ScoreNum", 1);
+        NumberStyle minutes = windowNumber("ScoreNum", 1);
         minutes.align = "right";
         w->MinNum = number(*w, "MinNum", minutes, 2, -12);
         art(*w, "colon", textTexture(":", 22, TextLook::Brown), kWindowLayer, kWindowContentOrder, 10, -14);
-        NumberSpec seconds = windowNumber("ScoreNum", 2, true);
+        NumberStyle seconds = windowNumber("ScoreNum", 2, true);
         seconds.align = "left";
         w->SecNum = number(*w, "SecNum", seconds, 18, -12);
         const int types[] = {kHintType, kBombType, kShuffleType};
@@ -356,11 +356,11 @@ engine::Template levelPageTemplate() {
         p->flipPrev = roundButton(*p, "flipPrev", RoundSymbol::ArrowLeft, 64, kPageLayer, kButtonOrder, 40, 240);
         p->flipNext = roundButton(*p, "flipNext", RoundSymbol::ArrowRight, 64, kPageLayer, kButtonOrder, 760, 240);
         p->YouHighTxt = holder(*p, "YouHighTxt", 360, 34);
-        NumberSpec total;
+        NumberStyle total;
         total.set = "ScoreNum";
         total.wei = 7;
         total.align = "left";
-        total.effect = NumberSpec::Effect::None;
+        total.effect = NumberStyle::Effect::None;
         p->levelHighScore = number(*p, "levelHighScore", total, 462, 34);
         return n;
     });
@@ -383,27 +383,27 @@ void dressGamePage(MainPage& page, bool withScore) {
     p->PausedBtn = roundButton(*p, "PausedBtn", RoundSymbol::Pause, 44, kPageLayer, kButtonOrder, 30, y);
     // The endless page counts boards, as its start page does.
     art(*p, "levelLabel", textTexture(withScore ? "LEVEL" : "BOARD", 14, TextLook::Brown), kPageLayer, 3, 80, y);
-    NumberSpec level;
+    NumberStyle level;
     level.set = "LevelNum";
     level.wei = 3;
     level.align = "left";
     p->LevelNum = number(*p, "LevelNum", level, 110, y);
     if (withScore) {
         art(*p, "scoreLabel", textTexture("SCORE", 14, TextLook::Brown), kPageLayer, 3, 192, y);
-        NumberSpec score;
+        NumberStyle score;
         score.set = "ScoreNum";
         score.wei = 6;
         score.align = "left";
-        score.effect = NumberSpec::Effect::Counter;
+        score.effect = NumberStyle::Effect::Counter;
         p->ScoreNum = number(*p, "ScoreNum", score, 222, y);
     }
-    NumberSpec minutes;
+    NumberStyle minutes;
     minutes.set = "TimeNum";
     minutes.wei = 2;
     minutes.align = "right";
     p->MinNum = number(*p, "MinNum", minutes, 404, y);
     art(*p, "colon", textTexture(":", 24, TextLook::Brown), kPageLayer, 3, 412, y - 2);
-    NumberSpec seconds = minutes;
+    NumberStyle seconds = minutes;
     seconds.align = "left";
     seconds.showAll = true;
     p->SecNum = number(*p, "SecNum", seconds, 420, y);
@@ -420,7 +420,7 @@ void dressGamePage(MainPage& page, bool withScore) {
         DisplayObject* icon = addArtSprite(b->node(), "icon", tileFaceTexture(types[i]), kPageLayer, 3);
         icon->node()->setLocalPosition({-0.14f, 0.03f, 0});
         icon->node()->setLocalScale({30.0f / kFaceDesignSize, 30.0f / kFaceDesignSize, 1});
-        NumberSpec count;
+        NumberStyle count;
         count.set = "LevelNum";
         count.wei = 2;
         engine::Node* cn = numberTemplate(count).instantiate(b->node());
@@ -465,9 +465,9 @@ DisplayObject* artAt(DisplayObjectContainer& parent, const std::string& name, Te
 DisplayObjectContainer* holderAt(DisplayObjectContainer& parent, const std::string& name, float x, float y) {
     return holder(parent, name, x, y);
 }
-GameScoreScript* numberAt(DisplayObjectContainer& parent, const std::string& name, const NumberSpec& spec, float x,
+GameScoreScript* numberAt(DisplayObjectContainer& parent, const std::string& name, const NumberStyle& style, float x,
                           float y) {
-    return number(parent, name, spec, x, y);
+    return number(parent, name, style, x, y);
 }
 SimpleButton* plainButtonAt(DisplayObjectContainer& parent, const std::string& name, int w, int h, ButtonColor color,
                             const std::string& layer, int order, float x, float y) {

@@ -25,13 +25,13 @@ using TexturePtr = std::shared_ptr<engine::Texture>;
 constexpr float kArtPixelsPerUnit = 100.0f * kArtScale;
 
 engine::Template scoreNumber() {
-    NumberSpec spec;
-    spec.set = "ScoreNum";
-    spec.wei = 5;
-    spec.effect = NumberSpec::Effect::None;
-    spec.sortName = kBoardLayer;
-    spec.sortId = kScorePopOrder;
-    return numberTemplate(spec);
+    NumberStyle style;
+    style.set = "ScoreNum";
+    style.wei = 5;
+    style.effect = NumberStyle::Effect::None;
+    style.sortName = kBoardLayer;
+    style.sortId = kScorePopOrder;
+    return numberTemplate(style);
 }
 
 }  // namespace

@@ -44,11 +44,11 @@ W* windowBase(engine::Node* parent, const std::string& name, int w, int h, const
     return win;
 }
 
-NumberSpec bigNumber(int wei) {
-    NumberSpec s;
+NumberStyle bigNumber(int wei) {
+    NumberStyle s;
     s.set = "LevelBigNum";
     s.wei = wei;
-    s.effect = NumberSpec::Effect::None;
+    s.effect = NumberStyle::Effect::None;
     return s;
 }
 

@@ -73,13 +73,13 @@ void openWindow(DisplayObjectContainer& page, float x, float y, int w, int h, co
 }
 
 GameScoreScript* number(DisplayObjectContainer& page, const std::string& set, int wei, bool showAll, float x,
-                        float y, int value, NumberSpec::Effect effect = NumberSpec::Effect::None) {
-    NumberSpec spec;
-    spec.set = set;
-    spec.wei = wei;
-    spec.showAll = showAll;
-    spec.effect = effect;
-    auto* g = numberTemplate(spec).instantiate(page.node())->getComponent<GameScoreScript>();
+                        float y, int value, NumberStyle::Effect effect = NumberStyle::Effect::None) {
+    NumberStyle style;
+    style.set = set;
+    style.wei = wei;
+    style.showAll = showAll;
+    style.effect = effect;
+    auto* g = numberTemplate(style).instantiate(page.node())->getComponent<GameScoreScript>();
     page.addChild(g);
     g->SetFlashPostion(x, y);
     g->init();
@@ -106,12 +106,12 @@ void showDigits(DisplayObjectContainer& page) {
 
 void showCounter(DisplayObjectContainer& page) {
     label(page, "Counter: +1500 in steps of 30", 400, 150, 24);
-    auto* g = number(page, "ScoreNum", 6, true, 400, 220, 0, NumberSpec::Effect::Counter);
+    auto* g = number(page, "ScoreNum", 6, true, 400, 220, 0, NumberStyle::Effect::Counter);
     g->scale(1.5f);
     engine::Table v{{"addNum", 30}};
     g->TweenToNumber(1500, &v);
     label(page, "Pulse", 400, 300, 24);
-    auto* p = number(page, "LevelNum", 3, false, 400, 350, 8, NumberSpec::Effect::Pulse);
+    auto* p = number(page, "LevelNum", 3, false, 400, 350, 8, NumberStyle::Effect::Pulse);
     p->TweenToNumber(9);
 }
 

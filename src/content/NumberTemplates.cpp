@@ -84,24 +84,24 @@ engine::Template pulseEffectTemplate() {
     });
 }
 
-engine::Template numberTemplate(const NumberSpec& spec) {
+engine::Template numberTemplate(const NumberStyle& style) {
     engine::Template slot = numSlotTemplate();
-    engine::Template effect = spec.effect == NumberSpec::Effect::Counter ? counterEffectTemplate()
-                              : spec.effect == NumberSpec::Effect::Pulse ? pulseEffectTemplate()
+    engine::Template effect = style.effect == NumberStyle::Effect::Counter ? counterEffectTemplate()
+                              : style.effect == NumberStyle::Effect::Pulse ? pulseEffectTemplate()
                                                                          : engine::Template();
-    return engine::Template(spec.set, [spec, slot, effect](engine::Node* parent) {
-        engine::Node* n = engine::Node::create(spec.set, parent);
+    return engine::Template(style.set, [style, slot, effect](engine::Node* parent) {
+        engine::Node* n = engine::Node::create(style.set, parent);
         auto* g = n->addComponent<GameScoreScript>();
         g->num = slot;
         g->Effect_Link = effect;
-        g->Name = spec.set;
-        g->wei = spec.wei;
-        g->align = spec.align;
-        g->numWidth = spec.numWidth > 0 ? spec.numWidth : digitSpacing(spec.set);
-        g->Sale = spec.scale;
-        g->showAll = spec.showAll;
-        g->SortName = spec.sortName;
-        g->SortId = spec.sortId;
+        g->Name = style.set;
+        g->wei = style.wei;
+        g->align = style.align;
+        g->numWidth = style.numWidth > 0 ? style.numWidth : digitSpacing(style.set);
+        g->Sale = style.scale;
+        g->showAll = style.showAll;
+        g->SortName = style.sortName;
+        g->SortId = style.sortId;
         return n;
     });
 }

@@ -31,7 +31,7 @@ engine::Template counterEffectTemplate();
 engine::Template pulseEffectTemplate();
 
 // How one displayed number is configured.
-struct NumberSpec {
+struct NumberStyle {
     enum class Effect { None, Counter, Pulse };
     std::string set = "ScoreNum";
     int wei = 6;
@@ -45,6 +45,6 @@ struct NumberSpec {
     int sortId = 0;
 };
 // A GameScoreScript template; the number still needs its init().
-engine::Template numberTemplate(const NumberSpec& spec);
+engine::Template numberTemplate(const NumberStyle& style);
 
 }  // namespace duolink::content

@@ -15,7 +15,7 @@ namespace {
 
 using duolink::GameScoreScript;
 using duolink::Num;
-using duolink::content::NumberSpec;
+using duolink::content::NumberStyle;
 
 // Counts the calls made to it by name.
 class CallbackSink : public engine::Component {
@@ -32,15 +32,15 @@ public:
 
 class NumberDisplay : public DisplayFixture {
 protected:
-    GameScoreScript* number(NumberSpec spec) {
-        auto* g = duolink::content::numberTemplate(spec).instantiate(nullptr)->getComponent<GameScoreScript>();
+    GameScoreScript* number(NumberStyle style) {
+        auto* g = duolink::content::numberTemplate(style).instantiate(nullptr)->getComponent<GameScoreScript>();
         stage->addChild(g);
         g->SetFlashPostion(400, 240);
         g->init();
         return g;
     }
-    static NumberSpec spec(int wei, NumberSpec::Effect e = NumberSpec::Effect::None, bool showAll = false) {
-        NumberSpec s;
+    static NumberStyle style(int wei, NumberStyle::Effect e = NumberStyle::Effect::None, bool showAll = false) {
+        NumberStyle s;
         s.set = "ScoreNum";
         s.wei = wei;
         s.numWidth = 0.5f;
@@ -90,7 +90,7 @@ TEST_F(NumberDisplay, SlotsAreLaidOutByAlignmentAndWidth) {
         {"right", 120, {-25, -75, -125}},
     };
     for (const Case& c : cases) {
-        NumberSpec s = spec(4);
+        NumberStyle s = style(4);
         s.align = c.align;
         auto* g = number(s);
         g->setNumber(c.value);
@@ -119,7 +119,7 @@ TEST_F(NumberDisplay, ValuesShowTheRightDigitsWithoutStaleOnes) {
         {4, false, {-3}, "0"},
     };
     for (const Case& c : cases) {
-        auto* g = number(spec(c.wei, NumberSpec::Effect::None, c.showAll));
+        auto* g = number(style(c.wei, NumberStyle::Effect::None, c.showAll));
         for (int v : c.values) g->setNumber(v);
         EXPECT_EQ(shown(g), c.last) << c.values.back();
         if (c.showAll) {
@@ -130,7 +130,7 @@ TEST_F(NumberDisplay, ValuesShowTheRightDigitsWithoutStaleOnes) {
 }
 
 TEST_F(NumberDisplay, FirstInViewIsTheLeftmostShownSlot) {
-    auto* g = number(spec(4));
+    auto* g = number(style(4));
     g->setNumber(45);
     auto p = g->getFirstInViewPoston();
     ASSERT_TRUE(p);
@@ -140,7 +140,7 @@ TEST_F(NumberDisplay, FirstInViewIsTheLeftmostShownSlot) {
 }
 
 TEST_F(NumberDisplay, CounterStepsByPendingAmountAndSumsChanges) {
-    auto* g = number(spec(5, NumberSpec::Effect::Counter));
+    auto* g = number(style(5, NumberStyle::Effect::Counter));
     auto* sink = engine::Node::create("sink")->addComponent<CallbackSink>();
     engine::Table v{{"addNum", 5}, {"callback", "Counted"}, {"callbackTarget", static_cast<engine::Object*>(sink)}};
     g->TweenToNumber(20, &v);
@@ -181,7 +181,7 @@ TEST_F(NumberDisplay, CounterStepRulesByPendingAmount) {
     const Case cases[] = {{29, 5, 0.2f, 5}, {30, 5, 0.02f, 15}, {99, 20, 0.02f, 20},
                           {100, 5, 0.01f, 5}, {151, 5, 0.01f, 30}, {300, 10, 0.01f, 30}, {20, 0, 0.2f, 5}};
     for (const Case& c : cases) {
-        auto* g = number(spec(5, NumberSpec::Effect::Counter));
+        auto* g = number(style(5, NumberStyle::Effect::Counter));
         engine::Table v{{"addNum", c.step}};
         g->TweenToNumber(c.add, &v);
         auto* counter = dynamic_cast<duolink::ChangeTweenNum*>(g->NumTween.get());
@@ -192,7 +192,7 @@ TEST_F(NumberDisplay, CounterStepRulesByPendingAmount) {
 }
 
 TEST_F(NumberDisplay, CounterDelayWaitsGameTimeAndIsKept) {
-    auto* g = number(spec(5, NumberSpec::Effect::Counter));
+    auto* g = number(style(5, NumberStyle::Effect::Counter));
     engine::Table v{{"addNum", 5}, {"delay", 0.5f}};
     g->TweenToNumber(10, &v);
     runFor(0.6);
@@ -211,7 +211,7 @@ TEST_F(NumberDisplay, CounterDelayWaitsGameTimeAndIsKept) {
 }
 
 TEST_F(NumberDisplay, ReInitShowsAtOnceOnACounterAndLeavesAPulse) {
-    auto* counted = number(spec(5, NumberSpec::Effect::Counter));
+    auto* counted = number(style(5, NumberStyle::Effect::Counter));
     engine::Table v{{"addNum", 5}};
     counted->TweenToNumber(200, &v);
     runFor(0.05);
@@ -221,13 +221,13 @@ TEST_F(NumberDisplay, ReInitShowsAtOnceOnACounterAndLeavesAPulse) {
     runFor(1);
     EXPECT_EQ(counted->currentScore, 42);  // pending steps dropped
 
-    auto* pulsed = number(spec(3, NumberSpec::Effect::Pulse));
+    auto* pulsed = number(style(3, NumberStyle::Effect::Pulse));
     pulsed->TweenToNumber(9);
     pulsed->ReInit(0);
     EXPECT_EQ(shown(pulsed), "9");
     // Without an effect yet, ReInit sets the value; a later init acts as
     // ReInit(0).
-    auto* plain = number(spec(3));
+    auto* plain = number(style(3));
     plain->setNumber(77);
     plain->ReInit(12);
     EXPECT_EQ(shown(plain), "12");
@@ -236,7 +236,7 @@ TEST_F(NumberDisplay, ReInitShowsAtOnceOnACounterAndLeavesAPulse) {
 }
 
 TEST_F(NumberDisplay, PulseShowsAtOnceSwellsAndRestartsFromOne) {
-    auto* g = number(spec(3, NumberSpec::Effect::Pulse));
+    auto* g = number(style(3, NumberStyle::Effect::Pulse));
     g->TweenToNumber(8);
     EXPECT_EQ(shown(g), "8");
     auto scale = [&] { return g->node()->localScale().x; };
@@ -257,7 +257,7 @@ TEST_F(NumberDisplay, PulseShowsAtOnceSwellsAndRestartsFromOne) {
 }
 
 TEST_F(NumberDisplay, UnknownEffectNameLogsAndLeavesTheValue) {
-    auto* g = number(spec(3, NumberSpec::Effect::Pulse));
+    auto* g = number(style(3, NumberStyle::Effect::Pulse));
     g->setNumber(4);
     g->Effect_Link = engine::Template("odd", [](engine::Node* parent) {
         engine::Node* n = engine::Node::create("odd", parent);
