@@ -142,28 +142,25 @@ void WindowsBase::HideWindow(const std::string& Type) {
                                           ease, "oncomplete", "WindowsOut", "oncompletetarget",
                                           static_cast<engine::Object*>(n), "oncompleteparams", Type));
     };
+    auto scaleTo = [&](float to) {
+        engine::NodeTween::ScaleTo(n, engine::Table{{"scale", engine::Vec3{to, to, to}},
+                                                    {"time", _win_outtimes},
+                                                    {"delay", _win_outdelays},
+                                                    {"easetype", ease},
+                                                    {"oncomplete", "WindowsOut"},
+                                                    {"oncompletetarget", static_cast<engine::Object*>(n)},
+                                                    {"oncompleteparams", Type}});
+    };
     switch (_win_outanimtype) {
         case AnimType::ScaleFrom_BigToSmall:
-            engine::NodeTween::ScaleTo(n, engine::Table{{"scale", engine::Vec3{0, 0, 0}},
-                                                        {"time", _win_outtimes},
-                                                        {"delay", _win_outdelays},
-                                                        {"easetype", ease},
-                                                        {"oncomplete", "WindowsOut"},
-                                                        {"oncompletetarget", static_cast<engine::Object*>(n)},
-                                                        {"oncompleteparams", Type}});
+            scaleTo(0);
             break;
         case AnimType::FadeToZeroAndScaleToBiger:
             engine::NodeTween::FadeTo(n, engine::Table{{"alpha", 0.0f},
                                                        {"time", _win_outtimes - 0.05f},
                                                        {"delay", _win_outdelays},
                                                        {"easetype", ease}});
-            engine::NodeTween::ScaleTo(n, engine::Table{{"scale", engine::Vec3{2, 2, 2}},
-                                                        {"time", _win_outtimes},
-                                                        {"delay", _win_outdelays},
-                                                        {"easetype", ease},
-                                                        {"oncomplete", "WindowsOut"},
-                                                        {"oncompletetarget", static_cast<engine::Object*>(n)},
-                                                        {"oncompleteparams", Type}});
+            scaleTo(2);
             break;
         case AnimType::MoveTo_LeftToRight:
             move("x", slideX());
