@@ -13,7 +13,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -121,23 +120,36 @@ bool replaceFile(const std::string& path, const char* data, size_t size) {
 
 template <class Out>
 std::optional<Out> readAll(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        Log::debug("no file ", path);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int err = errno;
+        if (fd >= 0) ::close(fd);
+        if (fd < 0 && err != ENOENT && err != ENOTDIR)
+            Log::warn("cannot read ", path, ": ", std::strerror(err));
+        else
+            Log::debug("no file ", path);
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::warn("cannot read ", path, ": ", std::strerror(errno));
-        return std::nullopt;
-    }
+    // Sized once from the file, read straight into place; a file that grows
+    // meanwhile is read to its end.
     Out out;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) out.insert(out.end(), buf, buf + in.gcount());
-    if (in.bad()) {
-        Log::warn("cannot read ", path);
-        return std::nullopt;
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    for (;;) {
+        if (got == out.size()) out.resize(out.size() + 65536);
+        ssize_t n = ::read(fd, &out[got], out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            Log::warn("cannot read ", path, ": ", std::strerror(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
     }
+    ::close(fd);
+    out.resize(got);
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "engine/base/Log.h"
 
@@ -152,26 +153,41 @@ bool savePng(const Image& image, const std::string& path) {
 namespace {
 
 // Coverage weights of source pixels [first, first + count) for each target
-// pixel along one axis.
-struct Span {
-    int first = 0;
+// pixel along one axis, all in one flat array.
+struct Spans {
+    struct Span {
+        int first = 0, at = 0, count = 0;
+    };
+    std::vector<Span> items;
     std::vector<float> weights;
+    int longest = 0;
 };
 
-std::vector<Span> spans(int from, int size, int target) {
-    std::vector<Span> out(static_cast<size_t>(target));
+Spans spans(int from, int size, int target) {
+    Spans out;
+    out.items.resize(static_cast<size_t>(target));
     double step = static_cast<double>(size) / target;
     for (int i = 0; i < target; ++i) {
         double a = i * step, b = (i + 1) * step;
         int first = static_cast<int>(std::floor(a)), last = std::min(size - 1, static_cast<int>(std::ceil(b)) - 1);
-        Span& s = out[static_cast<size_t>(i)];
+        Spans::Span& s = out.items[static_cast<size_t>(i)];
         s.first = from + first;
+        s.at = static_cast<int>(out.weights.size());
         for (int k = first; k <= last; ++k) {
             double w = std::min<double>(b, k + 1) - std::max<double>(a, k);
-            s.weights.push_back(static_cast<float>(w / step));
+            out.weights.push_back(static_cast<float>(w / step));
         }
+        s.count = static_cast<int>(out.weights.size()) - s.at;
+        out.longest = std::max(out.longest, s.count);
     }
     return out;
+}
+
+// Rounds half away from zero, as lround does, for values in [0, 255].
+inline std::uint8_t to8(float v) {
+    v = std::min(std::max(v, 0.f), 255.f);
+    int i = static_cast<int>(v);
+    return static_cast<std::uint8_t>(i + static_cast<int>(v - static_cast<float>(i) >= 0.5f));
 }
 
 }  // namespace
@@ -180,50 +196,75 @@ Image scaleArea(const Image& src, int sx, int sy, int sw, int sh, int dw, int dh
     if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || sx < 0 || sy < 0 || sx + sw > src.width ||
         sy + sh > src.height)
         return {};
-    std::vector<Span> xs = spans(sx, sw, dw), ys = spans(sy, sh, dh);
-    // Rows first: premultiplied colour and alpha of dw columns per source row.
-    std::vector<float> rows(static_cast<size_t>(sh) * dw * 4, 0.f);
-    for (int y = 0; y < sh; ++y) {
-        const std::uint8_t* row = src.pixel(0, sy + y);
-        float* out = &rows[static_cast<size_t>(y) * dw * 4];
-        for (int x = 0; x < dw; ++x) {
-            const Span& s = xs[static_cast<size_t>(x)];
-            float r = 0, g = 0, b = 0, a = 0;
-            for (size_t k = 0; k < s.weights.size(); ++k) {
-                const std::uint8_t* p = row + static_cast<size_t>(s.first + static_cast<int>(k)) * 4;
-                float wa = s.weights[k] * p[3];
-                r += wa * p[0];
-                g += wa * p[1];
-                b += wa * p[2];
-                a += wa;
-            }
-            out[x * 4] = r;
-            out[x * 4 + 1] = g;
-            out[x * 4 + 2] = b;
-            out[x * 4 + 3] = a;
-        }
-    }
+    const Spans xs = spans(sx, sw, dw), ys = spans(sy, sh, dh);
     Image img(dw, dh);
-    for (int y = 0; y < dh; ++y) {
-        const Span& s = ys[static_cast<size_t>(y)];
-        for (int x = 0; x < dw; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (size_t k = 0; k < s.weights.size(); ++k) {
-                const float* p = &rows[(static_cast<size_t>(s.first - sy + static_cast<int>(k)) * dw + x) * 4];
-                r += s.weights[k] * p[0];
-                g += s.weights[k] * p[1];
-                b += s.weights[k] * p[2];
-                a += s.weights[k] * p[3];
+    // Target rows [y0, y1). Rows first: premultiplied colour and alpha of dw
+    // columns per source row. Target rows take source rows in rising order,
+    // so a ring of the last few resampled rows is all that is kept.
+    auto band = [&](int y0, int y1) {
+        const int ring = std::max(1, ys.longest);
+        std::vector<float> rows(static_cast<size_t>(ring) * dw * 4);
+        std::vector<int> held(static_cast<size_t>(ring), -1);
+        auto row = [&](int y) -> const float* {
+            float* out = &rows[static_cast<size_t>(y % ring) * dw * 4];
+            if (held[static_cast<size_t>(y % ring)] == y) return out;
+            held[static_cast<size_t>(y % ring)] = y;
+            const std::uint8_t* in = src.pixel(0, y);
+            for (int x = 0; x < dw; ++x) {
+                const Spans::Span& s = xs.items[static_cast<size_t>(x)];
+                const float* w = &xs.weights[static_cast<size_t>(s.at)];
+                const std::uint8_t* p = in + static_cast<size_t>(s.first) * 4;
+                float r = 0, g = 0, b = 0, a = 0;
+                for (int k = 0; k < s.count; ++k, p += 4) {
+                    float wa = w[k] * p[3];
+                    r += wa * p[0];
+                    g += wa * p[1];
+                    b += wa * p[2];
+                    a += wa;
+                }
+                out[x * 4] = r;
+                out[x * 4 + 1] = g;
+                out[x * 4 + 2] = b;
+                out[x * 4 + 3] = a;
             }
-            std::uint8_t* o = img.pixel(x, y);
-            if (a <= 0) continue;
-            auto to8 = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 255.f))); };
-            o[0] = to8(r / a);
-            o[1] = to8(g / a);
-            o[2] = to8(b / a);
-            o[3] = to8(a);
+            return out;
+        };
+        std::vector<const float*> from(static_cast<size_t>(ring));
+        for (int y = y0; y < y1; ++y) {
+            const Spans::Span& s = ys.items[static_cast<size_t>(y)];
+            const float* w = &ys.weights[static_cast<size_t>(s.at)];
+            for (int k = 0; k < s.count; ++k) from[static_cast<size_t>(k)] = row(s.first + k);
+            std::uint8_t* o = img.pixel(0, y);
+            for (int x = 0; x < dw; ++x, o += 4) {
+                float r = 0, g = 0, b = 0, a = 0;
+                for (int k = 0; k < s.count; ++k) {
+                    const float* p = from[static_cast<size_t>(k)] + x * 4;
+                    r += w[k] * p[0];
+                    g += w[k] * p[1];
+                    b += w[k] * p[2];
+                    a += w[k] * p[3];
+                }
+                if (a <= 0) continue;
+                o[0] = to8(r / a);
+                o[1] = to8(g / a);
+                o[2] = to8(b / a);
+                o[3] = to8(a);
+            }
         }
+    };
+    // A screen-sized picture is cut into bands resampled side by side; each
+    // band's result is the same as one pass would give.
+    const long long work = static_cast<long long>(dw) * dh;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int bands = static_cast<int>(std::clamp<long long>(work / (256 * 1024), 1, std::min(cores, 4)));
+    if (bands == 1) {
+        band(0, dh);
+        return img;
     }
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < bands; ++i) helpers.emplace_back(band, dh * i / bands, dh * (i + 1) / bands);
+    band(0, dh / bands);
+    for (auto& t : helpers) t.join();
     return img;
 }
 

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-constexpr char kMagic[8] = {'D', 'L', 'I', 'M', 'G', '1', '\r', '\n'};
+constexpr char kMagic[8] = {'D', 'L', 'I', 'M', 'G', '2', '\r', '\n'};
 
 struct State {
     bool enabled = true;
@@ -21,9 +21,22 @@ State& state() {
     return s;
 }
 
-std::uint64_t fnv(const std::uint8_t* p, size_t n, std::uint64_t h = 1469598103934665603ull) {
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
+// A checksum that takes eight bytes a step: every entry is checked on every
+// start, and a screen-sized picture is megabytes.
+std::uint64_t checksum(const std::uint8_t* p, size_t n) {
+    constexpr std::uint64_t k1 = 0x9e3779b97f4a7c15ull, k2 = 0xc2b2ae3d27d4eb4full;
+    std::uint64_t h = 0x27d4eb2f165667c5ull ^ n;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h ^= w * k1;
+        h = ((h << 31) | (h >> 33)) * k2;
+    }
+    for (; i < n; ++i) h = (h ^ p[i]) * k1;
+    h ^= h >> 29;
+    h *= k2;
+    return h ^ (h >> 32);
 }
 
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -76,7 +89,7 @@ std::vector<std::uint8_t> encode(const std::string& key, const std::string& vers
     put32(out, static_cast<std::uint32_t>(img.width));
     put32(out, static_cast<std::uint32_t>(img.height));
     out.insert(out.end(), img.rgba.begin(), img.rgba.end());
-    put64(out, fnv(out.data(), out.size()));
+    put64(out, checksum(out.data(), out.size()));
     return out;
 }
 
@@ -86,13 +99,15 @@ Image decode(const std::vector<std::uint8_t>& bytes, const std::string& key, con
     if (bytes.size() < sizeof kMagic + 8 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return {};
     size_t body = bytes.size() - 8;
     Reader sum{bytes, body};
-    if (sum.get(8) != fnv(bytes.data(), body)) return {};
+    if (sum.get(8) != checksum(bytes.data(), body)) return {};
     Reader r{bytes, sizeof kMagic};
     if (r.text() != key || r.text() != version) return {};
     std::uint64_t w = r.get(4), h = r.get(4);
     if (!r.ok || w == 0 || h == 0 || w > 16384 || h > 16384 || body - r.at != w * h * 4) return {};
-    Image img(static_cast<int>(w), static_cast<int>(h));
-    std::memcpy(img.rgba.data(), bytes.data() + r.at, img.rgba.size());
+    Image img;
+    img.width = static_cast<int>(w);
+    img.height = static_cast<int>(h);
+    img.rgba.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at), bytes.begin() + static_cast<std::ptrdiff_t>(body));
     return img;
 }
 

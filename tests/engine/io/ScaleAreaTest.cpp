@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "engine/io/Image.h"
+
+using namespace engine;
+
+namespace {
+
+// The area average written out in doubles, one target pixel at a time:
+// each source pixel weighs by the part of it the target pixel covers, colour
+// weighs by alpha.
+Image reference(const Image& src, int sx, int sy, int sw, int sh, int dw, int dh) {
+    Image out(dw, dh);
+    double fx = static_cast<double>(sw) / dw, fy = static_cast<double>(sh) / dh;
+    for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x) {
+            double acc[4] = {0, 0, 0, 0};
+            double y0 = y * fy, y1 = (y + 1) * fy, x0 = x * fx, x1 = (x + 1) * fx;
+            for (int j = static_cast<int>(std::floor(y0)); j < std::min<double>(sh, std::ceil(y1)); ++j)
+                for (int i = static_cast<int>(std::floor(x0)); i < std::min<double>(sw, std::ceil(x1)); ++i) {
+                    double cover = (std::min<double>(x1, i + 1) - std::max<double>(x0, i)) / fx *
+                                   (std::min<double>(y1, j + 1) - std::max<double>(y0, j)) / fy;
+                    const std::uint8_t* p = src.pixel(sx + i, sy + j);
+                    double wa = cover * p[3];
+                    for (int c = 0; c < 3; ++c) acc[c] += wa * p[c];
+                    acc[3] += wa;
+                }
+            if (acc[3] <= 0) continue;
+            std::uint8_t* o = out.pixel(x, y);
+            for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>(std::lround(std::clamp(acc[c] / acc[3], 0.0, 255.0)));
+            o[3] = static_cast<std::uint8_t>(std::lround(std::clamp(acc[3], 0.0, 255.0)));
+        }
+    return out;
+}
+
+// Up, down, odd ratios, a cell out of a sheet, and pictures large enough to
+// be resampled in bands side by side.
+TEST(ScaleArea, MatchesTheAreaAverageWithinRounding) {
+    struct Case {
+        int w, h, sx, sy, sw, sh, dw, dh;
+    };
+    const Case cases[] = {
+        {40, 30, 0, 0, 40, 30, 30, 22},         {64, 64, 0, 0, 64, 64, 128, 128},
+        {90, 70, 11, 7, 50, 40, 37, 61},        {33, 33, 0, 0, 33, 33, 33, 33},
+        {1600, 960, 0, 0, 1600, 960, 1200, 720}, {700, 500, 20, 30, 600, 400, 1350, 900},
+    };
+    std::mt19937 rng(7);
+    for (const Case& c : cases) {
+        Image src(c.w, c.h);
+        // Flat patches with sharp, partly transparent borders, like the art.
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                std::uint8_t* p = src.pixel(x, y);
+                bool edge = (x / 7 + y / 5) % 3 == 0;
+                for (int k = 0; k < 3; ++k) p[k] = edge ? static_cast<std::uint8_t>(rng()) : static_cast<std::uint8_t>(40 * k + x % 9);
+                p[3] = edge ? static_cast<std::uint8_t>(rng() % 3 == 0 ? 0 : rng()) : 255;
+            }
+        Image got = scaleArea(src, c.sx, c.sy, c.sw, c.sh, c.dw, c.dh);
+        Image want = reference(src, c.sx, c.sy, c.sw, c.sh, c.dw, c.dh);
+        ASSERT_EQ(got.width, c.dw);
+        ASSERT_EQ(got.height, c.dh);
+        int worst = 0, row = -1;
+        for (size_t i = 0; i < got.rgba.size(); ++i) {
+            int d = std::abs(int(got.rgba[i]) - int(want.rgba[i]));
+            // Colour under an almost clear pixel is fragile in any precision.
+            if (i % 4 != 3 && want.rgba[i - i % 4 + 3] < 8) continue;
+            if (d > worst) {
+                worst = d;
+                row = static_cast<int>(i / 4 / static_cast<size_t>(c.dw));
+            }
+        }
+        EXPECT_LE(worst, 1) << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << ", worst in row " << row;
+    }
+}
+
+TEST(ScaleArea, RefusesCellsOutsideThePicture) {
+    Image src(10, 10);
+    EXPECT_TRUE(scaleArea(src, 5, 0, 6, 10, 4, 4).empty());
+    EXPECT_TRUE(scaleArea(src, 0, -1, 10, 10, 4, 4).empty());
+    EXPECT_TRUE(scaleArea(src, 0, 0, 10, 10, 0, 4).empty());
+    EXPECT_FALSE(scaleArea(src, 0, 0, 10, 10, 4, 4).empty());
+}
+
+}  // namespace
