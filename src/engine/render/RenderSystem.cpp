@@ -261,6 +261,30 @@ void RenderContext::triangles(const Material& m, const DrawVertex* verts, int n,
     SDL_RenderGeometry(sys_->sdl_, tex, out.data(), n, idx.data(), static_cast<int>(idx.size()));
 }
 
+bool RenderContext::coversView(const Material& m, const Vec3 (&corners)[4]) {
+    if (m.additive || m.tint().a < 1.f) return false;
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = camera_->worldToWindow(corners[i]);
+    if (!(near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x)))
+        return false;
+    if (m.mainTexture) {
+        RenderSystem::CachedTexture* tex = sys_->gpuTexture(m.mainTexture, false);
+        if (!tex || !tex->opaque) return false;
+    }
+    // Whole pixels as the software path fills them; on other renderers the
+    // edges must lie on or outside the viewport's.
+    float left = std::min(p[0].x, p[1].x), right = std::max(p[0].x, p[1].x);
+    float top = std::min(p[0].y, p[3].y), bottom = std::max(p[0].y, p[3].y);
+    if (sys_->software_) {
+        left = pixelEdge(left);
+        top = pixelEdge(top);
+        right = pixelEdge(right);
+        bottom = pixelEdge(bottom);
+    }
+    Camera::Viewport vp = camera_->viewport();
+    return left <= vp.x && top <= vp.y && right >= vp.x + vp.w && bottom >= vp.y + vp.h;
+}
+
 void RenderContext::quad(const Material& m, const Vec3 (&corners)[4], bool flipX, bool flipY) {
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = camera_->worldToWindow(corners[i]);
@@ -422,7 +446,18 @@ void RenderSystem::render(Scene& scene, const Camera& cam) {
     ++frames_;
     drawn_ = 0;
     collectDrawn(scene, keyedScratch_);
-    for (auto& [key, r] : keyedScratch_) {
+    // Drawing starts at the topmost renderer that paints the whole viewport
+    // opaquely and unmasked: nothing under it would show.
+    size_t from = keyedScratch_.size();
+    while (from > 0) {
+        Renderer* r = keyedScratch_[from - 1].second;
+        Clip c = clipFor(*r);
+        if (c.x0 <= view.x0 && c.y0 <= view.y0 && c.x1 >= view.x1 && c.y1 >= view.y1 && r->coversView(ctx)) break;
+        --from;
+    }
+    if (from > 0) --from;
+    for (size_t i = from; i < keyedScratch_.size(); ++i) {
+        Renderer* r = keyedScratch_[i].second;
         Clip c = clipFor(*r);
         if (c.empty()) continue;
         setClip(c);

@@ -86,14 +86,26 @@ Vec2 SpriteRenderer::drawnSize() const {
             m.mainTexture->height() * std::abs(m.textureScale.y) / pixelsPerUnit};
 }
 
-void SpriteRenderer::draw(RenderContext& ctx) const {
+bool SpriteRenderer::corners(Vec3 (&out)[4]) const {
     Vec2 s = drawnSize();
-    if (s.x == 0 || s.y == 0) return;
+    if (s.x == 0 || s.y == 0) return false;
     Placement at(*node());
     float x0 = -pivot.x * s.x, y0 = -pivot.y * s.y;
-    const Vec3 corners[4] = {at.apply({x0, y0, 0}), at.apply({x0 + s.x, y0, 0}), at.apply({x0 + s.x, y0 + s.y, 0}),
-                             at.apply({x0, y0 + s.y, 0})};
-    ctx.quad(material(), corners, flipX, flipY);
+    out[0] = at.apply({x0, y0, 0});
+    out[1] = at.apply({x0 + s.x, y0, 0});
+    out[2] = at.apply({x0 + s.x, y0 + s.y, 0});
+    out[3] = at.apply({x0, y0 + s.y, 0});
+    return true;
+}
+
+void SpriteRenderer::draw(RenderContext& ctx) const {
+    Vec3 c[4];
+    if (corners(c)) ctx.quad(material(), c, flipX, flipY);
+}
+
+bool SpriteRenderer::coversView(RenderContext& ctx) const {
+    Vec3 c[4];
+    return corners(c) && ctx.coversView(material(), c);
 }
 
 void LineRenderer::draw(RenderContext& ctx) const {

@@ -126,6 +126,9 @@ public:
     int sortingOrder = 0;
 
     virtual void draw(RenderContext& ctx) const = 0;
+    // Whether draw() paints the whole viewport opaquely (then what lies
+    // below is not drawn at all).
+    virtual bool coversView(RenderContext&) const { return false; }
     // Adds everything that decides what draw() puts on the screen: the
     // node's placement, the materials and the renderer's own fields.
     virtual void digest(DrawDigest& d) const;
@@ -145,7 +148,11 @@ public:
 
     Vec2 drawnSize() const;
     void draw(RenderContext& ctx) const override;
+    bool coversView(RenderContext& ctx) const override;
     void digest(DrawDigest& d) const override;
+
+private:
+    bool corners(Vec3 (&out)[4]) const;
 };
 
 // A polyline with a width at each end, start and end colours and an

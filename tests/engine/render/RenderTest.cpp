@@ -192,6 +192,58 @@ TEST_F(RenderTest, OrderDecidesWhatShowsOnTopAndHiddenRenderersAreSkipped) {
     expectNear(img, 400 + 75, 240, {255, 0, 0}, "lower order around it");
 }
 
+// Under an opaque picture covering the whole view nothing is drawn; a
+// cover that is translucent, faded, masked, short of an edge or has a
+// single clear pixel hides nothing.
+TEST_F(RenderTest, AnOpaqueFullViewCoverSkipsWhatLiesUnderIt) {
+    struct Case {
+        const char* what;
+        Color texel;
+        float tintAlpha;
+        Vec2 size;
+        bool masked, clearPixel;
+        size_t drawn;
+    };
+    const Case cases[] = {
+        {"opaque cover", {0, 0, 1, 1}, 1, {8, 4.8f}, false, false, 2},
+        {"larger than the view", {0, 0, 1, 1}, 1, {9, 6}, false, false, 2},
+        {"translucent texels", {0, 0, 1, 0.5f}, 1, {8, 4.8f}, false, false, 4},
+        {"faded by its tint", {0, 0, 1, 1}, 0.5f, {8, 4.8f}, false, false, 4},
+        {"a pixel short", {0, 0, 1, 1}, 1, {7.98f, 4.8f}, false, false, 4},
+        {"under a mask", {0, 0, 1, 1}, 1, {8, 4.8f}, true, false, 4},
+        {"one clear pixel", {0, 0, 1, 1}, 1, {8, 4.8f}, false, true, 4},
+    };
+    for (const Case& c : cases) {
+        sprite("under1", {0, 0, 0}, {2, 2}, solid(1, 1, {1, 0, 0, 1}))->sortingOrder = 0;
+        sprite("under2", {1, 0, 0}, {1, 1}, solid(1, 1, {0, 1, 0, 1}))->sortingOrder = 1;
+        Node* parent = nullptr;
+        if (c.masked) {
+            parent = Node::create("mask");
+            parent->addComponent<RectMask>()->size = {7, 4.8f};
+        }
+        auto tex = solid(4, 4, c.texel);
+        if (c.clearPixel) {
+            Image img = tex->image();
+            img.pixel(3, 3)[3] = 0;
+            tex->replace(std::move(img));
+        }
+        auto* cover = sprite("cover", {0, 0, 0}, c.size, tex, parent);
+        cover->sortingOrder = 2;
+        cover->material().color.a = c.tintAlpha;
+        sprite("over", {-2, 0, 0}, {1, 1}, solid(1, 1, {1, 1, 1, 1}))->sortingOrder = 3;
+        Image shown = frame();
+        EXPECT_EQ(system->drawnLastFrame(), c.drawn) << c.what;
+        expectNear(shown, 200, 240, {255, 255, 255}, c.what);
+        Rgb mid = at(shown, 400, 240);
+        if (c.drawn == 2) {
+            expectNear(shown, 400, 240, {0, 0, 255}, c.what);
+        } else if (c.texel.a < 1 || c.tintAlpha < 1) {
+            EXPECT_GT(mid.r, 60) << c.what << ": the red under a see-through cover shows";
+        }
+        scene.clear();
+    }
+}
+
 TEST_F(RenderTest, ChangedPixelsReachTheScreen) {
     auto tex = solid(2, 2, {1, 0, 0, 1});
     sprite("s", {0, 0, 0}, {1, 1}, tex);
