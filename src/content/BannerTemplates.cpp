@@ -4,6 +4,7 @@
 
 #include "content/Fonts.h"
 #include "content/WindowTemplates.h"
+#include "content/art/ArtCache.h"
 #include "content/art/WindowArt.h"
 #include "core/display/AnimScale.h"
 #include "core/display/DisplayObjectContainer.h"
@@ -25,7 +26,7 @@ engine::Template movingTextTemplate() {
 }
 
 FlowAds* addFlowAds() {
-    static const auto plate = engine::Texture::fromImage(makeBannerFrame(), "banner");
+    static const auto plate = artTexture("banner", [] { return makeBannerFrame(); }, "banner");
     engine::Node* n = engine::Node::create("FlowAds");
     auto* ads = n->addComponent<FlowAds>();
     ads->Fonts_link = movingTextTemplate();

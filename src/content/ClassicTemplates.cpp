@@ -123,7 +123,10 @@ SimpleButton* roundButton(DisplayObjectContainer& parent, const std::string& nam
     static std::map<std::pair<int, int>, TexturePtr> cache;
     auto& t = cache[{int(symbol), size}];
     if (!t)
-        t = texture(sheet({makeRoundButton(size, symbol, false), makeRoundButton(size, symbol, true)}), "round_button");
+        t = artTexture(
+            "round-sheet-" + std::to_string(size) + "-" + std::to_string(int(symbol)),
+            [=] { return sheet({makeRoundButton(size, symbol, false), makeRoundButton(size, symbol, true)}); },
+            "round_button");
     return button(parent, name, t, 2, float(size), float(size), layer, order, x, y);
 }
 
@@ -131,21 +134,24 @@ SimpleButton* plainButton(DisplayObjectContainer& parent, const std::string& nam
                           const std::string& layer, int order, float x, float y) {
     static std::map<std::tuple<int, int, int>, TexturePtr> cache;
     auto& t = cache[{w, h, int(color)}];
-    if (!t) t = texture(makeButtonSheet(w, h, color), "button");
+    if (!t)
+        t = artTexture("button-" + std::to_string(w) + "x" + std::to_string(h) + "-" + std::to_string(int(color)),
+                       [=] { return makeButtonSheet(w, h, color); }, "button");
     return button(parent, name, t, kButtonFrames, float(w), float(h), layer, order, x, y);
 }
 
 TexturePtr backdropTexture() {
-    static const TexturePtr t = texture(makeStageBackdrop(), "game_backdrop");
+    static const TexturePtr t = artTexture("backdrop", [] { return makeStageBackdrop(); }, "game_backdrop");
     return t;
 }
 
 // ---- the level map
 
 engine::Template levelButtonTemplate() {
-    static const TexturePtr locked = texture(makeLevelPlate(false), "level_locked"),
-                            open = texture(makeLevelPlate(true), "level_open"),
-                            plate = texture(makeScorePlate(), "score_plate"), lock = texture(makePadlock(34), "padlock");
+    static const TexturePtr locked = artTexture("level-locked", [] { return makeLevelPlate(false); }, "level_locked"),
+                            open = artTexture("level-open", [] { return makeLevelPlate(true); }, "level_open"),
+                            plate = artTexture("score-plate", [] { return makeScorePlate(); }, "score_plate"),
+                            lock = artTexture("padlock-34", [] { return makePadlock(34); }, "padlock");
     return engine::Template("LevelSelectThume", [](engine::Node* parent) {
         engine::Node* n = engine::Node::create("LevelSelectThume", parent);
         auto* hit = n->addComponent<engine::SpriteRenderer>();
@@ -182,7 +188,7 @@ engine::Template levelButtonTemplate() {
 }
 
 engine::Template pathDotTemplate() {
-    static const TexturePtr dot = texture(makePathDot(), "path_dot");
+    static const TexturePtr dot = artTexture("path-dot", [] { return makePathDot(); }, "path_dot");
     return engine::Template("SelectPoint", [](engine::Node* parent) {
         engine::Node* n = engine::Node::create("SelectPoint", parent);
         auto* p = n->addComponent<SelectPointBase>();
@@ -198,7 +204,8 @@ engine::Template pathDotTemplate() {
 }
 
 engine::Template markerTemplate() {
-    static const TexturePtr pin = texture(makeMarkerPin(), "marker_pin"), glow = texture(makeMarkerLight(), "marker_light");
+    static const TexturePtr pin = artTexture("marker-pin", [] { return makeMarkerPin(); }, "marker_pin"),
+                            glow = artTexture("marker-light", [] { return makeMarkerLight(); }, "marker_light");
     return engine::Template("YouIcon", [](engine::Node* parent) {
         engine::Node* n = engine::Node::create("YouIcon", parent);
         auto* icon = n->addComponent<LevelIcon>();
@@ -216,7 +223,7 @@ engine::Template markerTemplate() {
 }
 
 engine::Template pageLockTemplate() {
-    static const TexturePtr lock = texture(makePadlock(110), "page_lock");
+    static const TexturePtr lock = artTexture("padlock-110", [] { return makePadlock(110); }, "page_lock");
     return engine::Template("PageLock", [](engine::Node* parent) {
         engine::Node* n = engine::Node::create("PageLock", parent);
         auto* l = n->addComponent<LevelLock>();
@@ -346,7 +353,7 @@ engine::Template levelPageTemplate() {
         auto* p = n->addComponent<LevelPage>();
         // Drawn when the map first opens, not at start-up.
         static const TexturePtr land =
-            texture(cachedArt("map-bg", "", [] { return makeMapBackground(); }), "map_background");
+            cachedTexture("map-bg", "", [] { return makeMapBackground(); }, "map_background");
         art(*p, "background", land, kBackLayer, 1, 400, 240);
         p->selectThume_link = thume;
         p->selectPoint_link = dot;

@@ -57,22 +57,23 @@ struct PageArt {
 const PageArt& pageArt() {
     static const PageArt art = [] {
         PageArt a;
-        // The two big pictures of the first frame come from the content cache.
-        a.background = engine::Texture::fromImage(cachedArt("menu-bg", "", [] { return makeMenuBackground(); }),
-                                                  "menu_bg");
+        // The big pictures of the first frame come from the content cache.
+        a.background = cachedTexture("menu-bg", "", [] { return makeMenuBackground(); }, "menu_bg");
         const std::string fonts = fileStamp(glyphFontFile()) + "|" + tileFaceFontStamp();
-        a.title = engine::Texture::fromImage(cachedArt("menu-title", fonts, [] { return makeTitleArt(); }),
-                                             "menu_title");
-        a.classic = engine::Texture::fromImage(makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Green),
-                                               "mode_classic");
-        a.endless = engine::Texture::fromImage(makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Blue),
-                                               "mode_endless");
-        a.cross = engine::Texture::fromImage(makeRoundCross(), "round_cross");
-        a.spinner = engine::Texture::fromImage(makeSpinner(), "spinner");
+        a.title = cachedTexture("menu-title", fonts, [] { return makeTitleArt(); }, "menu_title");
+        a.classic = cachedTexture(
+            "mode-classic", "", [] { return makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Green); },
+            "mode_classic");
+        a.endless = cachedTexture(
+            "mode-endless", "", [] { return makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Blue); },
+            "mode_endless");
+        a.cross = artTexture("round-cross", [] { return makeRoundCross(); }, "round_cross");
+        a.spinner = artTexture("spinner", [] { return makeSpinner(); }, "spinner");
         const RoundSymbol symbols[] = {RoundSymbol::Music, RoundSymbol::Sound, RoundSymbol::Feedback,
                                        RoundSymbol::Leaderboard};
         for (int i = 0; i < 4; ++i)
-            a.round[i] = engine::Texture::fromImage(makeRoundButton(symbols[i]), "round_button");
+            a.round[i] = artTexture("menu-round-" + std::to_string(int(symbols[i])),
+                                    [s = symbols[i]] { return makeRoundButton(s); }, "round_button");
         return a;
     }();
     return art;

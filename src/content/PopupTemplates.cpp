@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/WindowTemplates.h"
+#include "content/art/ArtCache.h"
 #include "content/art/Canvas.h"
 #include "content/art/UiArt.h"
 #include "content/art/WindowArt.h"
@@ -40,8 +41,9 @@ std::vector<engine::Template> pictures(const std::array<std::string, N>& texts, 
 constexpr int kRowOverlap = 1;
 
 TexturePtr rowTexture(int height, RowPart part) {
-    return engine::Texture::fromImage(makePopupRow(height + (part == RowPart::Top ? 0 : kRowOverlap), part),
-                                      "popup_row");
+    const int h = height + (part == RowPart::Top ? 0 : kRowOverlap);
+    return artTexture("popup-row-" + std::to_string(h) + "-" + std::to_string(int(part)),
+                      [=] { return makePopupRow(h, part); }, "popup_row");
 }
 
 // A row node with its background; the background's left edge is the row's
@@ -66,8 +68,10 @@ engine::Template buttonRow(bool bottom) {
     const int h = bottom ? winButtomButton::height : wincenterbutton::height;
     static const TexturePtr centreBg = rowTexture(wincenterbutton::height, RowPart::Middle);
     static const TexturePtr bottomBg = rowTexture(winButtomButton::height, RowPart::Bottom);
-    static const TexturePtr centreFace = engine::Texture::fromImage(makeButtonSheet(150, 32, ButtonColor::Green));
-    static const TexturePtr bottomFace = engine::Texture::fromImage(makeButtonSheet(120, 32, ButtonColor::Orange));
+    static const TexturePtr centreFace =
+        artTexture("button-150x32-green", [] { return makeButtonSheet(150, 32, ButtonColor::Green); }, "button");
+    static const TexturePtr bottomFace =
+        artTexture("button-120x32-orange", [] { return makeButtonSheet(120, 32, ButtonColor::Orange); }, "button");
     static const auto labels = pictures(kPopupButtonLabels, 18, TextLook::White);
     TexturePtr bg = bottom ? bottomBg : centreBg, face = bottom ? bottomFace : centreFace;
     const float faceW = bottom ? 1.2f : 1.5f;

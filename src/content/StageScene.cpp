@@ -60,7 +60,7 @@ engine::Template emptyQuadTemplate() {
 
 void addBackdrop(engine::Node& stageNode) {
     static const auto tex =
-        engine::Texture::fromImage(cachedArt("backdrop", "", [] { return makeStageBackdrop(); }), "backdrop");
+        cachedTexture("backdrop", "", [] { return makeStageBackdrop(); }, "backdrop");
     engine::Node* n = engine::Node::create("Backdrop", &stageNode);
     auto* r = n->addComponent<engine::SpriteRenderer>();
     r->size = {kBackdropWidth / 100.0f, kBackdropHeight / 100.0f};

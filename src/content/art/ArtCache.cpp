@@ -14,6 +14,13 @@ engine::Image cachedArt(const std::string& key, const std::string& inputs,
     return engine::ImageCache::get(key, version, make);
 }
 
+std::shared_ptr<engine::Texture> cachedTexture(const std::string& key, const std::string& inputs,
+                                               std::function<engine::Image()> make, std::string name) {
+    auto tex = engine::Texture::fromImage(cachedArt(key, inputs, make), std::move(name));
+    tex->setRemake([key, inputs, make = std::move(make)] { return cachedArt(key, inputs, make); });
+    return tex;
+}
+
 std::string fileStamp(const std::string& path) {
     if (path.empty()) return {};
     std::error_code ec;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/io/Image.h"
@@ -16,6 +17,19 @@ inline constexpr const char* kArtVersion = "1";
 // (what else decides the pixels, e.g. a font file's stamp).
 engine::Image cachedArt(const std::string& key, const std::string& inputs,
                         const std::function<engine::Image()>& make);
+
+// A texture of cachedArt(key, inputs, make) that the renderer may let go
+// of while it draws from its own copies: the pixels are read back from the
+// cache (or drawn again) when needed.
+std::shared_ptr<engine::Texture> cachedTexture(const std::string& key, const std::string& inputs,
+                                               std::function<engine::Image()> make, std::string name);
+
+// cachedTexture for art that depends on nothing but its generator and
+// the arguments `key` names.
+inline std::shared_ptr<engine::Texture> artTexture(const std::string& key, std::function<engine::Image()> make,
+                                                   std::string name) {
+    return cachedTexture(key, "", std::move(make), std::move(name));
+}
 
 // Path, size and modification time of a file ("" when there is none): the
 // art drawn from it is stale once the file changes.

@@ -229,11 +229,17 @@ void App::render() {
     if (render_) render_->render(*scene_, Camera::main());
 }
 
-void App::releaseStartUpMemory() {
-    // Drawing the art at start-up leaves the heap full of freed scratch
-    // that the allocator keeps; once the game idles after its first second
-    // that memory goes back to the system.
-    if (trimmed_ || presented_ == 0 || sinceStart() < 1000) return;
+void App::releaseIdleMemory() {
+    // Pictures the renderer only draws from its own copies are let go; the
+    // allocator keeps freed memory (the start-up's scratch too) until told
+    // to give it back. Nothing of it before the first second is over, and
+    // a look at most twice a second.
+    if (!render_ || presented_ == 0 || sinceStart() < 1000) return;
+    auto now = std::chrono::steady_clock::now();
+    if (trimmed_ && now - lastRelease_ < std::chrono::milliseconds(500)) return;
+    lastRelease_ = now;
+    size_t freed = Texture::releaseIdle(std::chrono::seconds(1));
+    if (trimmed_ && freed == 0) return;
     trimmed_ = true;
 #ifdef __GLIBC__
     malloc_trim(0);
@@ -249,7 +255,7 @@ void App::frame() {
                            unsigned long long digest = render_->frameDigest(*scene_, Camera::main());
                            if (!redraw_ && digest == shownDigest_) {
                                ++unchanged_;
-                               releaseStartUpMemory();
+                               releaseIdleMemory();
                                return;
                            }
                            render();
@@ -264,6 +270,7 @@ void App::frame() {
                            shownDigest_ = digest;
                            redraw_ = false;
                            ++presented_;
+                           releaseIdleMemory();
                        }});
 }
 

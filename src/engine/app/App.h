@@ -63,7 +63,7 @@ private:
     void pumpEvents();
     void syncScreenSize();
     void render();
-    void releaseStartUpMemory();
+    void releaseIdleMemory();
 
     Options opts_;
     std::unique_ptr<Window> window_;
@@ -80,6 +80,7 @@ private:
     bool redraw_ = true;
     long long presented_ = 0, unchanged_ = 0;
     bool trimmed_ = false;  // start-up's freed memory handed back
+    std::chrono::steady_clock::time_point lastRelease_{};
     std::chrono::steady_clock::time_point started_;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -51,9 +52,81 @@ int vecClose(SDL_RWops* rw) {
 
 std::shared_ptr<Texture> Texture::fromImage(Image image, std::string name) {
     auto t = std::make_shared<Texture>();
+    t->width_ = image.width;
+    t->height_ = image.height;
     t->image_ = std::move(image);
     t->name_ = std::move(name);
     return t;
+}
+
+namespace {
+
+// Textures with a remake, for releaseIdle.
+struct Remakeable {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<Texture>> list;
+};
+Remakeable& remakeable() {
+    static auto* r = new Remakeable;  // outlives textures freed at exit
+    return *r;
+}
+
+}  // namespace
+
+const Image& Texture::image() const {
+    read_ = std::chrono::steady_clock::now();
+    if (released_) {
+        released_ = false;
+        image_ = remake_();
+        if (image_.width != width_ || image_.height != height_) {
+            // Never a different size under the same texture: sheets and
+            // sprites were cut from the first one.
+            Log::warn("texture ", name_, ": remade as ", image_.width, "x", image_.height, " instead of ", width_,
+                      "x", height_, "; shown clear");
+            image_ = Image(width_, height_);
+        }
+    }
+    return image_;
+}
+
+void Texture::replace(Image image) {
+    width_ = image.width;
+    height_ = image.height;
+    image_ = std::move(image);
+    remake_ = nullptr;
+    released_ = false;
+    ++version_;
+}
+
+void Texture::setRemake(std::function<Image()> remake) {
+    bool first = !remake_;
+    remake_ = std::move(remake);
+    if (!first || !remake_) return;
+    Remakeable& r = remakeable();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.list.push_back(weak_from_this());
+}
+
+size_t Texture::releaseIdle(std::chrono::milliseconds idle) {
+    auto now = std::chrono::steady_clock::now();
+    Remakeable& r = remakeable();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    size_t freed = 0;
+    std::erase_if(r.list, [&](const std::weak_ptr<Texture>& w) {
+        auto t = w.lock();
+        if (!t) return true;
+        if (now - t->read_ >= idle) freed += t->release();
+        return false;
+    });
+    return freed;
+}
+
+size_t Texture::release() {
+    if (!remake_ || released_ || image_.empty()) return 0;
+    size_t bytes = image_.rgba.capacity();
+    image_ = Image();
+    released_ = true;
+    return bytes;
 }
 
 std::shared_ptr<Texture> Texture::fromPngFile(const std::string& path) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,27 +25,41 @@ struct Image {
 // Pixels shared by every renderer that draws them. The GPU copy is made by
 // the render system on first use, so textures can be built before a window
 // exists and in tests without one.
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     static std::shared_ptr<Texture> fromImage(Image image, std::string name = {});
     // Null (and a log line) when the file cannot be read or decoded.
     static std::shared_ptr<Texture> fromPngFile(const std::string& path);
 
-    int width() const { return image_.width; }
-    int height() const { return image_.height; }
-    const Image& image() const { return image_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The pixels; released ones are made again first.
+    const Image& image() const;
     const std::string& name() const { return name_; }
     // Bumped on every pixel change so the GPU copy is refreshed.
     unsigned version() const { return version_; }
-    void replace(Image image) {
-        image_ = std::move(image);
-        ++version_;
-    }
+    void replace(Image image);
     // Bilinear sampling when scaled (default); off for pixel-exact sheets.
     bool smooth = true;
 
+    // A way to have the same pixels again (read back from the content
+    // cache): with one, the render system lets the pixels go while only its
+    // own copies are drawn, and image() brings them back when needed.
+    // replace() drops it.
+    void setRemake(std::function<Image()> remake);
+    bool resident() const { return !released_; }
+    // Frees the pixels of a texture that has a remake; bytes freed.
+    size_t release();
+    // Releases every texture with a remake whose pixels nobody read for
+    // `idle` (renderers draw from their own copies); bytes freed.
+    static size_t releaseIdle(std::chrono::milliseconds idle);
+
 private:
-    Image image_;
+    mutable Image image_;
+    std::function<Image()> remake_;
+    mutable bool released_ = false;
+    mutable std::chrono::steady_clock::time_point read_ = std::chrono::steady_clock::now();
+    int width_ = 0, height_ = 0;
     std::string name_;
     unsigned version_ = 0;
 };

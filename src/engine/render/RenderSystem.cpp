@@ -107,24 +107,24 @@ std::vector<Renderer*> RenderSystem::drawList(const Scene& scene) {
 }
 
 RenderSystem::CachedTexture* RenderSystem::gpuTexture(const std::shared_ptr<Texture>& t, bool upload) {
-    if (!t || t->image().empty()) return nullptr;
+    if (!t || t->width() <= 0 || t->height() <= 0) return nullptr;
     auto& e = textures_[t.get()];
     bool same = !e.owner.expired() && e.owner.lock() == t;
-    const Image& img = t->image();
     if (!e.known || !same || e.version != t->version()) {
         int w = 0, h = 0;
         if (e.tex) SDL_QueryTexture(e.tex, nullptr, nullptr, &w, &h);
-        if (e.tex && (!same || w != img.width || h != img.height)) {
+        if (e.tex && (!same || w != t->width() || h != t->height())) {
             SDL_DestroyTexture(e.tex);
             e.tex = nullptr;
         }
         e.owner = t;
         e.version = t->version();
-        e.opaque = opaquePixels(img);
+        e.opaque = opaquePixels(t->image());
         e.known = true;
         e.uploaded = false;
     }
     if (!upload || e.uploaded) return &e;
+    const Image& img = t->image();
     if (!e.tex) {
         e.tex =
             SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);

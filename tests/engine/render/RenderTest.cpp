@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -395,6 +396,47 @@ TEST_F(RenderTest, TexturedLineKeepsItsStrokeAcrossOnEverySegmentDirection) {
 }  // namespace
 
 namespace {
+
+// A remakeable picture let go after its copy at the drawn size is made:
+// the next frames draw from the copy, a new drawn size remakes it once, and
+// every frame shows what the picture itself would.
+TEST_F(RenderTest, AReleasedPictureIsDrawnTheSameAndRemadeForANewSize) {
+    open(1200, 720);
+    auto picture = [] {
+        Image img(120, 80);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 120; ++x) {
+                auto* p = img.pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(x * 2), p[1] = static_cast<std::uint8_t>(y * 3), p[2] = 60;
+                p[3] = static_cast<std::uint8_t>(x < 10 ? 0 : 255);
+            }
+        return img;
+    };
+    int made = 0;
+    auto tex = Texture::fromImage(picture(), "remade");
+    tex->setRemake([&] {
+        ++made;
+        return picture();
+    });
+    auto* s = sprite("s", {0, 0, 0}, {3, 2}, tex);
+    Image first = frame();
+    ASSERT_GT(system->scaledCopies(), 0u);
+    Texture::releaseIdle(std::chrono::milliseconds(0));
+    ASSERT_FALSE(tex->resident());
+    Image again = frame();
+    EXPECT_EQ(made, 0) << "drawn from the copy at the drawn size";
+    EXPECT_EQ(first.rgba, again.rgba);
+
+    s->size = {4, 2.5f};
+    Image larger;
+    for (int i = 0; i < 3; ++i) larger = frame();  // a size that holds gets its own copy
+    EXPECT_EQ(made, 1);
+    auto reference = Texture::fromImage(picture(), "reference");
+    s->material().mainTexture = reference;
+    for (int i = 0; i < 3; ++i) frame();
+    Image want = frame();
+    EXPECT_EQ(larger.rgba, want.rgba);
+}
 
 // A picture over the whole design area in a window half as large again:
 // every row of the picture comes out one colour across the whole width,

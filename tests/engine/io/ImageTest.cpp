@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
 #include <random>
 
 #include "engine/io/Image.h"
@@ -82,6 +83,59 @@ TEST(ScaleArea, RefusesCellsOutsideThePicture) {
     EXPECT_TRUE(scaleArea(src, 0, -1, 10, 10, 4, 4).empty());
     EXPECT_TRUE(scaleArea(src, 0, 0, 10, 10, 0, 4).empty());
     EXPECT_FALSE(scaleArea(src, 0, 0, 10, 10, 4, 4).empty());
+}
+
+}  // namespace
+
+namespace {
+
+Image gradient(int w, int h) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = img.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(x * 7), p[1] = static_cast<std::uint8_t>(y * 5), p[2] = 90, p[3] = 255;
+        }
+    return img;
+}
+
+// Released pixels come back the same from the remake; only idle textures
+// with a remake let go, and new pixels drop the remake with the old ones.
+TEST(TextureRelease, IdleRemakeableTexturesLetGoAndComeBackTheSame) {
+    int made = 0;
+    auto remakeable = Texture::fromImage(gradient(30, 20), "remakeable");
+    remakeable->setRemake([&] {
+        ++made;
+        return gradient(30, 20);
+    });
+    auto plain = Texture::fromImage(gradient(30, 20), "plain");
+    const Image before = remakeable->image();
+
+    EXPECT_EQ(Texture::releaseIdle(std::chrono::hours(1)), 0u) << "read just now";
+    EXPECT_GE(Texture::releaseIdle(std::chrono::milliseconds(0)), 30u * 20 * 4);
+    EXPECT_FALSE(remakeable->resident());
+    EXPECT_TRUE(plain->resident()) << "no way to have its pixels again";
+    EXPECT_EQ(remakeable->width(), 30);
+    EXPECT_EQ(remakeable->height(), 20);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(remakeable->image().rgba, before.rgba);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(remakeable->resident());
+
+    remakeable->replace(gradient(10, 10));
+    Texture::releaseIdle(std::chrono::milliseconds(0));
+    EXPECT_TRUE(remakeable->resident()) << "the remake made the old pixels, not these";
+    EXPECT_EQ(remakeable->width(), 10);
+}
+
+TEST(TextureRelease, ARemakeOfAnotherSizeGivesAClearPictureOfTheFirstSize) {
+    auto t = Texture::fromImage(gradient(8, 6), "shrinks");
+    t->setRemake([] { return gradient(4, 4); });
+    Texture::releaseIdle(std::chrono::milliseconds(0));
+    const Image& img = t->image();
+    ASSERT_EQ(img.width, 8);
+    ASSERT_EQ(img.height, 6);
+    for (size_t i = 3; i < img.rgba.size(); i += 4) ASSERT_EQ(img.rgba[i], 0);
 }
 
 }  // namespace
