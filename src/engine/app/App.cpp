@@ -19,6 +19,7 @@
 #include "engine/host/NativeHost.h"
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
+#include "engine/io/ImageCache.h"
 #include "engine/io/Paths.h"
 #include "engine/base/Random.h"
 #include "engine/app/Frame.h"
@@ -46,6 +47,12 @@ void installSignalHandlers() {
 }  // namespace
 
 App::App(const Options& opts) : opts_(opts), previous_(g_app), started_(std::chrono::steady_clock::now()) {
+#ifdef __GLIBC__
+    // Pictures are megabytes, made and freed on several threads: each on
+    // its own mapping goes back to the system when freed, instead of
+    // staying in the heap of the thread that happened to read it.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     g_app = this;
     Log::setLevel(opts_.logLevel);
     Random::seed(opts_.effectiveSeed());
@@ -81,6 +88,8 @@ long long App::sinceStart() const {
 }
 
 bool App::init() {
+    // The pictures of the first frame are read while the window opens.
+    ImageCache::prefetchLastStart();
     Window::Config cfg;
     cfg.headless = opts_.headless;
     cfg.width = opts_.width;
@@ -247,6 +256,12 @@ void App::releaseIdleMemory() {
 }
 
 void App::frame() {
+    struct EndStart {
+        bool first;
+        ~EndStart() {
+            if (first) ImageCache::endStart();
+        }
+    } endStart{frames_++ == 0};
     runFrame(*scene_, {[this] { pumpEvents(); },
                        [this] {
                            if (!renderEveryFrame || !render_) return;

@@ -79,6 +79,7 @@ private:
     unsigned long long shownDigest_ = 0;
     bool redraw_ = true;
     long long presented_ = 0, unchanged_ = 0;
+    long long frames_ = 0;
     bool trimmed_ = false;  // start-up's freed memory handed back
     std::chrono::steady_clock::time_point lastRelease_{};
     std::chrono::steady_clock::time_point started_;

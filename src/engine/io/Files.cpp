@@ -77,7 +77,7 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-bool replaceFile(const std::string& path, const char* data, size_t size) {
+bool replaceFile(const std::string& path, const char* data, size_t size, bool durable = true) {
     if (path.find('\0') != std::string::npos) {
         Log::error("cannot write a path containing a NUL byte");
         return false;
@@ -101,7 +101,7 @@ bool replaceFile(const std::string& path, const char* data, size_t size) {
         Log::error("cannot write ", path, ": ", std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, data, size) && (!durable || ::fsync(fd) == 0);
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -175,6 +175,10 @@ bool Files::createDir(const std::string& path) {
 
 bool Files::writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     return replaceFile(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+bool Files::writeCacheBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    return replaceFile(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(), false);
 }
 
 bool Files::writeText(const std::string& path, std::string_view text) {

@@ -23,6 +23,10 @@ public:
     // files a killed writer left are removed at the next write.
     static bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
     static bool writeText(const std::string& path, std::string_view text);
+    // writeBytes without waiting for the disk, for files that can be made
+    // again and are checked when read (after a crash one may be missing or
+    // empty, never half-written under its name).
+    static bool writeCacheBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
     static std::optional<std::string> readText(const std::string& path);
     // Renames a file that cannot be used to `path` + "." + `tag` + "-" +
     // YYYYmmdd-HHMMSS (with "-N" when that exists), so every copy set aside

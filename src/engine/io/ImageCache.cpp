@@ -1,7 +1,11 @@
 #include "engine/io/ImageCache.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <future>
+#include <map>
+#include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
@@ -10,30 +14,54 @@
 namespace engine {
 namespace {
 
-constexpr char kMagic[8] = {'D', 'L', 'I', 'M', 'G', '2', '\r', '\n'};
+constexpr char kMagic[8] = {'D', 'L', 'I', 'M', 'G', '3', '\r', '\n'};
+
+struct Read {
+    std::string version;
+    Image image;
+};
 
 struct State {
     bool enabled = true;
     int hits = 0, misses = 0;
+    std::future<std::map<std::string, Read>> reading;
+    std::map<std::string, Read> read;
+    // Keys asked for during the start, in order, and the list read at it.
+    bool starting = true;
+    std::vector<std::string> asked, lastStart;
 };
+
+constexpr const char* kStartList = "start-list";
+constexpr size_t kStartListMax = 256;
 State& state() {
     static State s;
     return s;
 }
 
-// A checksum that takes eight bytes a step: every entry is checked on every
-// start, and a screen-sized picture is megabytes.
-std::uint64_t checksum(const std::uint8_t* p, size_t n) {
+// A checksum that takes 32 bytes a step in four independent lanes: every
+// entry is checked on every start, and a screen-sized picture is megabytes.
+// Each step is a bijection of its lane for a given word, so any one changed
+// word changes the result.
+std::uint64_t checksum(const std::uint8_t* p, size_t n, std::uint64_t seed) {
     constexpr std::uint64_t k1 = 0x9e3779b97f4a7c15ull, k2 = 0xc2b2ae3d27d4eb4full;
-    std::uint64_t h = 0x27d4eb2f165667c5ull ^ n;
+    auto rotl = [](std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); };
+    auto step = [&](std::uint64_t h, std::uint64_t w) { return rotl(h ^ (w * k1), 31) * k2; };
+    std::uint64_t lane[4] = {seed ^ n, seed + k1, seed ^ k2, seed - k1};
     size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (int j = 0; j < 4; ++j) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i + 8 * j, 8);
+            lane[j] = step(lane[j], w);
+        }
+    std::uint64_t h = lane[0];
+    for (int j = 1; j < 4; ++j) h = step(h, lane[j]);
     for (; i + 8 <= n; i += 8) {
         std::uint64_t w;
         std::memcpy(&w, p + i, 8);
-        h ^= w * k1;
-        h = ((h << 31) | (h >> 33)) * k2;
+        h = step(h, w);
     }
-    for (; i < n; ++i) h = (h ^ p[i]) * k1;
+    for (; i < n; ++i) h = step(h, p[i]);
     h ^= h >> 29;
     h *= k2;
     return h ^ (h >> 32);
@@ -45,33 +73,11 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 void put64(std::vector<std::uint8_t>& out, std::uint64_t v) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-
-// Reads little-endian fields off a byte buffer; every read checks bounds.
-struct Reader {
-    const std::vector<std::uint8_t>& b;
-    size_t at = 0;
-    bool ok = true;
-    std::uint64_t get(int bytes) {
-        if (!ok || b.size() - at < static_cast<size_t>(bytes)) {
-            ok = false;
-            return 0;
-        }
-        std::uint64_t v = 0;
-        for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(b[at + i]) << (8 * i);
-        at += static_cast<size_t>(bytes);
-        return v;
-    }
-    std::string text() {
-        std::uint64_t n = get(4);
-        if (!ok || b.size() - at < n) {
-            ok = false;
-            return {};
-        }
-        std::string s(reinterpret_cast<const char*>(b.data() + at), n);
-        at += n;
-        return s;
-    }
-};
+std::uint64_t get(const std::uint8_t* p, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+    return v;
+}
 
 bool plainKey(const std::string& key) {
     if (key.empty() || key.size() > 100 || key[0] == '.') return false;
@@ -80,35 +86,65 @@ bool plainKey(const std::string& key) {
     return true;
 }
 
+// The pixels first, so a read entry becomes the picture without a copy;
+// then the key, the version, their lengths, the size, the magic and a
+// checksum over everything before it.
+constexpr size_t kTail = 4 + 4 + 4 + 4 + sizeof kMagic + 8;
+
 std::vector<std::uint8_t> encode(const std::string& key, const std::string& version, const Image& img) {
-    std::vector<std::uint8_t> out(kMagic, kMagic + sizeof kMagic);
-    put32(out, static_cast<std::uint32_t>(key.size()));
+    std::vector<std::uint8_t> out;
+    out.reserve(img.rgba.size() + key.size() + version.size() + kTail);
+    out.insert(out.end(), img.rgba.begin(), img.rgba.end());
     out.insert(out.end(), key.begin(), key.end());
-    put32(out, static_cast<std::uint32_t>(version.size()));
     out.insert(out.end(), version.begin(), version.end());
+    put32(out, static_cast<std::uint32_t>(key.size()));
+    put32(out, static_cast<std::uint32_t>(version.size()));
     put32(out, static_cast<std::uint32_t>(img.width));
     put32(out, static_cast<std::uint32_t>(img.height));
-    out.insert(out.end(), img.rgba.begin(), img.rgba.end());
-    put64(out, checksum(out.data(), out.size()));
+    out.insert(out.end(), kMagic, kMagic + sizeof kMagic);
+    put64(out, checksum(out.data(), out.size(), 0));
     return out;
 }
 
-// The cached picture, or empty when the entry is not one for this key and
-// version, or is damaged in any way.
-Image decode(const std::vector<std::uint8_t>& bytes, const std::string& key, const std::string& version) {
-    if (bytes.size() < sizeof kMagic + 8 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return {};
-    size_t body = bytes.size() - 8;
-    Reader sum{bytes, body};
-    if (sum.get(8) != checksum(bytes.data(), body)) return {};
-    Reader r{bytes, sizeof kMagic};
-    if (r.text() != key || r.text() != version) return {};
-    std::uint64_t w = r.get(4), h = r.get(4);
-    if (!r.ok || w == 0 || h == 0 || w > 16384 || h > 16384 || body - r.at != w * h * 4) return {};
-    Image img;
-    img.width = static_cast<int>(w);
-    img.height = static_cast<int>(h);
-    img.rgba.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at), bytes.begin() + static_cast<std::ptrdiff_t>(body));
-    return img;
+// The cached picture (taking the bytes over) and the version it was made
+// for, or an empty picture when the entry is not one for this key or is
+// damaged in any way.
+Read decode(std::vector<std::uint8_t>& bytes, const std::string& key) {
+    if (bytes.size() < kTail) return {};
+    const std::uint8_t* tail = bytes.data() + bytes.size() - kTail;
+    if (std::memcmp(tail + 16, kMagic, sizeof kMagic) != 0) return {};
+    const size_t body = bytes.size() - 8;
+    if (get(bytes.data() + body, 8) != checksum(bytes.data(), body, 0)) return {};
+    const std::uint64_t keyLength = get(tail, 4), versionLength = get(tail + 4, 4);
+    const std::uint64_t w = get(tail + 8, 4), h = get(tail + 12, 4);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384 || keyLength != key.size()) return {};
+    const std::uint64_t pixels = w * h * 4;
+    if (bytes.size() != pixels + keyLength + versionLength + kTail) return {};
+    const char* names = reinterpret_cast<const char*>(bytes.data() + pixels);
+    if (key.compare(0, key.size(), names, keyLength) != 0) return {};
+    Read out;
+    out.version.assign(names + keyLength, versionLength);
+    out.image.width = static_cast<int>(w);
+    out.image.height = static_cast<int>(h);
+    bytes.resize(static_cast<size_t>(pixels));
+    out.image.rgba = std::move(bytes);
+    return out;
+}
+
+Read readEntry(const std::string& dir, const std::string& key) {
+    std::string path = dir + "/" + key + ".img";
+    if (!Files::fileExists(path)) return {};
+    auto bytes = Files::readBytes(path);
+    if (!bytes) return {};
+    Read r = decode(*bytes, key);
+    if (r.image.empty()) Log::debug("content cache: ", key, " is damaged; drawing it again");
+    return r;
+}
+
+// Waits for the reads prefetch started.
+void collect(State& st) {
+    if (!st.reading.valid()) return;
+    for (auto& [key, r] : st.reading.get()) st.read[key] = std::move(r);
 }
 
 }  // namespace
@@ -116,27 +152,69 @@ Image decode(const std::vector<std::uint8_t>& bytes, const std::string& key, con
 Image ImageCache::get(const std::string& key, const std::string& version, const std::function<Image()>& make) {
     State& st = state();
     if (!st.enabled || !plainKey(key)) return make();
-    std::string path = Paths::contentCacheDir() + "/" + key + ".img";
-    if (Files::fileExists(path)) {
-        if (auto bytes = Files::readBytes(path)) {
-            Image img = decode(*bytes, key, version);
-            if (!img.empty()) {
-                ++st.hits;
-                return img;
-            }
-            Log::debug("content cache: ", key, " is stale or damaged; drawing it again");
+    if (st.starting && st.asked.size() < kStartListMax &&
+        std::find(st.asked.begin(), st.asked.end(), key) == st.asked.end())
+        st.asked.push_back(key);
+    collect(st);
+    if (auto it = st.read.find(key); it != st.read.end()) {
+        Read r = std::move(it->second);
+        st.read.erase(it);
+        if (!r.image.empty() && r.version == version) {
+            ++st.hits;
+            return std::move(r.image);
         }
     }
+    const std::string dir = Paths::contentCacheDir();
+    Read r = readEntry(dir, key);
+    if (!r.image.empty() && r.version == version) {
+        ++st.hits;
+        return std::move(r.image);
+    }
+    if (!r.version.empty()) Log::debug("content cache: ", key, " is stale; drawing it again");
     ++st.misses;
     Image img = make();
-    if (!img.empty()) Files::writeBytes(path, encode(key, version, img));
+    if (!img.empty()) Files::writeCacheBytes(dir + "/" + key + ".img", encode(key, version, img));
     return img;
+}
+
+void ImageCache::prefetchLastStart() {
+    State& st = state();
+    if (!st.enabled || st.reading.valid()) return;
+    const std::string dir = Paths::contentCacheDir();
+    st.lastStart.clear();
+    if (auto text = Files::readText(dir + "/" + kStartList)) {
+        std::istringstream lines(*text);
+        for (std::string k; std::getline(lines, k) && st.lastStart.size() < kStartListMax;)
+            if (plainKey(k)) st.lastStart.push_back(k);
+    }
+    if (st.lastStart.empty()) return;
+    st.reading = std::async(std::launch::async, [dir, keys = st.lastStart] {
+        std::map<std::string, Read> out;
+        for (const std::string& k : keys) out[k] = readEntry(dir, k);
+        return out;
+    });
+}
+
+void ImageCache::endStart() {
+    State& st = state();
+    if (!st.starting) return;
+    st.starting = false;
+    collect(st);
+    st.read.clear();
+    if (!st.enabled || st.asked == st.lastStart || st.asked.empty()) return;
+    std::string text;
+    for (const std::string& k : st.asked) text += k + "\n";
+    const std::string dir = Paths::contentCacheDir();
+    Files::writeCacheBytes(dir + "/" + kStartList, {text.begin(), text.end()});
 }
 
 void ImageCache::setEnabled(bool on) { state().enabled = on; }
 bool ImageCache::enabled() { return state().enabled; }
 int ImageCache::hits() { return state().hits; }
 int ImageCache::misses() { return state().misses; }
-void ImageCache::reset() { state() = State{}; }
+void ImageCache::reset() {
+    collect(state());
+    state() = State{};
+}
 
 }  // namespace engine

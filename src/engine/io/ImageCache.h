@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/io/Image.h"
 
@@ -19,6 +20,14 @@ public:
     // keys bypass the cache. `version` names what decides the pixels (the
     // generator's version and anything it depends on).
     static Image get(const std::string& key, const std::string& version, const std::function<Image()>& make);
+    // Starts reading, on a worker thread, the entries the last start asked
+    // for (kept in the cache folder), so they are read while the window
+    // opens; get() takes a read picture when its version matches (waiting
+    // for the reads if need be) and otherwise goes its usual way.
+    static void prefetchLastStart();
+    // The start is over: what it asked for is kept for the next one, and
+    // read pictures nobody asked for are dropped.
+    static void endStart();
     // Off: every get() calls `make` and nothing is read or written.
     static void setEnabled(bool on);
     static bool enabled();

@@ -56,15 +56,25 @@ TEST_F(ImageCacheTest, EntriesAreReadBackAndMadeAgainWhenStaleOrDamaged) {
     EXPECT_EQ(get("face-1", "v2", 99).rgba, picture(20).rgba) << "and was rewritten";
     EXPECT_EQ(made, 2);
 
-    // Every kind of damage: a flipped pixel byte, a cut file, an empty
-    // file, another entry's file under this name, junk.
+    // Every kind of damage: a flipped byte in the first and in the last
+    // pixel and in the version, a cut file, an empty file, another entry's
+    // file under this name, junk.
     auto bytes = *Files::readBytes(entry("face-1"));
-    std::vector<std::uint8_t> flipped = bytes;
-    flipped[flipped.size() - 12] ^= 0x40;
+    auto flip = [&](size_t at) {
+        std::vector<std::uint8_t> b = bytes;
+        b[at] ^= 0x40;
+        return b;
+    };
     get("face-2", "v2", 30);
     auto other = *Files::readBytes(entry("face-2"));
-    const std::vector<std::uint8_t> damaged[] = {
-        flipped, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 30), {}, other, {'j', 'u', 'n', 'k'}};
+    const std::vector<std::uint8_t> damaged[] = {flip(0),
+                                                 flip(23),
+                                                 flip(24 + 6 + 1),
+                                                 std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 30),
+                                                 std::vector<std::uint8_t>(bytes.begin() + 1, bytes.end()),
+                                                 {},
+                                                 other,
+                                                 {'j', 'u', 'n', 'k'}};
     for (const auto& d : damaged) {
         ASSERT_TRUE(Files::writeBytes(entry("face-1"), d));
         int before = made;
@@ -86,6 +96,39 @@ TEST_F(ImageCacheTest, EntriesAreReadBackAndMadeAgainWhenStaleOrDamaged) {
     int before = made;
     get("face-1", "v2");
     EXPECT_EQ(made, before + 1);
+}
+
+// A start keeps the keys it asked for; the next start reads them ahead and
+// hands them out as usual: the right version from the cache, another
+// version made again. A damaged list is ignored.
+TEST_F(ImageCacheTest, TheNextStartReadsAheadWhatTheLastStartAskedFor) {
+    get("menu-bg", "v1", 10);
+    get("title", "v1", 20);
+    get("menu-bg", "v1", 10);
+    ImageCache::endStart();
+    get("later", "v1", 30);  // after the start: not on the list
+    ImageCache::endStart();
+    auto list = Files::readText(Paths::contentCacheDir() + "/start-list");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(*list, "menu-bg\ntitle\n");
+
+    for (int start = 0; start < 2; ++start) {
+        ImageCache::reset();
+        made = 0;
+        ImageCache::prefetchLastStart();
+        EXPECT_EQ(get("menu-bg", "v1", 99).rgba, picture(10).rgba);
+        EXPECT_EQ(get("title", "v2", 21 + start).rgba, picture(21).rgba)
+            << "a read entry of another version is made again, and the remade one read next time";
+        EXPECT_EQ(made, start == 0 ? 1 : 0);
+        ImageCache::endStart();
+    }
+
+    ASSERT_TRUE(Files::writeText(Paths::contentCacheDir() + "/start-list", "../escape\n\n\x01junk\nmenu-bg\n"));
+    ImageCache::reset();
+    made = 0;
+    ImageCache::prefetchLastStart();
+    EXPECT_EQ(get("menu-bg", "v1", 99).rgba, picture(10).rgba);
+    EXPECT_EQ(made, 0);
 }
 
 }  // namespace
