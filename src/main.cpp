@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
         case engine::Options::Outcome::Run:
             break;
     }
-    duolink::prepareContent();
     engine::App app(opts);
+    duolink::prepareContent();
     if (!app.init()) return 1;
     duolink::LevelConfig::SetLevelFileOverride(opts.levels);
     duolink::Constant::SetContentServer(opts.contentServer);

@@ -75,4 +75,16 @@ TEST_F(WindowScriptTest, HeadlessRunsNeitherReadNorWriteTheWindowKeys) {
     EXPECT_EQ(h["window"]["height"], 480);
 }
 
+// Every frame of a scripted run in a real window is drawn on the software
+// renderer: through the map, the prepare window, a round and the pause
+// window the game keeps running and ends as the script says.
+TEST_F(WindowScriptTest, ARoundIsDrawnFrameByFrameThroughItsWindows) {
+    const auto s = run("wait 1.5\ntapname AdventureButton\nwait 1.5\ntaplevel 1\nwait 1.8\ntapname PlayBtn\n"
+                       "wait 2\ntapname PausedBtn\nwait 1\n",
+                       "--size 1200x720");
+    ASSERT_FALSE(s.is_discarded());
+    EXPECT_EQ(s["page"], "MainPage");
+    EXPECT_EQ(s["windows"], nlohmann::json::array({"PausedWin"}));
+}
+
 }  // namespace

@@ -48,10 +48,10 @@ void installSignalHandlers() {
 
 App::App(const Options& opts) : opts_(opts), previous_(g_app), started_(std::chrono::steady_clock::now()) {
 #ifdef __GLIBC__
-    // Pictures are megabytes, made and freed on several threads: each on
-    // its own mapping goes back to the system when freed, instead of
-    // staying in the heap of the thread that happened to read it.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // Pictures are megabytes, made and freed on several threads: in one
+    // heap, what a worker read and the main thread freed goes back to the
+    // system at the next trim instead of staying in the worker's own heap.
+    mallopt(M_ARENA_MAX, 1);
 #endif
     g_app = this;
     Log::setLevel(opts_.logLevel);
@@ -256,12 +256,6 @@ void App::releaseIdleMemory() {
 }
 
 void App::frame() {
-    struct EndStart {
-        bool first;
-        ~EndStart() {
-            if (first) ImageCache::endStart();
-        }
-    } endStart{frames_++ == 0};
     runFrame(*scene_, {[this] { pumpEvents(); },
                        [this] {
                            if (!renderEveryFrame || !render_) return;
@@ -270,7 +264,6 @@ void App::frame() {
                            unsigned long long digest = render_->frameDigest(*scene_, Camera::main());
                            if (!redraw_ && digest == shownDigest_) {
                                ++unchanged_;
-                               releaseIdleMemory();
                                return;
                            }
                            render();
@@ -285,8 +278,11 @@ void App::frame() {
                            shownDigest_ = digest;
                            redraw_ = false;
                            ++presented_;
-                           releaseIdleMemory();
                        }});
+    // What the first frame asked of the content cache is the next start's
+    // read-ahead.
+    if (frames_++ == 0) ImageCache::endStart();
+    releaseIdleMemory();
 }
 
 bool App::screenshot(const std::string& path) {
