@@ -42,28 +42,54 @@ public:
     void addRiffleNum() override {}
 };
 
+// A headless window of the benchmark's size (its two arguments) with its
+// render system, the camera, the fixed clock and the design frame set as a
+// scripted run has them; the camera and the layers are reset after.
+struct BenchWindow {
+    explicit BenchWindow(benchmark::State& state)
+        : window(config(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
+        engine::Log::setLevel(engine::LogLevel::Warn);
+        if (!window.ok()) {
+            state.SkipWithError("no headless window");
+            return;
+        }
+        render = std::make_unique<engine::RenderSystem>(window.renderer());
+        engine::Camera::main().setScreenSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        engine::Time::useManualClock();
+        engine::Time::reset();
+        Corvane::Core::Utils::Geom::CoordinateSystem::Reinit(800, 480);
+    }
+    ~BenchWindow() {
+        render.reset();
+        engine::Camera::main().reset();
+        engine::SortingLayers::setOrder({"Default"});
+    }
+    static engine::Window::Config config(int w, int h) {
+        engine::Window::Config cfg;
+        cfg.headless = true;
+        cfg.width = w;
+        cfg.height = h;
+        return cfg;
+    }
+    // Draws the scene and presents it.
+    void draw(engine::Scene& scene) {
+        render->render(scene, engine::Camera::main());
+        SDL_RenderPresent(window.renderer());
+    }
+
+    engine::Window window;
+    std::unique_ptr<engine::RenderSystem> render;
+};
+
 // A full 14 x 7 board (level 21) on the real stage and art, one game frame
 // (passes, then drawing on the software renderer) per iteration, in a
 // window of the given size. `still`: the board paused after its deal has
 // settled, each iteration what the loop does while nothing moves (the
 // frame step and the frame digest; drawing only when the digest changes).
 void boardFrame(benchmark::State& state, bool still) {
-    engine::Log::setLevel(engine::LogLevel::Warn);
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    engine::Window::Config cfg;
-    cfg.headless = true;
-    cfg.width = w;
-    cfg.height = h;
-    engine::Window window(cfg);
-    if (!window.ok()) {
-        state.SkipWithError("no headless window");
-        return;
-    }
-    engine::RenderSystem render(window.renderer());
-    engine::Camera::main().setScreenSize(w, h);
-    engine::Time::useManualClock();
-    engine::Time::reset();
-    Corvane::Core::Utils::Geom::CoordinateSystem::Reinit(800, 480);
+    BenchWindow bench(state);
+    if (!bench.render) return;
+    engine::RenderSystem& render = *bench.render;
     duolink::GameConfig::reset();
     if (!duolink::LevelConfig::LoadLevelFile(duolink::LevelConfig::LevelFilePath())) {
         state.SkipWithError("no level file");
@@ -90,8 +116,7 @@ void boardFrame(benchmark::State& state, bool still) {
                 shown = d;
                 ++drawnFrames;
             }
-            render.render(scene, engine::Camera::main());
-            SDL_RenderPresent(window.renderer());
+            bench.draw(scene);
         };
         frame();
         if (still) {
@@ -116,8 +141,6 @@ void boardFrame(benchmark::State& state, bool still) {
     duolink::GameConfig::reset();
     duolink::LevelConfig::reset();
     duolink::Data::reset();
-    engine::Camera::main().reset();
-    engine::SortingLayers::setOrder({"Default"});
 }
 void BM_BoardFrame14x7(benchmark::State& state) { boardFrame(state, false); }
 BENCHMARK(BM_BoardFrame14x7)->Args({800, 480})->Args({1200, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -130,22 +153,9 @@ BENCHMARK(BM_StillBoardFrame14x7)->Args({1200, 720})->Unit(benchmark::kMicroseco
 // With `transition` the panel scales in and out over 20 frames as a window
 // opening does, so every frame draws it at a new size.
 void pageFrame(benchmark::State& state, bool transition) {
-    engine::Log::setLevel(engine::LogLevel::Warn);
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    engine::Window::Config cfg;
-    cfg.headless = true;
-    cfg.width = w;
-    cfg.height = h;
-    engine::Window window(cfg);
-    if (!window.ok()) {
-        state.SkipWithError("no headless window");
-        return;
-    }
-    engine::RenderSystem render(window.renderer());
-    engine::Camera::main().setScreenSize(w, h);
-    engine::Time::useManualClock();
-    engine::Time::reset();
-    Corvane::Core::Utils::Geom::CoordinateSystem::Reinit(800, 480);
+    BenchWindow bench(state);
+    if (!bench.render) return;
+    engine::RenderSystem& render = *bench.render;
     {
         engine::Scene scene;
         auto* stage = duolink::content::buildStage();
@@ -175,8 +185,7 @@ void pageFrame(benchmark::State& state, bool transition) {
                 panel->setLocalScale({k, k, 1});
             }
             engine::runFrame(scene);
-            render.render(scene, engine::Camera::main());
-            SDL_RenderPresent(window.renderer());
+            bench.draw(scene);
         };
         frame();
         for (auto _ : state) frame();
@@ -184,8 +193,6 @@ void pageFrame(benchmark::State& state, bool transition) {
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["drawn"] = static_cast<double>(render.drawnLastFrame());
     }
-    engine::Camera::main().reset();
-    engine::SortingLayers::setOrder({"Default"});
 }
 
 void BM_PageFrame(benchmark::State& state) { pageFrame(state, false); }

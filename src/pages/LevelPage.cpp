@@ -83,23 +83,14 @@ void LevelPage::OnInit(int index) {
     if (auto* b = BackButton.get()) addChild(b, false);
     if (auto* b = flipPrev.get()) addChild(b, false);
     if (auto* b = flipNext.get()) addChildAdapte(b, false);
-    if (auto* holder = YouHighTxt.get()) {
-        auto* st = stage();
-        engine::Node* n = st ? st->GetInstantiateObject("Font") : nullptr;
-        if (auto* t = n ? n->getComponent<Corvane::Core::Fonts::ImageText>() : nullptr) {
-            holder->addChild(t, true);
-            t->SetFlashPostion(0, 0);
-            t->Init("font1", "You HighScore:",
-                    engine::Table{{"offY", -14.0},
-                                  {"upToLowdifference", 0.0},
-                                  {"fontWidth", 19.0},
-                                  {"sortLayer", std::string("GroundLayer")},
-                                  {"sortId", 9.0},
-                                  {"align", double(Corvane::Core::Fonts::ImageText::alignCenter)}});
-        } else if (n) {
-            n->destroy();
-        }
-    }
+    using Corvane::Core::Fonts::ImageText;
+    ImageText::Put(stage(), YouHighTxt.get(), "font1", "You HighScore:",
+                   engine::Table{{"offY", -14.0},
+                                 {"upToLowdifference", 0.0},
+                                 {"fontWidth", 19.0},
+                                 {"sortLayer", std::string("GroundLayer")},
+                                 {"sortId", 9.0},
+                                 {"align", double(ImageText::alignCenter)}});
     if (auto* n = levelHighScore.get()) n->init();
     bindButtons(true);
     if (!FrameworkFlags::IsPortrait) ThumeMove_x = maxClip_x - ScreenAdaptation::clip_flash_width;

@@ -7,7 +7,6 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/base/Random.h"
-#include "engine/scene/Node.h"
 
 namespace duolink {
 
@@ -77,29 +76,13 @@ void StripPage::BackHandle() {
 
 void StripPage::caption(Corvane::Core::Display::DisplayObjectContainer* holder, const std::string& text,
                         const engine::Table& extra) {
-    if (!holder) return;
-    auto* st = stage();
-    engine::Node* n = st ? st->GetInstantiateObject("Font") : nullptr;
-    auto* t = n ? n->getComponent<ImageText>() : nullptr;
-    if (!t) {
-        if (n) n->destroy();
-        return;
-    }
-    holder->addChild(t, true);
-    t->SetFlashPostion(0, 0);
     engine::Table para = {{"offY", -14.0},
                           {"fontWidth", 14.0},
                           {"sortLayer", std::string("GroundLayer")},
                           {"sortId", 3.0},
                           {"align", double(ImageText::alignCenter)}};
     for (const auto& [k, v] : extra.entries) para.set(k, v);
-    if (para.has("rowWidth")) {
-        // Wrapped rows break between words.
-        t->ReadPara(para);
-        t->Init("font1", t->WrapAtSpaces(text), para);
-    } else {
-        t->Init("font1", text, para);
-    }
+    ImageText::Put(stage(), holder, "font1", text, para);
 }
 
 void StripPage::NamedControls(NamedControlList& out) const {

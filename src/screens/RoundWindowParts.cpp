@@ -7,7 +7,6 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/base/Random.h"
-#include "engine/scene/Node.h"
 #include "platform/FlowAds.h"
 #include "sound/SoundManage.h"
 
@@ -36,23 +35,7 @@ void putText(const Corvane::Core::Display::DisplayObject& window,
 void putText(const Corvane::Core::Display::DisplayObject& window,
              Corvane::Core::Display::DisplayObjectContainer* holder, const std::string& text,
              const engine::Table& para) {
-    if (!holder) return;
-    Corvane::Core::Display::Stage* stage = window.stage();
-    engine::Node* n = stage ? stage->GetInstantiateObject("Font") : nullptr;
-    auto* t = n ? n->getComponent<ImageText>() : nullptr;
-    if (!t) {
-        if (n) n->destroy();
-        return;
-    }
-    holder->addChild(t, true);
-    t->SetFlashPostion(0, 0);
-    // Wrapped lines break between words.
-    if (para.has("rowWidth")) {
-        t->ReadPara(para);
-        t->Init("font1", t->WrapAtSpaces(text), para);
-    } else {
-        t->Init("font1", text, para);
-    }
+    ImageText::Put(window.stage(), holder, "font1", text, para);
 }
 
 void buttonSound(const Corvane::Core::Display::DisplayObject& from) {

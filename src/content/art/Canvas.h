@@ -36,6 +36,19 @@ engine::Image imageFromCairo(cairo_surface_t* surface);
 // A new ARGB32 surface holding the image; the caller destroys it.
 cairo_surface_t* cairoFromImage(const engine::Image& image);
 
+// A colour in cairo's 0..1 channels.
+struct Rgb {
+    double r, g, b;
+};
+inline Rgb shade(Rgb c, double k) { return {c.r * k, c.g * k, c.b * k}; }
+inline Rgb mix(Rgb a, Rgb b, double k) {
+    return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k};
+}
+inline void source(cairo_t* cr, Rgb c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
+inline void stop(cairo_pattern_t* p, double at, Rgb c, double a = 1) {
+    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, a);
+}
+
 // Adds a rounded-rectangle path.
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 

@@ -8,12 +8,6 @@
 namespace duolink::content {
 namespace {
 
-struct Rgb {
-    double r, g, b;
-};
-void stop(cairo_pattern_t* p, double at, Rgb c, double a = 1) {
-    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, a);
-}
 void glowDot(cairo_t* cr, double x, double y, double r, Rgb c, double a) {
     if (a <= 0 || r <= 0) return;
     cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);

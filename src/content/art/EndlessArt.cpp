@@ -7,13 +7,8 @@
 namespace duolink::content {
 namespace {
 
-struct Rgb {
-    double r, g, b;
-};
 constexpr Rgb kBrown{0.36, 0.22, 0.12};
 
-void source(cairo_t* cr, Rgb c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
-void stop(cairo_pattern_t* p, double at, Rgb c) { cairo_pattern_add_color_stop_rgb(p, at, c.r, c.g, c.b); }
 
 // Fills the current path with a vertical gradient and strokes it brown.
 void fillOutlined(cairo_t* cr, double top, double bottom, Rgb light, Rgb dark, double line) {

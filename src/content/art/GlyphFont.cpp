@@ -29,7 +29,7 @@ constexpr Scheme kFont2{{1, 0.94, 0.42}, {1.0, 0.55, 0.10}, {0.40, 0.18, 0.04}, 
 cairo_surface_t* glyphMask(TTF_Font* font, char c) {
     SDL_Surface* s = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
     if (!s) return nullptr;
-    engine::Image img = imageFromSurface(s);
+    engine::Image img = engine::imageFromSurface(s);
     SDL_FreeSurface(s);
     if (img.empty()) return nullptr;
     return cairoFromImage(img);

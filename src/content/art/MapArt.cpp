@@ -8,14 +8,6 @@
 namespace duolink::content {
 namespace {
 
-struct Rgb {
-    double r, g, b;
-};
-
-void stop(cairo_pattern_t* p, double at, Rgb c, double a = 1) {
-    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, a);
-}
-void source(cairo_t* cr, Rgb c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
 
 constexpr Rgb kBrown{0.42, 0.22, 0.08};
 constexpr Rgb kCream{1.0, 0.97, 0.88};

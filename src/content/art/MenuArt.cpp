@@ -14,9 +14,6 @@
 namespace duolink::content {
 namespace {
 
-struct Rgb {
-    double r, g, b;
-};
 constexpr Rgb kBrown{0.36, 0.20, 0.08};
 constexpr Rgb kRimLight{0.93, 0.68, 0.36};
 constexpr Rgb kRimDark{0.70, 0.43, 0.17};
@@ -24,10 +21,6 @@ constexpr Rgb kCreamTop{1.0, 0.98, 0.90};
 constexpr Rgb kCreamBottom{0.98, 0.89, 0.70};
 constexpr Rgb kCrossRed{0.88, 0.18, 0.16};
 
-void source(cairo_t* cr, Rgb c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
-void stop(cairo_pattern_t* p, double at, Rgb c, double a = 1) {
-    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, a);
-}
 
 // Fills or paints with a pattern, then destroys it.
 template <class F>
@@ -45,7 +38,7 @@ cairo_surface_t* textMask(const std::string& path, int size, int outline, const 
     if (outline > 0) TTF_SetFontOutline(font.get(), outline);
     SDL_Surface* s = TTF_RenderUTF8_Blended(font.get(), text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return nullptr;
-    engine::Image img = imageFromSurface(s);
+    engine::Image img = engine::imageFromSurface(s);
     SDL_FreeSurface(s);
     return img.empty() ? nullptr : cairoFromImage(img);
 }

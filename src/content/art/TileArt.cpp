@@ -62,20 +62,8 @@ constexpr char32_t kFaces[kTileTypeCount] = {
 // The size of the emoji font's colour bitmap strike.
 constexpr int kEmojiStrike = 109;
 
-struct Rgb {
-    double r, g, b;
-};
-
-Rgb shade(Rgb c, double k) { return {c.r * k, c.g * k, c.b * k}; }
-Rgb mix(Rgb a, Rgb b, double k) {
-    return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k};
-}
 constexpr Rgb kWhite{1, 1, 1};
 
-void setRgb(cairo_t* cr, Rgb c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
-void stop(cairo_pattern_t* p, double at, Rgb c, double a = 1) {
-    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, a);
-}
 
 // The body of a tile: a darker rim as its thickness below, a face with a
 // soft vertical gradient, a light inner bevel and a gloss on the top.
@@ -236,9 +224,9 @@ engine::Image fallbackFace(int type) {
     const Rgb c{0.5 + 0.45 * std::cos(6.2832 * hue), 0.5 + 0.45 * std::cos(6.2832 * (hue - 0.333)),
                 0.5 + 0.45 * std::cos(6.2832 * (hue - 0.667))};
     cairo_arc(cr, size / 2.0, size / 2.0, size / 2.0 - 4, 0, 2 * M_PI);
-    setRgb(cr, c);
+    source(cr, c);
     cairo_fill_preserve(cr);
-    setRgb(cr, shade(c, 0.6));
+    source(cr, shade(c, 0.6));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
     cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
@@ -247,7 +235,7 @@ engine::Image fallbackFace(int type) {
     cairo_text_extents_t ext;
     cairo_text_extents(cr, label.c_str(), &ext);
     cairo_move_to(cr, (size - ext.width) / 2 - ext.x_bearing, (size - ext.height) / 2 - ext.y_bearing);
-    setRgb(cr, kWhite);
+    source(cr, kWhite);
     cairo_show_text(cr, label.c_str());
     return canvas.image();
 }
@@ -328,7 +316,7 @@ std::vector<engine::Image> makeTileFaces() {
         if (font && TTF_GlyphIsProvided32(font.get(), kFaces[type - 1])) {
             SDL_Surface* s =
                 TTF_RenderGlyph32_Blended(font.get(), kFaces[type - 1], SDL_Color{255, 255, 255, 255});
-            face = fitFace(imageFromSurface(s));
+            face = fitFace(engine::imageFromSurface(s));
             if (s) SDL_FreeSurface(s);
         }
         if (face.empty()) {

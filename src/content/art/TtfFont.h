@@ -25,7 +25,4 @@ private:
     TTF_Font* font_ = nullptr;
 };
 
-// Straight-alpha RGBA8 copy of an SDL surface; the surface stays the caller's.
-engine::Image imageFromSurface(SDL_Surface* surface);
-
 }  // namespace duolink::content

@@ -8,18 +8,7 @@
 namespace duolink::content {
 namespace {
 
-struct Rgb {
-    double r, g, b;
-};
-
-Rgb mix(Rgb a, Rgb b, double k) {
-    return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k};
-}
-Rgb shade(Rgb c, double k) { return {c.r * k, c.g * k, c.b * k}; }
 constexpr Rgb kWhite{1, 1, 1};
-void stop(cairo_pattern_t* p, double at, Rgb c, double a = 1) {
-    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, a);
-}
 
 // A four-pointed sparkle with a soft round glow.
 void sparkle(cairo_t* cr, double x, double y, double size, double angle, Rgb c, double alpha) {

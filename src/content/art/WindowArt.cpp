@@ -11,12 +11,6 @@
 namespace duolink::content {
 namespace {
 
-struct Rgb {
-    double r, g, b;
-};
-void stop(cairo_pattern_t* p, double at, Rgb c, double a = 1) {
-    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, a);
-}
 
 constexpr Rgb kRimTop{1.0, 0.72, 0.30};
 constexpr Rgb kRimBottom{0.85, 0.45, 0.12};
@@ -28,7 +22,7 @@ cairo_surface_t* textMask(TTF_Font* font, const std::string& text) {
     if (text.empty()) return nullptr;
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return nullptr;
-    engine::Image img = imageFromSurface(s);
+    engine::Image img = engine::imageFromSurface(s);
     SDL_FreeSurface(s);
     return img.empty() ? nullptr : cairoFromImage(img);
 }

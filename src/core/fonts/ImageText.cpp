@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/display/DisplayObjectContainer.h"
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
 #include "engine/base/Log.h"
@@ -80,6 +81,26 @@ float ImageText::GetFontWidth(std::int32_t index) const {
             if (index >= 26 && index <= 51) width = w - upToLowDiff;
     }
     return width * text_scale;
+}
+
+ImageText* ImageText::Put(const Display::Stage* stage, Display::DisplayObjectContainer* holder,
+                          const std::string& fontName, const std::string& content, const engine::Table& Para) {
+    if (!holder) return nullptr;
+    engine::Node* n = stage ? stage->GetInstantiateObject("Font") : nullptr;
+    auto* t = n ? n->getComponent<ImageText>() : nullptr;
+    if (!t) {
+        if (n) n->destroy();
+        return nullptr;
+    }
+    holder->addChild(t, true);
+    t->SetFlashPostion(0, 0);
+    if (Para.has(Fonts_RowWidth)) {
+        t->ReadPara(Para);
+        t->Init(fontName, t->WrapAtSpaces(content), Para);
+    } else {
+        t->Init(fontName, content, Para);
+    }
+    return t;
 }
 
 std::string ImageText::WrapAtSpaces(const std::string& content) const {

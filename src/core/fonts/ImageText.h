@@ -9,6 +9,11 @@
 #include "engine/scene/Template.h"
 #include "engine/base/Value.h"
 
+namespace Corvane::Core::Display {
+class DisplayObjectContainer;
+class Stage;
+}  // namespace Corvane::Core::Display
+
 namespace Corvane::Core::Fonts {
 
 // Text made of glyph objects, one per character, laid out in rows that
@@ -48,6 +53,12 @@ public:
     // `rowWidth` never falls inside a word. A word wider than a row still
     // breaks where it must.
     std::string WrapAtSpaces(const std::string& content) const;
+    // A text of `fontName` made from the stage's "Font" template, put into
+    // `holder` at its origin and laid out with `Para` (with a "rowWidth"
+    // there the rows break between words). Null when there is no stage,
+    // holder or template.
+    static ImageText* Put(const Display::Stage* stage, Display::DisplayObjectContainer* holder,
+                          const std::string& fontName, const std::string& content, const engine::Table& Para);
     // The glyph template of the current font; empty when out of range.
     engine::Template GetFontType(std::int32_t index) const;
 

@@ -62,26 +62,22 @@ Image renderText(const std::string& text) {
         TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, kWrapWidth);
     TTF_CloseFont(font);
     if (!s) return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    Image rgba = imageFromSurface(s);
     SDL_FreeSurface(s);
-    if (!rgba) return {};
     // Wrapped lines come on a surface as wide as the wrap width: keep only
     // the columns that hold ink.
-    auto* px = static_cast<const std::uint8_t*>(rgba->pixels);
-    int left = rgba->w, right = -1;
-    for (int y = 0; y < rgba->h; ++y)
-        for (int x = 0; x < rgba->w; ++x)
-            if (px[y * rgba->pitch + x * 4 + 3] != 0) {
+    int left = rgba.width, right = -1;
+    for (int y = 0; y < rgba.height; ++y)
+        for (int x = 0; x < rgba.width; ++x)
+            if (rgba.pixel(x, y)[3] != 0) {
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
     Image img;
     if (right >= left) {
-        img = Image(right - left + 1, rgba->h);
-        for (int y = 0; y < rgba->h; ++y)
-            std::copy_n(px + y * rgba->pitch + left * 4, img.width * 4, img.pixel(0, y));
+        img = Image(right - left + 1, rgba.height);
+        for (int y = 0; y < rgba.height; ++y) std::copy_n(rgba.pixel(left, y), img.width * 4, img.pixel(0, y));
     }
-    SDL_FreeSurface(rgba);
     return img;
 }
 

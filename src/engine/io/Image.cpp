@@ -14,20 +14,10 @@
 namespace engine {
 namespace {
 
-Image fromSurface(SDL_Surface* loaded) {
-    Image out;
-    if (!loaded) return out;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!s) return out;
-    out = Image(s->w, s->h);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(out.pixel(0, y),
-                    static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                    static_cast<size_t>(s->w) * 4);
-    SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
+// A loader's surface as an image; the surface is freed.
+Image fromLoaded(SDL_Surface* loaded) {
+    Image out = imageFromSurface(loaded);
+    if (loaded) SDL_FreeSurface(loaded);
     return out;
 }
 
@@ -49,6 +39,24 @@ int vecClose(SDL_RWops* rw) {
 }
 
 }  // namespace
+
+Image imageFromSurface(SDL_Surface* surface) {
+    if (!surface) return {};
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!s) return {};
+    Image out;
+    if (s->w > 0 && s->h > 0) {
+        out = Image(s->w, s->h);
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(out.pixel(0, y),
+                        static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                        static_cast<size_t>(s->w) * 4);
+        SDL_UnlockSurface(s);
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
 
 std::shared_ptr<Texture> Texture::fromImage(Image image, std::string name) {
     auto t = std::make_shared<Texture>();
@@ -163,13 +171,13 @@ Image decodePng(const std::vector<std::uint8_t>& bytes, long long maxPixels) {
         return {};
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Image img = fromSurface(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr);
+    Image img = fromLoaded(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr);
     if (img.empty()) Log::warn("png: cannot decode ", bytes.size(), " bytes: ", IMG_GetError());
     return img;
 }
 
 Image loadPng(const std::string& path) {
-    Image img = fromSurface(IMG_Load(path.c_str()));
+    Image img = fromLoaded(IMG_Load(path.c_str()));
     if (img.empty()) Log::warn("png: cannot load ", path, ": ", IMG_GetError());
     return img;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace engine {
 
 // CPU pixels, RGBA8 with straight alpha, rows top to bottom.
@@ -69,6 +71,10 @@ private:
 // with colours weighted by alpha so transparent neighbours do not darken
 // the edges. Empty when the cell or the size is empty or out of bounds.
 Image scaleArea(const Image& src, int sx, int sy, int sw, int sh, int dw, int dh);
+
+// Straight-alpha RGBA8 copy of an SDL surface (empty for none or an empty
+// one); the surface stays the caller's.
+Image imageFromSurface(SDL_Surface* surface);
 
 // PNG through SDL_image. Empty image / false on failure, with a log line.
 // Bytes from outside are bounded: an image of more than `maxPixels` pixels,
