@@ -31,9 +31,11 @@ public:
     // top-left (before the flips). Quads that land axis-aligned on the
     // window go through SDL's rectangle copy, the rest through triangles.
     void quad(const Material& m, const Vec3 (&corners)[4], bool flipX, bool flipY);
-    // Whether quad() with these would paint every pixel of the viewport
-    // opaquely, so nothing drawn before it can show.
-    bool coversView(const Material& m, const Vec3 (&corners)[4]);
+    // Whether the material paints every pixel it covers at full strength
+    // (no blending in, no see-through texel).
+    bool opaque(const Material& m);
+    // Whether a quad with these corners covers the whole viewport.
+    bool coversView(const Vec3 (&corners)[4]) const;
     const Camera& camera() const { return *camera_; }
 
 private:

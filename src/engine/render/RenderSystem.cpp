@@ -261,16 +261,18 @@ void RenderContext::triangles(const Material& m, const DrawVertex* verts, int n,
     SDL_RenderGeometry(sys_->sdl_, tex, out.data(), n, idx.data(), static_cast<int>(idx.size()));
 }
 
-bool RenderContext::coversView(const Material& m, const Vec3 (&corners)[4]) {
+bool RenderContext::opaque(const Material& m) {
     if (m.additive || m.tint().a < 1.f) return false;
+    if (!m.mainTexture) return true;
+    RenderSystem::CachedTexture* tex = sys_->gpuTexture(m.mainTexture, false);
+    return tex && tex->opaque;
+}
+
+bool RenderContext::coversView(const Vec3 (&corners)[4]) const {
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = camera_->worldToWindow(corners[i]);
     if (!(near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x)))
         return false;
-    if (m.mainTexture) {
-        RenderSystem::CachedTexture* tex = sys_->gpuTexture(m.mainTexture, false);
-        if (!tex || !tex->opaque) return false;
-    }
     // Whole pixels as the software path fills them; on other renderers the
     // edges must lie on or outside the viewport's.
     float left = std::min(p[0].x, p[1].x), right = std::max(p[0].x, p[1].x);
@@ -451,8 +453,10 @@ void RenderSystem::render(Scene& scene, const Camera& cam) {
     size_t from = keyedScratch_.size();
     while (from > 0) {
         Renderer* r = keyedScratch_[from - 1].second;
-        Clip c = clipFor(*r);
-        if (c.x0 <= view.x0 && c.y0 <= view.y0 && c.x1 >= view.x1 && c.y1 >= view.y1 && r->coversView(ctx)) break;
+        if (r->coversView(ctx)) {
+            Clip c = clipFor(*r);
+            if (c.x0 <= view.x0 && c.y0 <= view.y0 && c.x1 >= view.x1 && c.y1 >= view.y1) break;
+        }
         --from;
     }
     if (from > 0) --from;

@@ -105,7 +105,7 @@ void SpriteRenderer::draw(RenderContext& ctx) const {
 
 bool SpriteRenderer::coversView(RenderContext& ctx) const {
     Vec3 c[4];
-    return corners(c) && ctx.coversView(material(), c);
+    return ctx.opaque(material()) && corners(c) && ctx.coversView(c);
 }
 
 void LineRenderer::draw(RenderContext& ctx) const {
