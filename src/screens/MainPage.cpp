@@ -131,7 +131,7 @@ void MainPage::CLosePrepareHandle() {
     _prepare.reset();
     if (!_game) return;
     _game->initData();
-    _game->pause = false;
+    _game->resume();
     _game->turnFront();
     GameData::getInstance().HideAd();
 }
@@ -246,6 +246,7 @@ void MainPage::ChangeGameTime(int lefttime) {
 void MainPage::ChangeScore(int tmpScore) { score(tmpScore); }
 
 void MainPage::findOne() {
+    if (!roundRunning()) return;
     if (_game && _findNum > 0) {
         _game->find();
         findNum(_findNum - 1);
@@ -255,6 +256,7 @@ void MainPage::findOne() {
 }
 
 void MainPage::bombOne() {
+    if (!roundRunning()) return;
     if (_game && _bombNum > 0) {
         _game->autoDelCard();
         bombNum(_bombNum - 1);
@@ -264,6 +266,7 @@ void MainPage::bombOne() {
 }
 
 void MainPage::riffle() {
+    if (!roundRunning()) return;
     if (_game && _riffleNum > 0) {
         _game->riffle();
         riffleNum(_riffleNum - 1);
@@ -308,8 +311,8 @@ void MainPage::propRefused() { playSound(GameConfig::ErrorClip); }
 void MainPage::pauseSound() { playSound(GameConfig::ButtonClip); }
 
 void MainPage::PausedHandle() {
+    if (!roundRunning()) return;
     pauseSound();
-    if (PausedWin_Object) return;
     auto* w = openWindow<PausedWin>(PausedWin_link);
     if (!w) return;
     PausedWin_Object = w;
@@ -321,7 +324,8 @@ void MainPage::PausedHandle() {
 }
 
 bool MainPage::roundRunning() const {
-    return _game && !_game->pause && !PausedWin_Object && !_prepare && !LevelWin_Object && !GameLostWin_Object;
+    return _game && !_game->pause && !_game->over() && !PausedWin_Object && !_prepare && !LevelWin_Object &&
+           !GameLostWin_Object;
 }
 
 void MainPage::onApplicationFocus(bool focused) {
@@ -350,7 +354,7 @@ void MainPage::ClosePausedHandle(const std::string& Type) {
     PausedWin_Object.reset();
     if (Type == "resume") {
         if (_game) {
-            _game->pause = false;
+            _game->resume();
             _game->turnFront();
         }
     } else if (Type == "menu") {

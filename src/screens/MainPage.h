@@ -63,7 +63,8 @@ public:
     void riffle();
     void PausedHandle();
     // A round on the board that the clock is running for: dealt, not
-    // paused, no round window open.
+    // paused, not over, no round window open. The prop and pause buttons
+    // do nothing otherwise.
     bool roundRunning() const;
     // Desktop rule: leaving the window during a running round pauses it as
     // the pause button does; coming back leaves the pause window open.

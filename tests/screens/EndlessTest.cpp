@@ -1,4 +1,5 @@
 #include <fstream>
+#include <limits>
 
 #include "data/Util.h"
 #include "engine/io/Prefs.h"
@@ -87,7 +88,8 @@ TEST_F(EndlessTest, RecordAndContinuePointAsSaved) {
     struct Case {
         int record, done, shownRecord, shownContinue;
     };
-    for (const Case c : {Case{0, 0, 1, 1}, Case{12, 7, 13, 8}, Case{3, -4, 4, 1}}) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (const Case c : {Case{0, 0, 1, 1}, Case{12, 7, 13, 8}, Case{3, -4, 4, 1}, Case{kMax, kMax, 9999, 9999}}) {
         engine::Prefs::instance().setInt("HIGHSCORES_1", c.record);
         engine::Prefs::instance().setInt("DoneArcadeLevel", c.done);
         restart();
