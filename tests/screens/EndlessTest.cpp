@@ -17,6 +17,7 @@ namespace {
 
 using duolink::Data;
 using duolink::EndlessLevelPage;
+using duolink::EndLessLevelWin;
 using duolink::EndlessMain;
 using duolink::GameConfig;
 using duolink::Util;
@@ -118,14 +119,15 @@ TEST_F(EndlessTest, NextAfterAClearedBoardCarriesTheCountsOn) {
     endless()->ChangeGameTime(100);
     board()->gameWin();
     run(0.8);
-    ASSERT_TRUE(endless()->EndLessLevelWin_Object);
+    ASSERT_TRUE(dynamic_cast<EndLessLevelWin*>(endless()->LevelWin_Object.get()));
+    EXPECT_EQ(endless()->LevelWin_Object->message(), EndLessLevelWin::kMessage);
     EXPECT_EQ(Util::ReadIntPrefs("DoneArcadeLevel", 0), 2);
     EXPECT_EQ(Util::ReadIntPrefs(Data::ENDLESS_BOMB_NUM, 0), 1);
     EXPECT_EQ(duolink::GameData::getInstance().getHighScore(duolink::GameData::getInstance().scoreMode_Index), 2);
 
-    tap(endless()->EndLessLevelWin_Object->NextBtn.get());
+    tap(endless()->LevelWin_Object->NextBtn.get());
     run(1);
-    EXPECT_FALSE(endless()->EndLessLevelWin_Object);
+    EXPECT_FALSE(endless()->LevelWin_Object);
     EXPECT_EQ(Data::currentLevel, 3);
     EXPECT_EQ(endless()->level(), 3);
     ASSERT_NE(endless()->prepare(), nullptr);
@@ -165,8 +167,8 @@ TEST_F(EndlessTest, SilentPauseAndEmptyPropsAndMenuToTheMainMenu) {
     EXPECT_GT(effectPlays(), resumed);
     board()->gameWin();
     run(0.8);
-    ASSERT_TRUE(endless()->EndLessLevelWin_Object);
-    tap(endless()->EndLessLevelWin_Object->MenuBtn.get());
+    ASSERT_TRUE(endless()->LevelWin_Object);
+    tap(endless()->LevelWin_Object->MenuBtn.get());
     run(1.5);
     EXPECT_EQ(pageShown(), GameConfig::MENU_INDEX);
 }
