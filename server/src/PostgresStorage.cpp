@@ -1,9 +1,11 @@
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <pqxx/pqxx>
 #include <sstream>
 
 #include "Forms.h"
+#include "Settings.h"
 #include "Storage.h"
 
 namespace dlserver {
@@ -39,7 +41,36 @@ CREATE TABLE IF NOT EXISTS presses (
 CREATE TABLE IF NOT EXISTS settings (
     key TEXT PRIMARY KEY,
     value TEXT NOT NULL);
+ALTER TABLE devices ADD COLUMN IF NOT EXISTS granted BIGINT;
 )";
+
+// The statements of the exchanges, prepared once on each connection.
+const std::pair<const char*, const char*> kPrepared[] = {
+    {"settings", "SELECT key, value FROM settings"},
+    {"register", "INSERT INTO devices (app_id, phone_id, created, updated) VALUES ($1, $2, $3, $3) "
+                 "ON CONFLICT (app_id, phone_id) DO NOTHING"},
+    // The row lock makes concurrent first fetches, from any process,
+    // take turns: one of them activates.
+    {"state", "SELECT activated, uploads, granted FROM devices WHERE app_id = $1 AND phone_id = $2 FOR UPDATE"},
+    {"fetched", "UPDATE devices SET phone_type = $3, ratio = $4, name = $5, emails = $6, activated = TRUE, "
+                "fetches = fetches + 1, updated = $7, granted = COALESCE($8, granted) "
+                "WHERE app_id = $1 AND phone_id = $2 RETURNING app_id, phone_id, phone_type, ratio, name, emails, "
+                "score, gems, stars, scores, activated, fetches, uploads, created, updated"},
+    {"upload",
+     "INSERT INTO devices AS d (app_id, phone_id, phone_type, ratio, name, emails, score, gems, stars, "
+     "star_reach, scores, score_reach, uploads, created, updated) "
+     "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, 1, $13, $13) "
+     "ON CONFLICT (app_id, phone_id) DO UPDATE SET "
+     "phone_type = excluded.phone_type, ratio = excluded.ratio, name = excluded.name, "
+     "emails = excluded.emails, score = GREATEST(d.score, excluded.score), gems = excluded.gems, "
+     "stars = CASE WHEN excluded.star_reach >= d.star_reach THEN excluded.stars ELSE d.stars END, "
+     "star_reach = GREATEST(d.star_reach, excluded.star_reach), "
+     "scores = CASE WHEN excluded.score_reach >= d.score_reach THEN excluded.scores ELSE d.scores END, "
+     "score_reach = GREATEST(d.score_reach, excluded.score_reach), "
+     "uploads = d.uploads + 1, updated = excluded.updated"},
+    {"press", "INSERT INTO presses AS p (app_id, package, kind, presses) VALUES ($1, $2, $3, 1) "
+              "ON CONFLICT (app_id, package, kind) DO UPDATE SET presses = p.presses + 1"},
+};
 
 DeviceRecord readDevice(const pqxx::row& r) {
     DeviceRecord d;
@@ -76,21 +107,21 @@ public:
     FetchResult fetch(const DeviceKey& key, const ClientInfo& info) override {
         return transaction([&](pqxx::work& w) {
             FetchResult out;
+            out.settings = readSettings(w);
             std::int64_t t = unixNow();
-            w.exec_params("INSERT INTO devices (app_id, phone_id, created, updated) VALUES ($1, $2, $3, $3) "
-                          "ON CONFLICT (app_id, phone_id) DO NOTHING",
-                          key.appId, key.phoneId, t);
-            auto old = w.exec_params("SELECT activated FROM devices WHERE app_id = $1 AND phone_id = $2 FOR UPDATE",
-                                     key.appId, key.phoneId);
-            out.firstActivation = !old.empty() && !old[0][0].as<bool>();
-            auto r = w.exec_params(std::string("UPDATE devices SET phone_type = $3, ratio = $4, name = $5, "
-                                               "emails = $6, activated = TRUE, fetches = fetches + 1, "
-                                               "updated = $7 WHERE app_id = $1 AND phone_id = $2 RETURNING ") +
-                                       kDeviceColumns,
-                                   key.appId, key.phoneId, info.phoneType, info.ratio, info.name, info.emails, t);
+            w.exec_prepared("register", key.appId, key.phoneId, t);
+            auto old = w.exec_prepared("state", key.appId, key.phoneId);
+            if (old.empty()) throw StorageError("device row vanished");
+            out.firstActivation = !old[0][0].as<bool>();
+            if (out.firstActivation)
+                out.grant = Settings::count(out.settings, Settings::activationGems);
+            else if (old[0][1].as<std::int64_t>() == 0 && !old[0][2].is_null())
+                out.grant = old[0][2].as<std::int64_t>();
+            std::optional<std::int64_t> granted = out.firstActivation ? out.grant : std::nullopt;
+            auto r = w.exec_prepared("fetched", key.appId, key.phoneId, info.phoneType, info.ratio, info.name,
+                                     info.emails, t, granted);
             if (r.empty()) throw StorageError("device row vanished");
             out.device = readDevice(r[0]);
-            out.settings = readSettings(w);
             return out;
         });
     }
@@ -99,30 +130,15 @@ public:
                                               const Upload& up) override {
         return transaction([&](pqxx::work& w) {
             std::int64_t t = unixNow();
-            w.exec_params(
-                "INSERT INTO devices AS d (app_id, phone_id, phone_type, ratio, name, emails, score, gems, stars, "
-                "star_reach, scores, score_reach, uploads, created, updated) "
-                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, 1, $13, $13) "
-                "ON CONFLICT (app_id, phone_id) DO UPDATE SET "
-                "phone_type = excluded.phone_type, ratio = excluded.ratio, name = excluded.name, "
-                "emails = excluded.emails, score = GREATEST(d.score, excluded.score), gems = excluded.gems, "
-                "stars = CASE WHEN excluded.star_reach >= d.star_reach THEN excluded.stars ELSE d.stars END, "
-                "star_reach = GREATEST(d.star_reach, excluded.star_reach), "
-                "scores = CASE WHEN excluded.score_reach >= d.score_reach THEN excluded.scores "
-                "ELSE d.scores END, "
-                "score_reach = GREATEST(d.score_reach, excluded.score_reach), "
-                "uploads = d.uploads + 1, updated = excluded.updated",
-                key.appId, key.phoneId, info.phoneType, info.ratio, info.name, info.emails, up.score, up.gems,
-                up.stars, levelReach(up.stars), up.scores, levelReach(up.scores), t);
+            w.exec_prepared("upload", key.appId, key.phoneId, info.phoneType, info.ratio, info.name, info.emails,
+                            up.score, up.gems, up.stars, levelReach(up.stars), up.scores, levelReach(up.scores), t);
             return readSettings(w);
         });
     }
 
     void countPress(std::int64_t appId, const std::string& package, std::int64_t kind) override {
         transaction([&](pqxx::work& w) {
-            w.exec_params("INSERT INTO presses AS p (app_id, package, kind, presses) VALUES ($1, $2, $3, 1) "
-                          "ON CONFLICT (app_id, package, kind) DO UPDATE SET presses = p.presses + 1",
-                          appId, package, kind);
+            w.exec_prepared("press", appId, package, kind);
             return 0;
         });
     }
@@ -185,6 +201,23 @@ public:
         });
     }
 
+    void check() override {
+        transaction([&](pqxx::work& w) {
+            w.exec("SELECT 1");
+            return 0;
+        });
+    }
+
+    std::int64_t deleteDevice(const std::string& phoneId) override {
+        return transaction([&](pqxx::work& w) {
+            return static_cast<std::int64_t>(w.exec_params("DELETE FROM devices WHERE phone_id = $1", phoneId).affected_rows());
+        });
+    }
+
+    void backup(const std::string&) override {
+        throw StorageError("a PostgreSQL database is backed up with its own tools (pg_dump)");
+    }
+
 private:
     // A connection from the pool, opened on first use; a broken one is
     // dropped, so the next request opens a fresh one.
@@ -199,7 +232,9 @@ private:
         ++open_;
         lock.unlock();
         try {
-            return std::make_unique<pqxx::connection>(conninfo_);
+            auto c = std::make_unique<pqxx::connection>(conninfo_);
+            for (auto& [name, sql] : kPrepared) c->prepare(name, sql);
+            return c;
         } catch (const std::exception& e) {
             release(nullptr);
             throw StorageError(std::string("postgresql: cannot connect: ") + e.what());
@@ -234,7 +269,7 @@ private:
 
     static std::map<std::string, std::string> readSettings(pqxx::work& w) {
         std::map<std::string, std::string> out;
-        for (const auto& r : w.exec("SELECT key, value FROM settings")) out[r[0].as<std::string>()] = r[1].as<std::string>();
+        for (const auto& r : w.exec_prepared("settings")) out[r[0].as<std::string>()] = r[1].as<std::string>();
         return out;
     }
     static std::vector<PressCount> readPresses(pqxx::work& w) {
