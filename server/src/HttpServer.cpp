@@ -1,6 +1,8 @@
 #include "HttpServer.h"
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -52,6 +54,8 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     bool stopping = false;
 
     asio::io_context io;
+    // Keeps the loop running while its only work is in a worker's hands.
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> busy;
     std::vector<std::unique_ptr<Listener>> listeners;
     std::vector<std::thread> threads;
     asio::thread_pool workers;
@@ -302,6 +306,7 @@ int HttpServer::listen(const std::string& address, int port, std::string name, H
 
 void HttpServer::run() {
     auto& impl = *impl_;
+    impl.busy.emplace(impl.io.get_executor());
     for (auto& l : impl.listeners) impl.accept(*l);
     // Two threads read and write every socket; parsing is cheap next to
     // the database, so more would only add wake-ups.
@@ -346,6 +351,7 @@ void HttpServer::stop(std::chrono::milliseconds grace) {
         std::unique_lock<std::mutex> lock(impl.mutex);
         impl.drained.wait_for(lock, std::chrono::milliseconds(500), [&] { return impl.open == 0; });
     }
+    impl.busy.reset();
     impl.io.stop();
     impl.workers.join();
     for (auto& t : impl.threads) t.join();
