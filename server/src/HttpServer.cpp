@@ -262,6 +262,8 @@ void HttpServer::Impl::accept(Listener& l) {
         auto peer = socket.remote_endpoint(aec);
         std::string client = aec ? std::string("?") : peer.address().to_string();
         if (admit(client)) {
+            // Answers go out whole in one write; nothing is gained by waiting.
+            socket.set_option(tcp::no_delay(true), aec);
             if (hooks.connection) hooks.connection(+1);
             std::make_shared<Session>(*this, l, std::move(socket), client)->start();
         } else {
