@@ -28,7 +28,7 @@ const char* kUsage = R"(usage: duolink-server [--config FILE] [--data-dir DIR] [
 
   serve [--address A] [--port-offset N] [--content-port P] [--threads N]
         [--metrics-port P] [--apps LIST] [--presses-per-minute N]
-        [--connections-per-client N] [--no-access-log]
+        [--connections-per-client N] [--trusted-proxy ADDR] [--no-access-log]
                             serve the game (the default command): progress on
                             7538, configuration on 7539, statistics on 7540
                             and the level file and icons on 7541, each moved
@@ -60,7 +60,8 @@ const char* kUsage = R"(usage: duolink-server [--config FILE] [--data-dir DIR] [
 
 // The serve options taking a value, and those that stand alone.
 const char* const kServeValues[] = {"--address", "--port-offset", "--content-port", "--threads", "--metrics-port",
-                                    "--apps", "--presses-per-minute", "--connections-per-client"};
+                                    "--apps", "--presses-per-minute", "--connections-per-client",
+                                    "--trusted-proxy"};
 const char* const kServeFlags[] = {"--no-access-log"};
 
 bool isServeValue(const std::string& a) {
@@ -297,6 +298,8 @@ int serve(const Global& g, const std::vector<std::string>& args, std::ostream& o
         };
         if (a == "--address") {
             address = v;
+        } else if (a == "--trusted-proxy") {
+            options.limits.trustedProxy = v;
         } else if (a == "--apps") {
             auto apps = appList(v);
             if (!apps) return bad();

@@ -133,6 +133,15 @@ private:
         request_.contentType = std::string(req[http::field::content_type]);
         request_.body = std::move(req.body());
         request_.client = client_;
+        if (!srv_.limits.trustedProxy.empty() && client_ == srv_.limits.trustedProxy) {
+            std::string_view chain = req["X-Forwarded-For"];
+            auto comma = chain.rfind(',');
+            std::string last(comma == std::string_view::npos ? chain : chain.substr(comma + 1));
+            std::erase(last, ' ');
+            beast::error_code aec;
+            auto a = asio::ip::make_address(last, aec);
+            if (!aec) request_.client = a.to_string();
+        }
         version_ = req.version();
         keepAlive_ = req.keep_alive();
         busy_ = true;
@@ -229,7 +238,7 @@ bool HttpServer::Impl::admit(const std::string& client) {
     std::lock_guard<std::mutex> lock(mutex);
     if (stopping || open >= limits.maxConnections) return false;
     auto& n = perClient[client];
-    if (n >= limits.maxPerClient) return false;
+    if (n >= limits.maxPerClient && client != limits.trustedProxy) return false;
     ++n;
     ++open;
     return true;

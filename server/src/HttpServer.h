@@ -36,6 +36,10 @@ struct HttpLimits {
     std::chrono::milliseconds writeDeadline{5000};
     std::size_t maxPerClient = 32;    // open connections per client address
     std::size_t maxConnections = 4096;
+    // A reverse proxy's address: its connections carry many clients, so
+    // they are not capped per address, and a request's client is the last
+    // address its X-Forwarded-For names.
+    std::string trustedProxy;
 };
 
 // An event-driven HTTP/1.1 server: a few threads wait on every socket,

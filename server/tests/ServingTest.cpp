@@ -243,3 +243,38 @@ TEST_F(StopTest, HealthFollowsTheDatabaseAndMetricsCountEachExchange) {
 }
 
 }  // namespace
+
+namespace {
+
+class ProxyTest : public servertest::ServerFixture {
+protected:
+    ProxyTest() {
+        options.limits.trustedProxy = "127.0.0.1";
+        options.limits.maxPerClient = 2;
+    }
+};
+
+TEST_F(ProxyTest, BehindATrustedProxyTheClientIsTheForwardedAddress) {
+    // The proxy holds many connections; another address is capped.
+    std::vector<std::unique_ptr<servertest::RawConnection>> viaProxy, other;
+    for (int i = 0; i < 4; ++i) viaProxy.push_back(std::make_unique<servertest::RawConnection>(progressPort()));
+    for (int i = 0; i < 3; ++i)
+        other.push_back(std::make_unique<servertest::RawConnection>(progressPort(), "127.0.0.3"));
+    EXPECT_TRUE(other.back()->closedByServer(20000));
+    for (auto& c : viaProxy) EXPECT_FALSE(c->closedByServer(0));
+
+    std::string body = servertest::encode(servertest::fetchForm());
+    for (const char* forwarded : {"10.1.2.3", "203.0.113.9, 10.1.2.3", "not an address"}) {
+        servertest::RawConnection c(progressPort());
+        c.send("POST / HTTP/1.1\r\nHost: x\r\nConnection: close\r\nX-Forwarded-For: " + std::string(forwarded) +
+               "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+        EXPECT_EQ(servertest::statusOf(c.readAll()), 200);
+    }
+    auto lines = logLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("10.1.2.3 progress", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("10.1.2.3 progress", 0), 0u) << "the hop the proxy added: " << lines[1];
+    EXPECT_EQ(lines[2].rfind("127.0.0.1 progress", 0), 0u) << lines[2];
+}
+
+}  // namespace

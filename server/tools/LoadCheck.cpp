@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     for (int p = 0; p < processes; ++p) {
         servers.push_back(std::make_unique<loadcheck::ServerProcess>(
             server, global,
-            std::vector<std::string>{"--threads", std::to_string(threads), "--no-access-log", "--presses-per-minute", "0"},
+            std::vector<std::string>{"--threads", std::to_string(threads), "--no-access-log", "--presses-per-minute", "0",
+                                     "--connections-per-client", "100000"},
             (dir / ("server-" + std::to_string(p) + ".log")).string()));
         if (!servers.back()->ready()) {
             // A server without these options (an older build) runs with its
