@@ -124,8 +124,7 @@ bool SyncServer::start(const std::string& address, const Ports& ports, std::stri
     bound_ = Ports{};
     bound_.metrics = -1;
     auto fail = [&](const char* what, int port, const std::string& why) {
-        error = "cannot listen on " + address + ":" + std::to_string(port) + " for " + what + ": " + why +
-                " (in use, or not an address of this machine)";
+        error = "cannot listen on " + address + ":" + std::to_string(port) + " for " + what + ": " + why;
         return false;
     };
     for (const Route* r = routes(); r->name; ++r) {
