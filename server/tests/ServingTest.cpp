@@ -173,9 +173,10 @@ TEST(ServingPorts, ASecondServerCannotListenOnAPortInUse) {
     EXPECT_TRUE(second.start("127.0.0.1", dlserver::Ports{0, 0, 0, 0}, error)) << error;
 }
 
-class StopTest : public ServerFixture {
+// A server whose storage can hold uploads and fail its health check.
+class GatedServerTest : public ServerFixture {
 protected:
-    StopTest() { options.limits.requestDeadline = std::chrono::milliseconds(60000); }
+    GatedServerTest() { options.limits.requestDeadline = std::chrono::milliseconds(60000); }
     dlserver::Storage& served() override {
         gate = std::make_unique<GateStorage>(*store);
         return *gate;
@@ -183,7 +184,7 @@ protected:
     std::unique_ptr<GateStorage> gate;
 };
 
-TEST_F(StopTest, AStopAnswersRequestsInFlightAndCutsTricklers) {
+TEST_F(GatedServerTest, AStopAnswersRequestsInFlightAndCutsTricklers) {
     std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < 8; ++i) {
         slow.push_back(std::make_unique<RawConnection>(progressPort()));
@@ -207,7 +208,7 @@ TEST_F(StopTest, AStopAnswersRequestsInFlightAndCutsTricklers) {
     EXPECT_FALSE(RawConnection(progressPort()).connected()) << "nothing listens after a stop";
 }
 
-TEST_F(StopTest, HealthFollowsTheDatabaseAndMetricsCountEachExchange) {
+TEST_F(GatedServerTest, HealthFollowsTheDatabaseAndMetricsCountEachExchange) {
     ASSERT_EQ(post(progressPort(), fetchForm()).status, 200);
     ASSERT_EQ(post(progressPort(), uploadForm("dev-1", "1", "1|0", "1|0")).status, 200);
     ASSERT_EQ(post(configPort(), "appId=oops").status, 400);
@@ -237,9 +238,16 @@ TEST_F(StopTest, HealthFollowsTheDatabaseAndMetricsCountEachExchange) {
     auto lines = logLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].rfind("127.0.0.1 progress POST 200 ", 0), 0u) << lines[0];
-    bool refusal = false;
-    for (auto& l : lines) refusal |= l.find("configuration POST 400") != std::string::npos && l.find("refused: ") != std::string::npos;
+    // A refusal is the client's fault, a storage failure the server's: the
+    // log says which.
+    bool refusal = false, failure = false;
+    for (auto& l : lines) {
+        refusal |= l.find("configuration POST 400") != std::string::npos && l.find(" refused: ") != std::string::npos;
+        failure |= l.find("healthz GET 503") != std::string::npos &&
+                   l.find(" failed: the database is gone") != std::string::npos;
+    }
     EXPECT_TRUE(refusal);
+    EXPECT_TRUE(failure);
 }
 
 }  // namespace
