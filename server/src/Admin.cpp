@@ -147,11 +147,10 @@ int configShow(Storage& st, std::ostream& out) {
     for (const Setting& def : Settings::all()) {
         std::string v = Settings::text(s, def.key);
         bool isDefault = !s.count(def.key);
-        out << std::left << std::setw(16) << def.key << " " << std::setw(24)
-            << ((def.kind == Setting::Kind::Count ? printable(v) : "\"" + printable(v) + "\"") +
-                (isDefault ? " (default)" : ""))
-            << " "
-            << def.meaning << "\n";
+        std::string shown = printable(v);
+        if (def.kind != Setting::Kind::Count) shown = '"' + shown + '"';
+        if (isDefault) shown += " (default)";
+        out << std::left << std::setw(16) << def.key << " " << std::setw(24) << shown << " " << def.meaning << "\n";
     }
     return 0;
 }
