@@ -190,7 +190,8 @@ private:
         response_.prepare_payload();
         const std::string& exchange = r.exchange.empty() ? listener_.name : r.exchange;
         if (srv_.hooks.served) srv_.hooks.served(request_, r, exchange, seconds);
-        stream_.expires_after(srv_.limits.writeDeadline);
+        // A level file can be large: a second more per 64 KiB to send it.
+        stream_.expires_after(srv_.limits.writeDeadline + std::chrono::milliseconds(response_.body().size() / 64));
         http::async_write(stream_, response_, [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
             self->busy_ = false;
             if (ec) return self->finish();
