@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "Forms.h"
+#include "Metrics.h"
 #include "Settings.h"
 
 namespace dlserver {
@@ -110,6 +113,39 @@ Reply guarded(F&& f) {
 
 }  // namespace
 
+template <class F>
+auto Exchanges::timed(F&& f) -> decltype(f()) {
+    if (!metrics_) return f();
+    auto start = std::chrono::steady_clock::now();
+    struct Done {
+        Metrics* m;
+        std::chrono::steady_clock::time_point start;
+        ~Done() { m->database(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()); }
+    } done{metrics_, start};
+    return f();
+}
+
+bool Exchanges::allowPress(const std::string& client) {
+    if (policy_.pressesPerMinute <= 0) return true;
+    using Clock = std::chrono::steady_clock;
+    const double burst = policy_.pressesPerMinute, perSecond = policy_.pressesPerMinute / 60.0;
+    auto now = Clock::now();
+    std::lock_guard<std::mutex> lock(pressMutex_);
+    // Clients whose bucket has filled again are forgotten, so the table
+    // stays as small as the set of recent senders.
+    if (pressBuckets_.size() > 4096)
+        std::erase_if(pressBuckets_, [&](auto& kv) {
+            return kv.second.tokens + std::chrono::duration<double>(now - kv.second.at).count() * perSecond >= burst;
+        });
+    auto [it, fresh] = pressBuckets_.try_emplace(client, Bucket{burst, now});
+    Bucket& b = it->second;
+    b.tokens = std::min(burst, b.tokens + std::chrono::duration<double>(now - b.at).count() * perSecond);
+    b.at = now;
+    if (b.tokens < 1) return false;
+    b.tokens -= 1;
+    return true;
+}
+
 Reply Exchanges::error(int status, int type, const std::string& message) {
     json body = {{"state", "error"}, {"error_type", type}, {"message", message}};
     return Reply{status, body.dump(), message};
@@ -128,21 +164,20 @@ Reply Exchanges::progress(std::string_view body) {
             up.score = count(f, "score");
             up.stars = levelTable(f, "lStarString");
             up.scores = levelTable(f, "lScoreString");
-            auto settings = storage_.upload(key, info, up);
+            auto settings = timed([&] { return storage_.upload(key, info, up); });
             // iosid is what the game reads from an upload reply.
             return ok({{"state", "success"}, {"iosid", Settings::text(settings, "iosid")}});
         }
-        FetchResult r = storage_.fetch(key, info);
+        FetchResult r = timed([&] { return storage_.fetch(key, info); });
         json reply = {{"state", "success"},
                       {"type", 2},
                       {"iosid", Settings::text(r.settings, "iosid")},
                       {"score", std::to_string(r.device.score)},
                       {"LevelStarString", r.device.stars},
                       {"LevelScoreString", r.device.scores}};
-        std::int64_t gems = Settings::count(r.settings, Settings::activationGems);
         // The game adds "Gems" whenever the word is in the reply, so it is
-        // sent only with the device's first fetch.
-        if (r.firstActivation && gems > 0) reply["Gems"] = gems;
+        // sent only until the device's first upload shows it activated.
+        if (r.grant && *r.grant > 0) reply["Gems"] = *r.grant;
         return ok(reply);
     });
 }
@@ -154,7 +189,7 @@ Reply Exchanges::configuration(std::string_view body) {
         count(f, "appId", 1);
         phoneType(f);
         count(f, "ver");
-        auto s = storage_.settings();
+        auto s = timed([&] { return storage_.settings(); });
         // Always the whole configuration: the game reads a stored 0 of some
         // switches back as their default, so it needs them on every launch.
         json reply = {{"state", "success"}, {"type", 1}};
@@ -169,17 +204,28 @@ Reply Exchanges::configuration(std::string_view body) {
     });
 }
 
-Reply Exchanges::statistics(std::string_view body) {
-    return guarded([&] {
+Reply Exchanges::statistics(std::string_view body, const std::string& client) {
+    return guarded([&]() -> Reply {
         Form f = parseBody(body);
         if (f.has("synctype")) throw Refused{kUnknownSynctype, "statistics take no synctype"};
         std::int64_t appId = count(f, "appId", 1);
+        if (!policy_.apps.empty() && std::find(policy_.apps.begin(), policy_.apps.end(), appId) == policy_.apps.end())
+            throw Refused{kBadRequest, "app " + std::to_string(appId) + " is not served here"};
         phoneType(f);
         phoneId(f);
-        std::string package = text(f, "packinfo", Limits::maxTextLength, false);
+        // A store id: the promoted apps are few and named like this.
+        std::string package = text(f, "packinfo", Limits::maxStoreIdLength, false);
+        for (char c : package)
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                  c == '_' || c == '-'))
+                throw Refused{kBadRequest, "field \"packinfo\" is no store id"};
         std::int64_t kind = count(f, "adType", 1, 2);
         count(f, "isvalid");
-        storage_.countPress(appId, package, kind);
+        if (!allowPress(client)) return error(429, kTooMany, "too many promotion presses from this address");
+        timed([&] {
+            storage_.countPress(appId, package, kind);
+            return 0;
+        });
         return ok({{"state", "success"}});
     });
 }

@@ -1,9 +1,17 @@
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <optional>
 #include <sstream>
+#include <unordered_map>
 
 #include "Forms.h"
+#include "Settings.h"
 #include "Storage.h"
 
 namespace dlserver {
@@ -40,18 +48,51 @@ CREATE TABLE IF NOT EXISTS settings (
     value TEXT NOT NULL);
 )";
 
+// Statements prepared once per connection: parsing them again for every
+// request cost more than running them.
+class StatementCache {
+public:
+    explicit StatementCache(sqlite3*& db) : db_(db) {}
+    ~StatementCache() { clear(); }
+    void clear() {
+        for (auto& [sql, s] : cache_) sqlite3_finalize(s);
+        cache_.clear();
+    }
+    sqlite3* db() const { return db_; }
+    sqlite3_stmt* get(const char* sql) {
+        auto it = cache_.find(sql);
+        if (it != cache_.end()) return it->second;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            throw StorageError(std::string("sqlite: ") + sqlite3_errmsg(db_));
+        cache_.emplace(sql, s);
+        return s;
+    }
+
+private:
+    sqlite3*& db_;
+    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+};
+
 class Stmt {
 public:
-    Stmt(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK)
-            throw StorageError(std::string("sqlite: ") + sqlite3_errmsg(db));
+    Stmt(StatementCache& cache, const char* sql) : db_(cache.db()), s_(cache.get(sql)) {}
+    ~Stmt() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
     }
-    ~Stmt() { sqlite3_finalize(s_); }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
 
     Stmt& bind(int i, std::int64_t v) {
         sqlite3_bind_int64(s_, i, v);
+        return *this;
+    }
+    Stmt& bindGrant(int i, std::optional<std::int64_t> v) {
+        if (v)
+            sqlite3_bind_int64(s_, i, *v);
+        else
+            sqlite3_bind_null(s_, i);
         return *this;
     }
     Stmt& bind(int i, const std::string& v) {
@@ -99,39 +140,63 @@ DeviceRecord readDevice(Stmt& s) {
 class SqliteStorage final : public Storage {
 public:
     explicit SqliteStorage(const std::string& path) {
+        // A file the server cannot write would serve reads and fail every
+        // write, and an unwritable shared-memory file kills it when mapped.
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::string file = path + suffix;
+            if (!std::filesystem::exists(file)) continue;
+            int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd < 0) throw StorageError("cannot write " + file + ": " + std::strerror(errno));
+            ::close(fd);
+        }
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
             std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
             throw StorageError("cannot open " + path + ": " + msg);
         }
-        // Another process (the admin commands) may hold the write lock
-        // for a moment.
-        sqlite3_busy_timeout(db_, 5000);
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=NORMAL");
-        exec("PRAGMA foreign_keys=ON");
-        exec(kSchema);
+        try {
+            if (sqlite3_db_readonly(db_, "main") == 1) throw StorageError(path + " is read-only");
+            // Another process (the admin commands) may hold the write lock
+            // for a moment.
+            sqlite3_busy_timeout(db_, 5000);
+            exec("PRAGMA journal_mode=WAL");
+            exec("PRAGMA synchronous=NORMAL");
+            exec("PRAGMA foreign_keys=ON");
+            exec(kSchema);
+            if (!hasColumn("devices", "granted")) exec("ALTER TABLE devices ADD COLUMN granted INTEGER");
+        } catch (...) {
+            close();
+            throw;
+        }
     }
-    ~SqliteStorage() override { sqlite3_close(db_); }
+    ~SqliteStorage() override { close(); }
 
     FetchResult fetch(const DeviceKey& key, const ClientInfo& info) override {
         return transaction([&] {
             FetchResult out;
+            out.settings = readSettings();
             std::int64_t t = unixNow();
-            Stmt(db_, "INSERT INTO devices (app_id, phone_id, created, updated) VALUES (?1, ?2, ?3, ?3) "
-                      "ON CONFLICT (app_id, phone_id) DO NOTHING")
+            Stmt(cache_, "INSERT INTO devices (app_id, phone_id, created, updated) VALUES (?1, ?2, ?3, ?3) "
+                         "ON CONFLICT (app_id, phone_id) DO NOTHING")
                 .bind(1, key.appId)
                 .bind(2, key.phoneId)
                 .bind(3, t)
                 .step();
             {
-                Stmt s(db_, "SELECT activated FROM devices WHERE app_id = ?1 AND phone_id = ?2");
+                Stmt s(cache_, "SELECT activated, uploads, granted IS NOT NULL, granted FROM devices "
+                               "WHERE app_id = ?1 AND phone_id = ?2");
                 s.bind(1, key.appId).bind(2, key.phoneId);
-                out.firstActivation = s.step() && s.i64(0) == 0;
+                if (!s.step()) throw StorageError("device row vanished");
+                out.firstActivation = s.i64(0) == 0;
+                if (out.firstActivation)
+                    out.grant = Settings::count(out.settings, Settings::activationGems);
+                else if (s.i64(1) == 0 && s.i64(2) != 0)
+                    out.grant = s.i64(3);
             }
-            Stmt(db_, "UPDATE devices SET phone_type = ?3, ratio = ?4, name = ?5, emails = ?6, activated = 1, "
-                      "fetches = fetches + 1, updated = ?7 WHERE app_id = ?1 AND phone_id = ?2")
+            Stmt(cache_, "UPDATE devices SET phone_type = ?3, ratio = ?4, name = ?5, emails = ?6, activated = 1, "
+                         "fetches = fetches + 1, updated = ?7, granted = COALESCE(?8, granted) "
+                         "WHERE app_id = ?1 AND phone_id = ?2")
                 .bind(1, key.appId)
                 .bind(2, key.phoneId)
                 .bind(3, info.phoneType)
@@ -139,11 +204,11 @@ public:
                 .bind(5, info.name)
                 .bind(6, info.emails)
                 .bind(7, t)
+                .bindGrant(8, out.firstActivation ? out.grant : std::nullopt)
                 .step();
             auto rows = selectDevices(&key.appId, key.phoneId);
             if (rows.empty()) throw StorageError("device row vanished");
             out.device = rows[0];
-            out.settings = readSettings();
             return out;
         });
     }
@@ -152,7 +217,7 @@ public:
                                               const Upload& up) override {
         return transaction([&] {
             std::int64_t t = unixNow();
-            Stmt(db_,
+            Stmt(cache_,
                  "INSERT INTO devices (app_id, phone_id, phone_type, ratio, name, emails, score, gems, stars, "
                  "star_reach, scores, score_reach, uploads, created, updated) "
                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, 1, ?13, ?13) "
@@ -186,7 +251,7 @@ public:
 
     void countPress(std::int64_t appId, const std::string& package, std::int64_t kind) override {
         transaction([&] {
-            Stmt(db_, "INSERT INTO presses (app_id, package, kind, presses) VALUES (?1, ?2, ?3, 1) "
+            Stmt(cache_, "INSERT INTO presses (app_id, package, kind, presses) VALUES (?1, ?2, ?3, 1) "
                       "ON CONFLICT (app_id, package, kind) DO UPDATE SET presses = presses.presses + 1")
                 .bind(1, appId)
                 .bind(2, package)
@@ -208,14 +273,14 @@ public:
             for (auto& [k, v] : after) {
                 auto it = before.find(k);
                 if (it != before.end() && it->second == v) continue;
-                Stmt(db_, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                Stmt(cache_, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
                           "ON CONFLICT (key) DO UPDATE SET value = excluded.value")
                     .bind(1, k)
                     .bind(2, v)
                     .step();
             }
             for (auto& [k, v] : before)
-                if (!after.count(k)) Stmt(db_, "DELETE FROM settings WHERE key = ?1").bind(1, k).step();
+                if (!after.count(k)) Stmt(cache_, "DELETE FROM settings WHERE key = ?1").bind(1, k).step();
             return 0;
         });
     }
@@ -227,7 +292,7 @@ public:
     std::vector<PressCount> presses() override {
         return transaction([&] {
             std::vector<PressCount> out;
-            Stmt s(db_, "SELECT app_id, package, kind, presses FROM presses ORDER BY app_id, package, kind");
+            Stmt s(cache_, "SELECT app_id, package, kind, presses FROM presses ORDER BY app_id, package, kind");
             while (s.step()) out.push_back({s.i64(0), s.text(1), s.i64(2), s.i64(3)});
             return out;
         });
@@ -236,13 +301,13 @@ public:
     Totals totals() override {
         return transaction([&] {
             Totals t;
-            Stmt s(db_, "SELECT COUNT(*), COALESCE(SUM(fetches), 0), COALESCE(SUM(uploads), 0) FROM devices");
+            Stmt s(cache_, "SELECT COUNT(*), COALESCE(SUM(fetches), 0), COALESCE(SUM(uploads), 0) FROM devices");
             if (s.step()) {
                 t.devices = s.i64(0);
                 t.fetches = s.i64(1);
                 t.uploads = s.i64(2);
             }
-            Stmt p(db_, "SELECT COALESCE(SUM(presses), 0) FROM presses");
+            Stmt p(cache_, "SELECT COALESCE(SUM(presses), 0) FROM presses");
             if (p.step()) t.presses = p.i64(0);
             return t;
         });
@@ -262,7 +327,42 @@ public:
         });
     }
 
+    void check() override {
+        transaction([&] {
+            Stmt s(cache_, "SELECT COUNT(*) FROM settings");
+            s.step();
+            return 0;
+        });
+    }
+
+    std::int64_t deleteDevice(const std::string& phoneId) override {
+        return transaction([&] {
+            Stmt(cache_, "DELETE FROM devices WHERE phone_id = ?1").bind(1, phoneId).step();
+            return static_cast<std::int64_t>(sqlite3_changes(db_));
+        });
+    }
+
+    void backup(const std::string& file) override {
+        std::unique_lock<std::recursive_mutex> lock(mutex_);
+        // A reader's snapshot written to a new file: consistent while the
+        // server keeps writing.
+        Stmt s(cache_, "VACUUM INTO ?1");
+        s.bind(1, file).step();
+    }
+
 private:
+    void close() {
+        cache_.clear();
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+    bool hasColumn(const char* table, const char* column) {
+        Stmt s(cache_, (std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?1").c_str());
+        s.bind(1, std::string(column));
+        return s.step();
+    }
+
     void exec(const char* sql) {
         char* err = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
@@ -295,7 +395,7 @@ private:
 
     std::map<std::string, std::string> readSettings() {
         std::map<std::string, std::string> out;
-        Stmt s(db_, "SELECT key, value FROM settings");
+        Stmt s(cache_, "SELECT key, value FROM settings");
         while (s.step()) out[s.text(0)] = s.text(1);
         return out;
     }
@@ -308,7 +408,7 @@ private:
         else if (!phoneId.empty())
             sql += " WHERE phone_id = ?2";
         sql += " ORDER BY app_id, phone_id";
-        Stmt s(db_, sql.c_str());
+        Stmt s(cache_, sql.c_str());
         if (appId) s.bind(1, *appId);
         if (appId || !phoneId.empty()) s.bind(2, phoneId);
         std::vector<DeviceRecord> out;
@@ -317,6 +417,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
+    StatementCache cache_{db_};
     std::recursive_mutex mutex_;
     int depth_ = 0;
 };
