@@ -8,6 +8,7 @@
 #include "board/Data.h"
 #include "board/IBoardRoot.h"
 #include "board/MyCard.h"
+#include "board/RoundMode.h"
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/Graphics.h"
 #include "core/display/MovieClip.h"
@@ -16,10 +17,9 @@
 #include "core/utils/Timer.h"
 #include "core/utils/TimerEvent.h"
 #include "data/GameConfig.h"
-#include "data/GameData.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Node.h"
 #include "engine/base/Random.h"
+#include "engine/scene/Node.h"
 #include "sound/SoundManage.h"
 #include "windows/PopMsgView.h"
 
@@ -39,12 +39,7 @@ namespace {
 
 bool isProp(int type) { return type == 38 || type == 39 || type == 40; }
 
-const LevelUO* levelRecord() {
-    const auto& list = Data::isNormal() ? GameConfig::levelList : GameConfig::endLesslevelList;
-    int i = Data::currentLevel - 1;
-    if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
-    return &list[static_cast<size_t>(i)];
-}
+const LevelUO* levelRecord() { return RoundMode::current().levelRecord(Data::currentLevel); }
 
 }  // namespace
 
@@ -118,7 +113,7 @@ void GameManager::placeAt(MyCard* tile, int row, int col) {
 }
 
 void GameManager::initCon() {
-    if (Data::isNormal() || Data::currentLevel <= 30) {
+    if (RoundMode::current().dealsFromRecord(Data::currentLevel)) {
         const LevelUO* rec = levelRecord();
         if (!rec) {
             engine::Log::error("GameManager: no level record for level ", Data::currentLevel);
@@ -423,7 +418,7 @@ void GameManager::delCard(MyCard* firMc, MyCard* secMc) {
                 _root->addBombNum();
         }
     }
-    if (Data::gameMode == Data::ENDLESS) combo();
+    if (RoundMode::current().combos()) combo();
     addScore();
     drawLinkLine();
 
@@ -638,7 +633,7 @@ void GameManager::gameOver() {
 
 void GameManager::addScore() {
     _totalScore += 100;
-    if (Data::isNormal() && _root) _root->ChangeScore(_totalScore);
+    if (RoundMode::current().showsScore() && _root) _root->ChangeScore(_totalScore);
 }
 
 void GameManager::combo() {
@@ -663,26 +658,16 @@ void GameManager::gameWin() {
     over_ = true;
     Data::timeScore = (_allTime - _time) * 20;
     Data::linkScore = _totalScore;
-    if (Data::isNormal()) {
-        const LevelUO* rec = levelRecord();
-        if (!rec) engine::Log::error("GameManager: no level record for level ", Data::currentLevel);
-        Data::levelScore = rec ? rec->winScore : 0;
-        Data::totalScore = Data::timeScore + Data::linkScore + Data::levelScore;
-        if (_root) _root->ChangeScore(Data::totalScore);
-    }
+    RoundMode::current().won(*this);
+}
+
+void GameManager::clearLines() {
     for (auto& l : _paintArr)
         if (auto s = l.get()) s->Dispose();
     _paintArr.clear();
-    playSound(GameConfig::LevelClearClip);
-    auto& gd = GameData::getInstance();
-    if (Data::isNormal()) {
-        gd.SaveLeveStarAndScore(Data::currentLevel, 1, Data::totalScore);
-        if (_root) _root->ShowWin(Data::timeScore, Data::levelScore);
-    } else {
-        gd.saveHighSore(gd.scoreMode_Index, Data::currentLevel, true);
-        if (_root) _root->ShowWin();
-    }
 }
+
+void GameManager::playWinSound() const { playSound(GameConfig::LevelClearClip); }
 
 void GameManager::drawLinkLine() {
     auto* con = _cardCon.get();

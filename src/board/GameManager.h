@@ -83,6 +83,9 @@ public:
     void combo();
     void fiveSec();
     void gameWin();
+    // Parts of the win the modes order with their own steps.
+    void clearLines();
+    void playWinSound() const;
 
     // The tile in a grid cell, or null (empty, out of range).
     MyCard* cardAt(int row, int col) const;
