@@ -87,8 +87,12 @@ void GameManager::initRoot() {
     timer->timer_running = false;
     timer->addEventListener(TimerEvent::TIMER, EventHandlerFunction(this, &GameManager::timeCount));
 
-    int band = static_cast<int>(std::ceil(static_cast<double>(Data::currentLevel) / 10.0));
-    switch (band) {
+    const RoundMode& mode = RoundMode::current();
+    const bool sized = mode.boardSize(LINE, COL);
+    const int band = sized ? 0 : static_cast<int>(std::ceil(static_cast<double>(Data::currentLevel) / 10.0));
+    switch (sized ? -1 : band) {
+        case -1:
+            break;
         case 1:
             COL = 10;
             LINE = 6;
@@ -102,8 +106,19 @@ void GameManager::initRoot() {
             LINE = 7;
             break;
     }
-    con->SetFlashPostion(static_cast<float>((800 - COL * WIDTH) / 2 - 26),
-                         static_cast<float>((480 - LINE * HEIGHT) / 2 - 61));
+    if (!sized) {
+        con->SetFlashPostion(static_cast<float>((800 - COL * WIDTH) / 2 - 26),
+                             static_cast<float>((480 - LINE * HEIGHT) / 2 - 61));
+        return;
+    }
+    // A board of the mode's size is scaled down until it fits below the
+    // bar with its ring, and centred.
+    const float scale = std::min({1.0f, 780.0f / static_cast<float>((COL + 2) * WIDTH),
+                                  400.0f / static_cast<float>((LINE + 2) * HEIGHT)});
+    con->scaleX(scale);
+    con->scaleY(scale);
+    con->SetFlashPostion((800.0f - static_cast<float>((COL + 2) * WIDTH) * scale) / 2.0f,
+                         70.0f + (400.0f - static_cast<float>((LINE + 2) * HEIGHT) * scale) / 2.0f);
 }
 
 void GameManager::placeAt(MyCard* tile, int row, int col) {
@@ -113,6 +128,10 @@ void GameManager::placeAt(MyCard* tile, int row, int col) {
 }
 
 void GameManager::initCon() {
+    if (const BoardGrid* dealt = RoundMode::current().dealtBoard()) {
+        dealBoard(*dealt);
+        return;
+    }
     if (RoundMode::current().dealsFromRecord(Data::currentLevel)) {
         const LevelUO* rec = levelRecord();
         if (!rec) {
@@ -195,6 +214,7 @@ int GameManager::randomNum() {
 }
 
 void GameManager::initStatus() {
+    if (RoundMode::current().dealtBoard()) return;
     for (int row = 1; row <= LINE; ++row)
         for (int col = 1; col <= COL; ++col) {
             int r = engine::Random::range(1, LINE);
@@ -394,6 +414,91 @@ bool GameManager::judgeLink(const MyCard* fir, const MyCard* sec) {
     return true;
 }
 
+// ---- boards a mode deals and puts back
+
+MyCard* GameManager::newTile(int type, int row, int col) {
+    DisplayObject* obj = _root ? _root->GetObjectByName("card") : nullptr;
+    auto* tile = dynamic_cast<MyCard*>(obj);
+    if (!tile) {
+        engine::Log::error("GameManager: the root page gave no tile");
+        if (obj) obj->Dispose();
+        return nullptr;
+    }
+    if (auto* con = _cardCon.get()) con->addChild(tile);
+    tile->init(this, type);
+    placeAt(tile, row, col);
+    const engine::Value typeValue(type);
+    if (!_numArr.Contains(typeValue)) _numArr.push(typeValue);
+    return tile;
+}
+
+void GameManager::dealBoard(const BoardGrid& dealt) {
+    _findNum = _riffleNum = _bombNum = 0;
+    board = BoardGrid(LINE, COL);
+    for (int row = 0; row <= LINE + 1; ++row) {
+        _cardArr.push(engine::Value(Array::List{}));
+        for (int col = 0; col <= COL + 1; ++col) {
+            _cardArr.set(row, col, engine::Value{});
+            const int type = row >= 1 && row <= LINE && col >= 1 && col <= COL ? dealt.at(row, col) : 0;
+            if (type > 0)
+                if (MyCard* tile = newTile(type, row, col)) setCard(row, col, tile);
+        }
+    }
+}
+
+void GameManager::showBoard(const BoardGrid& target) {
+    if (auto f = _firMc.get()) f->select(false);
+    _firMc.reset();
+    _secMc.reset();
+    if (hasFun("normalCard")) {
+        _findTimeNum = 90;
+        normalCard();
+    }
+    // Tiles already on a cell of their type stay; the others of each type
+    // slide to the type's remaining cells in reading order; missing tiles
+    // are made where they belong and spare ones go.
+    std::vector<std::vector<MyCard*>> spare;
+    std::vector<std::vector<Cell>> open;
+    auto slot = [](auto& v, int type) -> auto& {
+        if (static_cast<size_t>(type) >= v.size()) v.resize(static_cast<size_t>(type) + 1);
+        return v[static_cast<size_t>(type)];
+    };
+    std::vector<MyCard*> keep(static_cast<size_t>((LINE + 2) * (COL + 2)), nullptr);
+    for (int row = 1; row <= LINE; ++row)
+        for (int col = 1; col <= COL; ++col) {
+            MyCard* t = cardAt(row, col);
+            const int want = target.at(row, col);
+            if (t && t->type() == want) {
+                keep[static_cast<size_t>(row * (COL + 2) + col)] = t;
+                continue;
+            }
+            if (t) slot(spare, t->type()).push_back(t);
+            if (want > 0) slot(open, want).push_back({row, col});
+        }
+    for (int row = 1; row <= LINE; ++row)
+        for (int col = 1; col <= COL; ++col)
+            setCard(row, col, keep[static_cast<size_t>(row * (COL + 2) + col)]);
+    for (size_t type = 0; type < open.size(); ++type) {
+        auto& tiles = slot(spare, static_cast<int>(type));
+        size_t used = 0;
+        for (const Cell& c : open[type]) {
+            if (used < tiles.size()) {
+                MyCard* t = tiles[used++];
+                t->stopTween();
+                slide(t, c.row, c.col);
+            } else if (MyCard* t = newTile(static_cast<int>(type), c.row, c.col)) {
+                setCard(c.row, c.col, t);
+            }
+        }
+        tiles.erase(tiles.begin(), tiles.begin() + static_cast<long>(used));
+    }
+    for (auto& tiles : spare)
+        for (MyCard* t : tiles) {
+            t->colliderEnable(false);
+            t->Dispose();
+        }
+}
+
 // ---- removal and shifts
 
 void GameManager::delCard(MyCard* firMc, MyCard* secMc) {
@@ -435,10 +540,12 @@ void GameManager::delCard(MyCard* firMc, MyCard* secMc) {
     setCard(static_cast<int>(p2.x), static_cast<int>(p2.y), nullptr);
     moveCard();
     moveCard();
+    RoundMode::current().taken(*this, cellOf(p1), cellOf(p2));
     if (checkPass()) {
         gameWin();
         return;
     }
+    if (!findOnePair() && RoundMode::current().reDeal(*this)) return;
     while (!findOnePair()) riffle();
 }
 
@@ -499,7 +606,7 @@ void GameManager::moveRight(const Point& start, const Point& end) {
 
 void GameManager::moveCard() {
     moves_.clear();
-    board.shift(Data::currentLevel, &moves_);
+    board.shift(RoundMode::current().shiftDigit(Data::currentLevel), &moves_);
     applyMoves(moves_);
 }
 
@@ -611,6 +718,10 @@ void GameManager::initData() { _allTime = Data::time; }
 void GameManager::timeCount() {
     if (pause) return;
     ++_time;
+    if (RoundMode::current().countsUp()) {
+        if (_root) _root->ChangeGameTime(_time);
+        return;
+    }
     const int left = _allTime - _time;
     if (left < 0) {
         gameOver();

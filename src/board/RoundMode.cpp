@@ -87,8 +87,11 @@ const RoundMode& RoundMode::current() {
 }
 
 void RoundMode::add(std::string name, const RoundMode* mode) {
-    if (name == Data::NORMAL || !mode) return;
-    added()[std::move(name)] = mode;
+    if (name == Data::NORMAL) return;
+    if (!mode)
+        added().erase(name);
+    else
+        added()[std::move(name)] = mode;
 }
 
 }  // namespace duolink

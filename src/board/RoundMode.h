@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/BoardGrid.h"
 #include "board/LevelUO.h"
 
 namespace duolink {
@@ -34,6 +35,20 @@ public:
     virtual bool combos() const { return false; }
     // The bar's score follows every pair and the win.
     virtual bool showsScore() const { return false; }
+    // The board's size, when the mode sets it rather than the level's band.
+    virtual bool boardSize(int& /*lines*/, int& /*cols*/) const { return false; }
+    // A board the mode dealt itself, placed as it is; null deals from the
+    // level and scatters.
+    virtual const BoardGrid* dealtBoard() const { return nullptr; }
+    // The shift rule's digit after a removal.
+    virtual int shiftDigit(int level) const { return level; }
+    // The clock shows the seconds played, and the round never runs out.
+    virtual bool countsUp() const { return false; }
+    // Told of each pair taken, after the slides and before the win check.
+    virtual void taken(GameManager& /*board*/, BoardGrid::Cell /*a*/, BoardGrid::Cell /*b*/) const {}
+    // A board left with no pair: true when the mode re-dealt it (through
+    // GameManager::showBoard); false shuffles as the board always has.
+    virtual bool reDeal(GameManager& /*board*/) const { return false; }
     // The win after the board's common part (time and link score set, the
     // lines gone): the mode's score, what is saved and the window shown.
     virtual void won(GameManager& board) const = 0;
@@ -42,7 +57,8 @@ public:
     static const RoundMode& classic();
     static const RoundMode& endless();
     // Makes `mode` answer for Data::gameMode == name (a mode outside the
-    // board area adds itself at start-up); the object must outlive the game.
+    // board area adds itself); null takes the name back. The object must
+    // live while it is added.
     static void add(std::string name, const RoundMode* mode);
 };
 

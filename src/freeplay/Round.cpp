@@ -30,7 +30,7 @@ void Round::restart() {
     history_.start(grid_);
     elapsed_ = penalty_ = 0;
     hints_ = 0;
-    begun_ = false;
+    begun_ = counted_ = false;
 }
 
 bool Round::canTake(Cell a, Cell b) const { return freeplay::canTake(grid_, a, b); }
@@ -95,6 +95,7 @@ nlohmann::json Round::toJson() const {
             {"ms", std::llround(elapsed_ * 1000)},
             {"hints", hints_},
             {"begun", begun_},
+            {"counted", counted_},
             {"history", history_.toJson()}};
 }
 
@@ -141,6 +142,7 @@ std::optional<Round> Round::fromJson(const nlohmann::json& j) {
     r.penalty_ = r.hints_ * kHintPenalty;
     const bool begun = j.contains("begun") && j["begun"].is_boolean() && j["begun"].get<bool>();
     r.begun_ = begun || r.history_.depth() > 0 || r.hints_ > 0;
+    r.counted_ = r.begun_ && j.contains("counted") && j["counted"].is_boolean() && j["counted"].get<bool>();
     return r;
 }
 

@@ -64,6 +64,13 @@ public:
     // The player has done something since the deal or the restart.
     bool begun() const { return begun_; }
     int hints() const { return hints_; }
+    // True once per deal or restart, the first time it is asked after the
+    // round has begun: the statistics count the round then.
+    bool countOnce() {
+        if (!begun_ || counted_) return false;
+        counted_ = true;
+        return true;
+    }
     // Best times and statistics are kept under this: size and rule.
     std::string recordKey() const;
 
@@ -80,6 +87,7 @@ private:
     double elapsed_ = 0, penalty_ = 0;
     int hints_ = 0;
     bool begun_ = false;
+    bool counted_ = false;
 };
 
 }  // namespace duolink::freeplay

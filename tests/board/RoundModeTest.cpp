@@ -53,6 +53,9 @@ TEST_F(RoundModeTest, TheModeNameChoosesWhatTheRoundIsAsked) {
         Data::gameMode = c.name;
         EXPECT_EQ(&RoundMode::current(), c.mode) << c.name;
     }
+    RoundMode::add("OTHER", nullptr);
+    Data::gameMode = "OTHER";
+    EXPECT_EQ(&RoundMode::current(), &RoundMode::endless());
 }
 
 TEST_F(RoundModeTest, ClassicAndEndlessAnswerAsTheirRoundsDid) {
