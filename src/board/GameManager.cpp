@@ -545,8 +545,14 @@ void GameManager::delCard(MyCard* firMc, MyCard* secMc) {
         gameWin();
         return;
     }
-    if (!findOnePair() && RoundMode::current().reDeal(*this)) return;
-    while (!findOnePair()) riffle();
+    // The same searches and shuffles, in the same order, as without a
+    // mode that re-deals: a seeded round draws the same numbers.
+    bool found = findOnePair();
+    if (!found && RoundMode::current().reDeal(*this)) return;
+    while (!found) {
+        riffle();
+        found = findOnePair();
+    }
 }
 
 void GameManager::missAt(float x, float y) {
