@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 #include "freeplay/DealBuilder.h"
@@ -12,10 +14,19 @@ using namespace duolink::freeplay;
 
 // A proved large deal under the rule of the argument (a shift digit), a new
 // seed each time: build, label and replay the proof.
+// The slowest single deal is reported beside the mean.
 void BM_FreePlayBuildLargeDeal(benchmark::State& state) {
     const int digit = static_cast<int>(state.range(0));
     std::uint64_t seed = 1;
-    for (auto _ : state) benchmark::DoNotOptimize(buildDeal(8, 18, digit, seed++));
+    double slowest = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(buildDeal(8, 18, digit, seed++));
+        slowest = std::max(
+            slowest,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["slowest_ms"] = slowest;
 }
 BENCHMARK(BM_FreePlayBuildLargeDeal)->Arg(0)->Arg(3)->Arg(2)->Arg(9)->Unit(benchmark::kMillisecond);
 
