@@ -87,26 +87,21 @@ void GameManager::initRoot() {
     timer->timer_running = false;
     timer->addEventListener(TimerEvent::TIMER, EventHandlerFunction(this, &GameManager::timeCount));
 
-    const RoundMode& mode = RoundMode::current();
-    const bool sized = mode.boardSize(LINE, COL);
-    const int band = sized ? 0 : static_cast<int>(std::ceil(static_cast<double>(Data::currentLevel) / 10.0));
-    switch (sized ? -1 : band) {
-        case -1:
-            break;
-        case 1:
-            COL = 10;
-            LINE = 6;
-            break;
-        case 2:
-            COL = 12;
-            LINE = 7;
-            break;
-        default:
-            COL = 14;
-            LINE = 7;
-            break;
-    }
-    if (!sized) {
+    if (!RoundMode::current().boardSize(LINE, COL)) {
+        switch (static_cast<int>(std::ceil(static_cast<double>(Data::currentLevel) / 10.0))) {
+            case 1:
+                COL = 10;
+                LINE = 6;
+                break;
+            case 2:
+                COL = 12;
+                LINE = 7;
+                break;
+            default:
+                COL = 14;
+                LINE = 7;
+                break;
+        }
         con->SetFlashPostion(static_cast<float>((800 - COL * WIDTH) / 2 - 26),
                              static_cast<float>((480 - LINE * HEIGHT) / 2 - 61));
         return;
@@ -117,8 +112,9 @@ void GameManager::initRoot() {
                                   400.0f / static_cast<float>((LINE + 2) * HEIGHT)});
     con->scaleX(scale);
     con->scaleY(scale);
-    con->SetFlashPostion((800.0f - static_cast<float>((COL + 2) * WIDTH) * scale) / 2.0f,
-                         70.0f + (400.0f - static_cast<float>((LINE + 2) * HEIGHT) * scale) / 2.0f);
+    // A tile's position is its centre: cells 1..COL centre on x = 400.
+    con->SetFlashPostion(400.0f - static_cast<float>((COL + 1) * WIDTH) * scale / 2.0f,
+                         270.0f - static_cast<float>((LINE + 1) * HEIGHT) * scale / 2.0f);
 }
 
 void GameManager::placeAt(MyCard* tile, int row, int col) {
