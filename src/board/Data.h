@@ -13,7 +13,8 @@ public:
     static constexpr const char* NORMAL = "NORMAL";
     static constexpr const char* ENDLESS = "ENDLESS";
 
-    // Empty until the menu picks a mode; anything but "NORMAL" counts as endless.
+    // Empty until the menu picks a mode; RoundMode::current() says what it
+    // means for the round.
     static std::string gameMode;
     static int currentLevel;
     static int time;

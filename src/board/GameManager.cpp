@@ -8,6 +8,7 @@
 #include "board/Data.h"
 #include "board/IBoardRoot.h"
 #include "board/MyCard.h"
+#include "board/RoundMode.h"
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/Graphics.h"
 #include "core/display/MovieClip.h"
@@ -16,10 +17,9 @@
 #include "core/utils/Timer.h"
 #include "core/utils/TimerEvent.h"
 #include "data/GameConfig.h"
-#include "data/GameData.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Node.h"
 #include "engine/base/Random.h"
+#include "engine/scene/Node.h"
 #include "sound/SoundManage.h"
 #include "windows/PopMsgView.h"
 
@@ -39,12 +39,7 @@ namespace {
 
 bool isProp(int type) { return type == 38 || type == 39 || type == 40; }
 
-const LevelUO* levelRecord() {
-    const auto& list = Data::isNormal() ? GameConfig::levelList : GameConfig::endLesslevelList;
-    int i = Data::currentLevel - 1;
-    if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
-    return &list[static_cast<size_t>(i)];
-}
+const LevelUO* levelRecord() { return RoundMode::current().levelRecord(Data::currentLevel); }
 
 }  // namespace
 
@@ -92,23 +87,34 @@ void GameManager::initRoot() {
     timer->timer_running = false;
     timer->addEventListener(TimerEvent::TIMER, EventHandlerFunction(this, &GameManager::timeCount));
 
-    int band = static_cast<int>(std::ceil(static_cast<double>(Data::currentLevel) / 10.0));
-    switch (band) {
-        case 1:
-            COL = 10;
-            LINE = 6;
-            break;
-        case 2:
-            COL = 12;
-            LINE = 7;
-            break;
-        default:
-            COL = 14;
-            LINE = 7;
-            break;
+    if (!RoundMode::current().boardSize(LINE, COL)) {
+        switch (static_cast<int>(std::ceil(static_cast<double>(Data::currentLevel) / 10.0))) {
+            case 1:
+                COL = 10;
+                LINE = 6;
+                break;
+            case 2:
+                COL = 12;
+                LINE = 7;
+                break;
+            default:
+                COL = 14;
+                LINE = 7;
+                break;
+        }
+        con->SetFlashPostion(static_cast<float>((800 - COL * WIDTH) / 2 - 26),
+                             static_cast<float>((480 - LINE * HEIGHT) / 2 - 61));
+        return;
     }
-    con->SetFlashPostion(static_cast<float>((800 - COL * WIDTH) / 2 - 26),
-                         static_cast<float>((480 - LINE * HEIGHT) / 2 - 61));
+    // A board of the mode's size is scaled down until it fits below the
+    // bar with its ring, and centred.
+    const float scale = std::min({1.0f, 780.0f / static_cast<float>((COL + 2) * WIDTH),
+                                  400.0f / static_cast<float>((LINE + 2) * HEIGHT)});
+    con->scaleX(scale);
+    con->scaleY(scale);
+    // A tile's position is its centre: cells 1..COL centre on x = 400.
+    con->SetFlashPostion(400.0f - static_cast<float>((COL + 1) * WIDTH) * scale / 2.0f,
+                         270.0f - static_cast<float>((LINE + 1) * HEIGHT) * scale / 2.0f);
 }
 
 void GameManager::placeAt(MyCard* tile, int row, int col) {
@@ -118,7 +124,11 @@ void GameManager::placeAt(MyCard* tile, int row, int col) {
 }
 
 void GameManager::initCon() {
-    if (Data::isNormal() || Data::currentLevel <= 30) {
+    if (const BoardGrid* dealt = RoundMode::current().dealtBoard()) {
+        dealBoard(*dealt);
+        return;
+    }
+    if (RoundMode::current().dealsFromRecord(Data::currentLevel)) {
         const LevelUO* rec = levelRecord();
         if (!rec) {
             engine::Log::error("GameManager: no level record for level ", Data::currentLevel);
@@ -200,6 +210,7 @@ int GameManager::randomNum() {
 }
 
 void GameManager::initStatus() {
+    if (RoundMode::current().dealtBoard()) return;
     for (int row = 1; row <= LINE; ++row)
         for (int col = 1; col <= COL; ++col) {
             int r = engine::Random::range(1, LINE);
@@ -399,6 +410,91 @@ bool GameManager::judgeLink(const MyCard* fir, const MyCard* sec) {
     return true;
 }
 
+// ---- boards a mode deals and puts back
+
+MyCard* GameManager::newTile(int type, int row, int col) {
+    DisplayObject* obj = _root ? _root->GetObjectByName("card") : nullptr;
+    auto* tile = dynamic_cast<MyCard*>(obj);
+    if (!tile) {
+        engine::Log::error("GameManager: the root page gave no tile");
+        if (obj) obj->Dispose();
+        return nullptr;
+    }
+    if (auto* con = _cardCon.get()) con->addChild(tile);
+    tile->init(this, type);
+    placeAt(tile, row, col);
+    const engine::Value typeValue(type);
+    if (!_numArr.Contains(typeValue)) _numArr.push(typeValue);
+    return tile;
+}
+
+void GameManager::dealBoard(const BoardGrid& dealt) {
+    _findNum = _riffleNum = _bombNum = 0;
+    board = BoardGrid(LINE, COL);
+    for (int row = 0; row <= LINE + 1; ++row) {
+        _cardArr.push(engine::Value(Array::List{}));
+        for (int col = 0; col <= COL + 1; ++col) {
+            _cardArr.set(row, col, engine::Value{});
+            const int type = row >= 1 && row <= LINE && col >= 1 && col <= COL ? dealt.at(row, col) : 0;
+            if (type > 0)
+                if (MyCard* tile = newTile(type, row, col)) setCard(row, col, tile);
+        }
+    }
+}
+
+void GameManager::showBoard(const BoardGrid& target) {
+    if (auto f = _firMc.get()) f->select(false);
+    _firMc.reset();
+    _secMc.reset();
+    if (hasFun("normalCard")) {
+        _findTimeNum = 90;
+        normalCard();
+    }
+    // Tiles already on a cell of their type stay; the others of each type
+    // slide to the type's remaining cells in reading order; missing tiles
+    // are made where they belong and spare ones go.
+    std::vector<std::vector<MyCard*>> spare;
+    std::vector<std::vector<Cell>> open;
+    auto slot = [](auto& v, int type) -> auto& {
+        if (static_cast<size_t>(type) >= v.size()) v.resize(static_cast<size_t>(type) + 1);
+        return v[static_cast<size_t>(type)];
+    };
+    std::vector<MyCard*> keep(static_cast<size_t>((LINE + 2) * (COL + 2)), nullptr);
+    for (int row = 1; row <= LINE; ++row)
+        for (int col = 1; col <= COL; ++col) {
+            MyCard* t = cardAt(row, col);
+            const int want = target.at(row, col);
+            if (t && t->type() == want) {
+                keep[static_cast<size_t>(row * (COL + 2) + col)] = t;
+                continue;
+            }
+            if (t) slot(spare, t->type()).push_back(t);
+            if (want > 0) slot(open, want).push_back({row, col});
+        }
+    for (int row = 1; row <= LINE; ++row)
+        for (int col = 1; col <= COL; ++col)
+            setCard(row, col, keep[static_cast<size_t>(row * (COL + 2) + col)]);
+    for (size_t type = 0; type < open.size(); ++type) {
+        auto& tiles = slot(spare, static_cast<int>(type));
+        size_t used = 0;
+        for (const Cell& c : open[type]) {
+            if (used < tiles.size()) {
+                MyCard* t = tiles[used++];
+                t->stopTween();
+                slide(t, c.row, c.col);
+            } else if (MyCard* t = newTile(static_cast<int>(type), c.row, c.col)) {
+                setCard(c.row, c.col, t);
+            }
+        }
+        tiles.erase(tiles.begin(), tiles.begin() + static_cast<long>(used));
+    }
+    for (auto& tiles : spare)
+        for (MyCard* t : tiles) {
+            t->colliderEnable(false);
+            t->Dispose();
+        }
+}
+
 // ---- removal and shifts
 
 void GameManager::delCard(MyCard* firMc, MyCard* secMc) {
@@ -423,7 +519,7 @@ void GameManager::delCard(MyCard* firMc, MyCard* secMc) {
                 _root->addBombNum();
         }
     }
-    if (Data::gameMode == Data::ENDLESS) combo();
+    if (RoundMode::current().combos()) combo();
     addScore();
     drawLinkLine();
 
@@ -440,11 +536,19 @@ void GameManager::delCard(MyCard* firMc, MyCard* secMc) {
     setCard(static_cast<int>(p2.x), static_cast<int>(p2.y), nullptr);
     moveCard();
     moveCard();
+    RoundMode::current().taken(*this, cellOf(p1), cellOf(p2));
     if (checkPass()) {
         gameWin();
         return;
     }
-    while (!findOnePair()) riffle();
+    // The same searches and shuffles, in the same order, as without a
+    // mode that re-deals: a seeded round draws the same numbers.
+    bool found = findOnePair();
+    if (!found && RoundMode::current().reDeal(*this)) return;
+    while (!found) {
+        riffle();
+        found = findOnePair();
+    }
 }
 
 void GameManager::missAt(float x, float y) {
@@ -504,7 +608,7 @@ void GameManager::moveRight(const Point& start, const Point& end) {
 
 void GameManager::moveCard() {
     moves_.clear();
-    board.shift(Data::currentLevel, &moves_);
+    board.shift(RoundMode::current().shiftDigit(Data::currentLevel), &moves_);
     applyMoves(moves_);
 }
 
@@ -616,6 +720,10 @@ void GameManager::initData() { _allTime = Data::time; }
 void GameManager::timeCount() {
     if (pause) return;
     ++_time;
+    if (RoundMode::current().countsUp()) {
+        if (_root) _root->ChangeGameTime(_time);
+        return;
+    }
     const int left = _allTime - _time;
     if (left < 0) {
         gameOver();
@@ -638,7 +746,7 @@ void GameManager::gameOver() {
 
 void GameManager::addScore() {
     _totalScore += 100;
-    if (Data::isNormal() && _root) _root->ChangeScore(_totalScore);
+    if (RoundMode::current().showsScore() && _root) _root->ChangeScore(_totalScore);
 }
 
 void GameManager::combo() {
@@ -663,26 +771,16 @@ void GameManager::gameWin() {
     over_ = true;
     Data::timeScore = (_allTime - _time) * 20;
     Data::linkScore = _totalScore;
-    if (Data::isNormal()) {
-        const LevelUO* rec = levelRecord();
-        if (!rec) engine::Log::error("GameManager: no level record for level ", Data::currentLevel);
-        Data::levelScore = rec ? rec->winScore : 0;
-        Data::totalScore = Data::timeScore + Data::linkScore + Data::levelScore;
-        if (_root) _root->ChangeScore(Data::totalScore);
-    }
+    RoundMode::current().won(*this);
+}
+
+void GameManager::clearLines() {
     for (auto& l : _paintArr)
         if (auto s = l.get()) s->Dispose();
     _paintArr.clear();
-    playSound(GameConfig::LevelClearClip);
-    auto& gd = GameData::getInstance();
-    if (Data::isNormal()) {
-        gd.SaveLeveStarAndScore(Data::currentLevel, 1, Data::totalScore);
-        if (_root) _root->ShowWin(Data::timeScore, Data::levelScore);
-    } else {
-        gd.saveHighSore(gd.scoreMode_Index, Data::currentLevel, true);
-        if (_root) _root->ShowWin();
-    }
 }
+
+void GameManager::playWinSound() const { playSound(GameConfig::LevelClearClip); }
 
 void GameManager::drawLinkLine() {
     auto* con = _cardCon.get();

@@ -83,6 +83,14 @@ public:
     void combo();
     void fiveSec();
     void gameWin();
+    // Parts of the win the modes order with their own steps.
+    void clearLines();
+    void playWinSound() const;
+
+    // Makes the tiles show `target` (same size): tiles slide to their new
+    // cells, missing ones appear, spare ones go. Undo, redo and a mode's
+    // re-deal put a board back this way.
+    void showBoard(const BoardGrid& target);
 
     // The tile in a grid cell, or null (empty, out of range).
     MyCard* cardAt(int row, int col) const;
@@ -127,6 +135,8 @@ private:
     void initStatus();
     void initEvent();
     void placeAt(MyCard* tile, int row, int col);
+    MyCard* newTile(int type, int row, int col);
+    void dealBoard(const BoardGrid& dealt);
     void slide(MyCard* tile, int row, int col);
     void drawLinkLine();
     void missAt(float x, float y);

@@ -1,12 +1,10 @@
 #include "screens/PrepareUI.h"
 
-#include <algorithm>
-
 #include "board/Data.h"
+#include "board/RoundMode.h"
 #include "core/display/SimpleButton.h"
 #include "core/events/EventHandlerFunction.h"
 #include "core/events/MouseEvent.h"
-#include "data/GameConfig.h"
 #include "effects/GameScoreScript.h"
 #include "screens/MainPage.h"
 #include "screens/RoundWindowParts.h"
@@ -20,30 +18,19 @@ void PrepareUI::init() {
     RoundWindowParts::putText(*this, playTxt.get(), "PLAY GAME", false);
     for (auto* n : {LevelNum.get(), MinNum.get(), SecNum.get(), BombNum.get(), FrushNum.get(), FindNum.get()})
         if (n) n->init();
-    int time = 0;
     const int level = Data::currentLevel;
-    if (Data::isNormal()) {
-        const auto& list = GameConfig::levelList;
-        if (level >= 1 && level <= int(list.size())) time = list[std::size_t(level - 1)].gameTime;
-    } else if (level > 30) {
-        time = std::max(140 - 2 * level, 20);
-    } else {
-        const auto& list = GameConfig::endLesslevelList;
-        if (level >= 1 && level <= int(list.size())) time = list[std::size_t(level - 1)].gameTime;
-    }
+    const RoundMode& mode = RoundMode::current();
+    const int time = mode.timeLimit(level);
     Data::time = time;
     shownTime_ = time;
     shownLevel_ = level;
     if (auto* n = MinNum.get()) n->setNumber(time / 60);
     if (auto* n = SecNum.get()) n->setNumber(time % 60);
     if (auto* n = LevelNum.get()) n->setNumber(level);
-    if (Data::isNormal()) {
-        shownFind_ = shownBomb_ = shownRiffle_ = 1;
-    } else {
-        shownFind_ = Data::findNum;
-        shownBomb_ = Data::bombNum;
-        shownRiffle_ = Data::riffleNum;
-    }
+    const RoundMode::Props props = mode.shownProps();
+    shownFind_ = props.find;
+    shownBomb_ = props.bomb;
+    shownRiffle_ = props.riffle;
     if (auto* n = FindNum.get()) n->setNumber(shownFind_);
     if (auto* n = FrushNum.get()) n->setNumber(shownRiffle_);
     if (auto* n = BombNum.get()) n->setNumber(shownBomb_);
@@ -71,8 +58,6 @@ void PrepareUI::Dispose() {
     WindowsBase::Dispose();
 }
 
-void PrepareUI::NamedControls(NamedControlList& out) const {
-    out.emplace_back("PlayBtn", PlayBtn.get());
-}
+void PrepareUI::NamedControls(NamedControlList& out) const { out.emplace_back("PlayBtn", PlayBtn.get()); }
 
 }  // namespace duolink
