@@ -12,6 +12,7 @@
 
 #include "Content.h"
 #include "Forms.h"
+#include "Leaderboard.h"
 #include "Settings.h"
 #include "Storage.h"
 #include "SyncServer.h"
@@ -35,6 +36,10 @@ const char* kUsage = R"(usage: duolink-server [--data-dir DIR] [--database CONN]
                             raise the announced level-file version
   icon publish FILE [NAME]  put a PNG icon on the content server as NAME.png
                             (NAME defaults to the file's name)
+  leaderboard show BOARD    a board's rows in rank order, per app: classic,
+                            endless or daily-YYYY-MM-DD
+  leaderboard remove PHONEID BOARD
+                            take a device off a board (a cheat, a request)
 
 --data-dir DIR   the server's folder: its SQLite database and the content
                  (default $XDG_DATA_HOME/duolink-server)
@@ -67,6 +72,15 @@ std::string kindName(std::int64_t kind) {
     if (kind == 2) return "banner";
     if (kind == 1) return "pop-up";
     return std::to_string(kind);
+}
+
+// Text from clients or arguments with control characters shown as '?',
+// so nothing stored can drive the operator's terminal.
+std::string printable(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
 }
 
 std::string when(std::int64_t t) {
@@ -156,6 +170,19 @@ int deviceShow(Storage& st, const std::string& id, std::ostream& out, std::ostre
             << "  e-mail        " << d.emails << "\n"
             << "  first seen    " << when(d.created) << ", last " << when(d.updated) << "\n";
     }
+    return 0;
+}
+
+int leaderboardShow(Storage& st, const std::string& board, std::ostream& out) {
+    bool lower = board.starts_with(Leaderboards::dailyPrefix);
+    auto rows = st.boardRows(board, 0);
+    if (rows.empty()) {
+        out << "no rows on " << board << "\n";
+        return 0;
+    }
+    for (auto& r : rows)
+        out << std::left << std::setw(8) << r.rank << std::setw(40) << r.phoneId << std::setw(12)
+            << (lower ? -r.key : r.key) << printable(r.name) << "  " << when(r.submitted) << "\n";
     return 0;
 }
 
@@ -295,7 +322,9 @@ int runCommandLine(const std::vector<std::string>& argv, std::ostream& out, std:
                  (cmd == "stats" && args.size() == 1) ||
                  (cmd == "device" && args.size() == 3 && args[1] == "show") ||
                  (cmd == "levels" && args.size() == 3 && args[1] == "publish") ||
-                 (cmd == "icon" && (args.size() == 3 || args.size() == 4) && args[1] == "publish");
+                 (cmd == "icon" && (args.size() == 3 || args.size() == 4) && args[1] == "publish") ||
+                 (cmd == "leaderboard" && args.size() == 3 && args[1] == "show") ||
+                 (cmd == "leaderboard" && args.size() == 4 && args[1] == "remove");
     if (!known) return usage();
 
     std::error_code ec;
@@ -307,6 +336,18 @@ int runCommandLine(const std::vector<std::string>& argv, std::ostream& out, std:
         if (cmd == "config") return configSet(*storage, args[2], args[3], out, err);
         if (cmd == "stats") return stats(*storage, out);
         if (cmd == "device") return deviceShow(*storage, args[2], out, err);
+        if (cmd == "leaderboard" && args[1] == "show") return leaderboardShow(*storage, args[2], out);
+        if (cmd == "leaderboard") {
+            std::int64_t n = storage->removeFromBoard(args[2], args[3]);
+            if (n == 0) {
+                err << "duolink-server: device \"" << printable(args[2]) << "\" has no row on " << printable(args[3])
+                    << "\n";
+                return 1;
+            }
+            out << "removed " << n << " row" << (n == 1 ? "" : "s") << " of " << args[2] << " from " << args[3]
+                << "\n";
+            return 0;
+        }
         Content content(g.dataDir / "content");
         std::string why;
         if (cmd == "levels") {

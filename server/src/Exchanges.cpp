@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Content.h"
 #include "Forms.h"
 #include "Settings.h"
 
@@ -100,7 +101,7 @@ Reply guarded(F&& f) {
     try {
         return f();
     } catch (const Refused& r) {
-        return Exchanges::error(400, r.type, r.message);
+        return Exchanges::error(r.type == Exchanges::kRateLimited ? 429 : 400, r.type, r.message);
     } catch (const StorageError& e) {
         Reply rep = Exchanges::error(503, Exchanges::kStorage, "storage unavailable");
         rep.refusal = e.what();
@@ -115,7 +116,13 @@ Reply Exchanges::error(int status, int type, const std::string& message) {
     return Reply{status, body.dump(), message};
 }
 
-Reply Exchanges::progress(std::string_view body) {
+Reply Exchanges::progress(std::string_view body, const std::string& address) {
+    {
+        std::string why;
+        auto f = Form::parse(body.substr(0, Limits::maxBody), why);
+        const std::string* type = f ? f->get("synctype") : nullptr;
+        if (type && *type == "leaderboard") return leaderboard(body, address);
+    }
     return guarded([&] {
         Form f = parseBody(body);
         synctype(f, "updatedata");
@@ -144,6 +151,100 @@ Reply Exchanges::progress(std::string_view body) {
         // sent only with the device's first fetch.
         if (r.firstActivation && gems > 0) reply["Gems"] = gems;
         return ok(reply);
+    });
+}
+
+std::int64_t Exchanges::classicCeiling() {
+    std::optional<Content::File> file = content_ ? content_->read(std::string("/") + Content::levelsPath) : std::nullopt;
+    std::lock_guard<std::mutex> lock(ceilingMutex_);
+    if (!file) return Leaderboards::fallbackClassicCeiling;
+    if (file->bytes != ceilingOf_) {
+        ceiling_ = Leaderboards::classicCeiling(file->bytes).value_or(Leaderboards::fallbackClassicCeiling);
+        ceilingOf_ = std::move(file->bytes);
+    }
+    return ceiling_;
+}
+
+// Form: synctype=leaderboard, appId, phoneType, phoneId, optional PName
+// (the name shown), optional classic=N, endless=N, daily=YYYY-MM-DD with
+// dailyTime=MS (the day's first clear), boards=a,b,c to read (at most
+// four) and top=N (1 to 50, default 10). Every entry is checked before
+// anything is stored; an implausible one refuses the whole request.
+Reply Exchanges::leaderboard(std::string_view body, const std::string& address) {
+    return guarded([&] {
+        Form f = parseBody(body);
+        synctype(f, "leaderboard");
+        LeaderboardRequest req;
+        req.device = DeviceKey{count(f, "appId", 1), phoneId(f)};
+        phoneType(f);
+        if (!perAddress_.allow(address) || !perDevice_.allow(std::to_string(req.device.appId) + "/" + req.device.phoneId))
+            throw Refused{kRateLimited, "too many leaderboard requests; try again in a minute"};
+        if (f.has("PName")) {
+            std::string why;
+            auto name = Leaderboards::cleanName(text(f, "PName", Limits::maxTextLength), why);
+            if (!name) throw Refused{kBadRequest, why};
+            req.name = *name;
+        }
+        const std::int64_t today = Leaderboards::dayNumber(unixNow());
+        auto kind = [&](const std::string& board) {
+            std::string why;
+            auto k = Leaderboards::kindOf(board, today, why);
+            if (!k) throw Refused{kBadRequest, why};
+            return *k;
+        };
+        auto enter = [&](const std::string& board, std::int64_t value) {
+            Leaderboards::Kind k = kind(board);
+            req.scores.push_back({board, k.lowerIsBetter ? -value : value, k.once, k.bucketWidth});
+        };
+        if (f.has("classic")) {
+            std::int64_t v = count(f, "classic", 1);
+            if (v > classicCeiling())
+                throw Refused{kImplausible, "a classic total of " + std::to_string(v) + " is more than the levels allow"};
+            enter(Leaderboards::classic, v);
+        }
+        if (f.has("endless")) enter(Leaderboards::endless, count(f, "endless", 1, Leaderboards::maxEndlessBoard));
+        if (f.has("daily") != f.has("dailyTime")) throw Refused{kBadRequest, "\"daily\" and \"dailyTime\" go together"};
+        if (f.has("daily")) {
+            std::string board = Leaderboards::dailyPrefix + text(f, "daily", 10, false);
+            std::int64_t ms = count(f, "dailyTime", 0, Leaderboards::maxDailyMs);
+            if (ms < Leaderboards::dailyPairs * Leaderboards::minMsPerPair)
+                throw Refused{kImplausible, "a daily time of " + std::to_string(ms) + " ms is faster than any player"};
+            enter(board, ms);
+        }
+        if (f.has("top")) req.top = static_cast<int>(count(f, "top", 1, Leaderboards::maxTop));
+        if (f.has("boards")) {
+            const std::string asked = text(f, "boards", 128, false);
+            std::string_view list = asked;
+            while (!list.empty()) {
+                size_t comma = list.find(',');
+                std::string board(list.substr(0, comma));
+                list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+                if (req.boards.size() == 4) throw Refused{kBadRequest, "at most four boards are read at once"};
+                req.boards.push_back({board, kind(board).bucketWidth});
+            }
+        }
+        std::vector<BoardView> views;
+        try {
+            views = storage_.leaderboard(req);
+        } catch (const LeaderboardRefusal& r) {
+            throw Refused{kImplausible, r.what()};
+        }
+        json boards = json::array();
+        for (const BoardView& v : views) {
+            bool lower = kind(v.board).lowerIsBetter;
+            auto row = [&](const BoardRow& r) {
+                return json{{"rank", r.rank},
+                            {"name", r.name},
+                            {"value", lower ? -r.key : r.key},
+                            {"you", r.phoneId == req.device.phoneId}};
+            };
+            json top = json::array();
+            for (const BoardRow& r : v.top) top.push_back(row(r));
+            json b = {{"board", v.board}, {"rows", v.rows}, {"top", top}};
+            b["you"] = v.you ? row(*v.you) : json(nullptr);
+            boards.push_back(b);
+        }
+        return ok({{"state", "success"}, {"type", 3}, {"boards", boards}});
     });
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 
+#include "Leaderboard.h"
 #include "Storage.h"
 
 namespace dlserver {
+
+class Content;
 
 struct Reply {
     int status = 200;
@@ -24,11 +29,17 @@ public:
     static constexpr int kUnknownSynctype = 2;
     static constexpr int kTooLarge = 3;
     static constexpr int kStorage = 4;
+    static constexpr int kRateLimited = 5;
+    // A leaderboard entry no real round reaches, or a second daily result.
+    static constexpr int kImplausible = 6;
 
-    explicit Exchanges(Storage& storage) : storage_(storage) {}
+    // `content` (optional) holds the published level file the classic
+    // leaderboard's ceiling is taken from.
+    explicit Exchanges(Storage& storage, const Content* content = nullptr) : storage_(storage), content_(content) {}
 
-    // Port 7538: a fetch (no progress fields) or an upload.
-    Reply progress(std::string_view body);
+    // Port 7538: a fetch (no progress fields) or an upload; synctype
+    // "leaderboard" enters scores and reads boards (see `leaderboard`).
+    Reply progress(std::string_view body, const std::string& address = {});
     // Port 7539.
     Reply configuration(std::string_view body);
     // Port 7540.
@@ -37,7 +48,17 @@ public:
     static Reply error(int status, int type, const std::string& message);
 
 private:
+    Reply leaderboard(std::string_view body, const std::string& address);
+    std::int64_t classicCeiling();
+
     Storage& storage_;
+    const Content* content_;
+    // The game asks at most once every five seconds.
+    RateLimiter perDevice_{20, 1.0 / 3};
+    RateLimiter perAddress_{120, 5};
+    std::mutex ceilingMutex_;
+    std::string ceilingOf_;  // the level file the cached ceiling was read from
+    std::int64_t ceiling_ = Leaderboards::fallbackClassicCeiling;
 };
 
 }  // namespace dlserver

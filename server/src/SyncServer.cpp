@@ -40,14 +40,15 @@ Ports Ports::withOffset(int offset) {
 }
 
 SyncServer::SyncServer(Storage& storage, Content content, LogFn log)
-    : storage_(storage), exchanges_(storage), content_(std::move(content)), log_(std::move(log)) {}
+    : storage_(storage), exchanges_(storage, &content_), content_(std::move(content)), log_(std::move(log)) {}
 
 SyncServer::~SyncServer() { stop(); }
 
-void SyncServer::setUp(httplib::Server& s, std::function<Reply(std::string_view)> exchange, const char* what) {
+void SyncServer::setUp(httplib::Server& s, std::function<Reply(std::string_view, const std::string&)> exchange,
+                       const char* what) {
     // Every path: the game posts to the bare host and port.
     s.Post(".*", [this, exchange, what](const httplib::Request& req, httplib::Response& res) {
-        Reply r = exchange(req.body);
+        Reply r = exchange(req.body, req.remote_addr);
         if (!r.refusal.empty() && log_) log_(std::string(what) + " from " + req.remote_addr + " refused: " + r.refusal);
         res.status = r.status;
         res.set_content(r.body, "application/json");
@@ -112,11 +113,13 @@ bool SyncServer::start(const std::string& address, const Ports& ports, std::stri
         });
         std::string what = plan.what;
         if (what == "progress")
-            setUp(*s, [this](std::string_view b) { return exchanges_.progress(b); }, "progress");
+            setUp(*s, [this](std::string_view b, const std::string& a) { return exchanges_.progress(b, a); }, "progress");
         else if (what == "configuration")
-            setUp(*s, [this](std::string_view b) { return exchanges_.configuration(b); }, "configuration");
+            setUp(*s, [this](std::string_view b, const std::string&) { return exchanges_.configuration(b); },
+                  "configuration");
         else if (what == "statistics")
-            setUp(*s, [this](std::string_view b) { return exchanges_.statistics(b); }, "statistics");
+            setUp(*s, [this](std::string_view b, const std::string&) { return exchanges_.statistics(b); },
+                  "statistics");
         else
             setUpContent(*s);
         int port = plan.port;

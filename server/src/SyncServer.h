@@ -45,7 +45,8 @@ public:
     const Ports& bound() const { return bound_; }
 
 private:
-    void setUp(httplib::Server& s, std::function<Reply(std::string_view)> exchange, const char* what);
+    void setUp(httplib::Server& s, std::function<Reply(std::string_view, const std::string&)> exchange,
+               const char* what);
     void setUpContent(httplib::Server& s);
 
     Storage& storage_;
