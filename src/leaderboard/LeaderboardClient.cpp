@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kNameKey = "LeaderName";
 constexpr const char* kKeptKey = "DailyKept";
 constexpr const char* kDoneKey = "DailyDone";
+constexpr const char* kTodayKey = "DailyResult";
 
 char32_t decode(std::string_view s, size_t& i) {
     auto b = static_cast<unsigned char>(s[i]);
@@ -120,11 +121,18 @@ bool LeaderboardClient::dailyDone(const std::string& date) {
 bool LeaderboardClient::keepDailyResult(const std::string& date, long long ms) {
     if (date.size() != 10 || ms <= 0 || dailyDone(date)) return false;
     Util::SaveStringPrefs(kDoneKey, date);
+    Util::SaveStringPrefs(kTodayKey, date + "|" + std::to_string(ms));
     auto kept = parseKept(Util::ReadStringPrefs(kKeptKey, ""));
     kept.emplace_back(date, ms);
     while (kept.size() > kMaxKeptDailies) kept.erase(kept.begin());
     saveKept(kept);
     return true;
+}
+
+std::optional<long long> LeaderboardClient::dailyResult(const std::string& date) {
+    auto mine = parseKept(Util::ReadStringPrefs(kTodayKey, ""));
+    if (mine.size() == 1 && mine[0].first == date) return mine[0].second;
+    return std::nullopt;
 }
 
 std::vector<std::pair<std::string, long long>> LeaderboardClient::keptDailies() {

@@ -63,6 +63,8 @@ public:
     static bool keepDailyResult(const std::string& date, long long ms);
     // The kept results, oldest first ("date", ms).
     static std::vector<std::pair<std::string, long long>> keptDailies();
+    // The player's first clear of `date`, in ms, if there is one.
+    static std::optional<long long> dailyResult(const std::string& date);
     // Whether the player's first clear of `date` is already recorded.
     static bool dailyDone(const std::string& date);
 
