@@ -185,10 +185,10 @@ void LeaderboardClient::onReply(engine::WebRequest& req) {
     }
     engine::Json reply = engine::Json::parse(req.text());
     if (reply.isObject() && reply["state"].asText() == "error") {
-        // A refused daily (already entered, or not believed) would be
-        // refused again: it is not kept for another try.
+        // A refused daily (already entered, not believed, or of a day long
+        // gone) would be refused again: it is not kept for another try.
         int type = reply["error_type"].asInt();
-        if (!daily.empty() && type == 6) {
+        if (!daily.empty() && (type == 6 || type == 1)) {
             auto kept = keptDailies();
             std::erase_if(kept, [&](auto& k) { return k.first == daily; });
             saveKept(kept);
