@@ -9,6 +9,7 @@
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
+#include "engine/io/Prefs.h"
 #include "platform/PhoneInterface.h"
 #include "platform/SyncService.h"
 
@@ -99,6 +100,11 @@ std::optional<std::string> LeaderboardClient::cleanName(std::string_view name, s
     return std::string(name);
 }
 
+int LeaderboardClient::shownBest(int slot) {
+    int kept = engine::Prefs::instance().getInt("HIGHSCORES_" + std::to_string(slot), 0);
+    return std::max(GameData::getInstance().getHighScore(slot), kept);
+}
+
 std::string LeaderboardClient::playerName() {
     std::string why;
     if (auto n = cleanName(Util::ReadStringPrefs(kNameKey, ""), why)) return *n;
@@ -148,8 +154,8 @@ bool LeaderboardClient::request(PhoneInterface& pi, engine::Ref<engine::Object> 
                                   {"phoneType", SyncService::phoneType()},
                                   {"phoneId", gd.Phone_UUID},
                                   {"PName", playerName()}};
-    if (int classic = gd.getHighScore(gd.levelMode_Index); classic > 0) form.emplace_back(kClassic, std::to_string(classic));
-    if (int endless = gd.getHighScore(gd.scoreMode_Index); endless > 0) form.emplace_back(kEndless, std::to_string(endless));
+    if (int classic = shownBest(gd.levelMode_Index); classic > 0) form.emplace_back(kClassic, std::to_string(classic));
+    if (int endless = shownBest(gd.scoreMode_Index); endless > 0) form.emplace_back(kEndless, std::to_string(endless));
     sentDaily_.clear();
     if (auto kept = keptDailies(); !kept.empty()) {
         sentDaily_ = kept.front().first;

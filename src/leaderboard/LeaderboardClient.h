@@ -50,6 +50,11 @@ public:
     // tests that must agree on a day).
     static std::string today();
 
+    // A score slot's best as the game has shown it: the kept value counts
+    // before the level file is read in this run, when the classic total
+    // of the loaded levels is still 0.
+    static int shownBest(int slot);
+
     // The trimmed name, or none with the reason it is refused.
     static std::optional<std::string> cleanName(std::string_view name, std::string& why);
     // The name shown on the boards: the one the player chose, else the

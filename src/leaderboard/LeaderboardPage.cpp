@@ -235,9 +235,9 @@ long long LeaderboardPage::localValue() const {
     GameData& gd = GameData::getInstance();
     switch (tab_) {
         case Tab::Classic:
-            return gd.getHighScore(gd.levelMode_Index);
+            return LeaderboardClient::shownBest(gd.levelMode_Index);
         case Tab::Endless:
-            return gd.getHighScore(gd.scoreMode_Index);
+            return LeaderboardClient::shownBest(gd.scoreMode_Index);
         case Tab::Daily:
             break;
     }

@@ -105,6 +105,7 @@ TEST_F(LeaderboardScriptTest, TwoPlayersSeeEachOtherInOrder) {
     step(*ann, "wait 6\n");
     a = board(*ann);
     EXPECT_EQ(a.value("state", ""), "offline") << a.dump();
+    EXPECT_EQ(a["lines"], json::array({" Your best 6,460"})) << "the kept best, before the level file is read";
     shot(*ann, "leaderboard-offline");
     step(*ann, "");
     EXPECT_EQ(server.admin({"leaderboard", "show", "classic"}).out, before);
