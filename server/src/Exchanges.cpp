@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "Content.h"
 #include "Forms.h"
+#include "Metrics.h"
 #include "Settings.h"
 
 namespace dlserver {
@@ -101,7 +104,7 @@ Reply guarded(F&& f) {
     try {
         return f();
     } catch (const Refused& r) {
-        return Exchanges::error(r.type == Exchanges::kRateLimited ? 429 : 400, r.type, r.message);
+        return Exchanges::error(r.type == Exchanges::kTooMany ? 429 : 400, r.type, r.message);
     } catch (const StorageError& e) {
         Reply rep = Exchanges::error(503, Exchanges::kStorage, "storage unavailable");
         rep.refusal = e.what();
@@ -111,17 +114,29 @@ Reply guarded(F&& f) {
 
 }  // namespace
 
+template <class F>
+auto Exchanges::timed(F&& f) -> decltype(f()) {
+    if (!metrics_) return f();
+    auto start = std::chrono::steady_clock::now();
+    struct Done {
+        Metrics* m;
+        std::chrono::steady_clock::time_point start;
+        ~Done() { m->database(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()); }
+    } done{metrics_, start};
+    return f();
+}
+
 Reply Exchanges::error(int status, int type, const std::string& message) {
     json body = {{"state", "error"}, {"error_type", type}, {"message", message}};
     return Reply{status, body.dump(), message};
 }
 
-Reply Exchanges::progress(std::string_view body, const std::string& address) {
+Reply Exchanges::progress(std::string_view body, const std::string& client) {
     {
         std::string why;
         auto f = Form::parse(body.substr(0, Limits::maxBody), why);
         const std::string* type = f ? f->get("synctype") : nullptr;
-        if (type && *type == "leaderboard") return leaderboard(body, address);
+        if (type && *type == "leaderboard") return leaderboard(body, client);
     }
     return guarded([&] {
         Form f = parseBody(body);
@@ -135,21 +150,20 @@ Reply Exchanges::progress(std::string_view body, const std::string& address) {
             up.score = count(f, "score");
             up.stars = levelTable(f, "lStarString");
             up.scores = levelTable(f, "lScoreString");
-            auto settings = storage_.upload(key, info, up);
+            auto settings = timed([&] { return storage_.upload(key, info, up); });
             // iosid is what the game reads from an upload reply.
             return ok({{"state", "success"}, {"iosid", Settings::text(settings, "iosid")}});
         }
-        FetchResult r = storage_.fetch(key, info);
+        FetchResult r = timed([&] { return storage_.fetch(key, info); });
         json reply = {{"state", "success"},
                       {"type", 2},
                       {"iosid", Settings::text(r.settings, "iosid")},
                       {"score", std::to_string(r.device.score)},
                       {"LevelStarString", r.device.stars},
                       {"LevelScoreString", r.device.scores}};
-        std::int64_t gems = Settings::count(r.settings, Settings::activationGems);
         // The game adds "Gems" whenever the word is in the reply, so it is
-        // sent only with the device's first fetch.
-        if (r.firstActivation && gems > 0) reply["Gems"] = gems;
+        // sent only until the device's first upload shows it activated.
+        if (r.grant && *r.grant > 0) reply["Gems"] = *r.grant;
         return ok(reply);
     });
 }
@@ -177,8 +191,9 @@ Reply Exchanges::leaderboard(std::string_view body, const std::string& address) 
         LeaderboardRequest req;
         req.device = DeviceKey{count(f, "appId", 1), phoneId(f)};
         phoneType(f);
-        if (!perAddress_.allow(address) || !perDevice_.allow(std::to_string(req.device.appId) + "/" + req.device.phoneId))
-            throw Refused{kRateLimited, "too many leaderboard requests; try again in a minute"};
+        if (!boardsPerAddress_.allow(address) ||
+            !boardsPerDevice_.allow(std::to_string(req.device.appId) + "/" + req.device.phoneId))
+            throw Refused{kTooMany, "too many leaderboard requests; try again in a minute"};
         if (f.has("PName")) {
             std::string why;
             auto name = Leaderboards::cleanName(text(f, "PName", Limits::maxTextLength), why);
@@ -225,7 +240,7 @@ Reply Exchanges::leaderboard(std::string_view body, const std::string& address) 
         }
         std::vector<BoardView> views;
         try {
-            views = storage_.leaderboard(req);
+            views = timed([&] { return storage_.leaderboard(req); });
         } catch (const LeaderboardRefusal& r) {
             throw Refused{kImplausible, r.what()};
         }
@@ -255,7 +270,7 @@ Reply Exchanges::configuration(std::string_view body) {
         count(f, "appId", 1);
         phoneType(f);
         count(f, "ver");
-        auto s = storage_.settings();
+        auto s = timed([&] { return storage_.settings(); });
         // Always the whole configuration: the game reads a stored 0 of some
         // switches back as their default, so it needs them on every launch.
         json reply = {{"state", "success"}, {"type", 1}};
@@ -270,17 +285,28 @@ Reply Exchanges::configuration(std::string_view body) {
     });
 }
 
-Reply Exchanges::statistics(std::string_view body) {
-    return guarded([&] {
+Reply Exchanges::statistics(std::string_view body, const std::string& client) {
+    return guarded([&]() -> Reply {
         Form f = parseBody(body);
         if (f.has("synctype")) throw Refused{kUnknownSynctype, "statistics take no synctype"};
         std::int64_t appId = count(f, "appId", 1);
+        if (!policy_.apps.empty() && std::find(policy_.apps.begin(), policy_.apps.end(), appId) == policy_.apps.end())
+            throw Refused{kBadRequest, "app " + std::to_string(appId) + " is not served here"};
         phoneType(f);
         phoneId(f);
-        std::string package = text(f, "packinfo", Limits::maxTextLength, false);
+        // A store id: the promoted apps are few and named like this.
+        std::string package = text(f, "packinfo", Limits::maxStoreIdLength, false);
+        for (char c : package)
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                  c == '_' || c == '-'))
+                throw Refused{kBadRequest, "field \"packinfo\" is no store id"};
         std::int64_t kind = count(f, "adType", 1, 2);
         count(f, "isvalid");
-        storage_.countPress(appId, package, kind);
+        if (!presses_.allow(client)) return error(429, kTooMany, "too many promotion presses from this address");
+        timed([&] {
+            storage_.countPress(appId, package, kind);
+            return 0;
+        });
         return ok({{"state", "success"}});
     });
 }

@@ -14,7 +14,8 @@ namespace dlserver {
 struct Limits {
     static constexpr size_t maxFields = 32;
     static constexpr size_t maxIdLength = 128;      // phoneId
-    static constexpr size_t maxTextLength = 256;    // PName, Emails, packinfo
+    static constexpr size_t maxTextLength = 256;    // PName, Emails
+    static constexpr size_t maxStoreIdLength = 128; // packinfo
     static constexpr size_t maxRatioLength = 32;    // "1200x720"
     static constexpr size_t maxLevelEntries = 1000; // entries of a level table string
     static constexpr size_t maxBody = 16 * 1024;

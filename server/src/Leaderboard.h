@@ -1,9 +1,6 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,23 +49,6 @@ struct Leaderboards {
     static std::int64_t dayNumber(std::int64_t unixSeconds) {
         return unixSeconds >= 0 ? unixSeconds / 86400 : (unixSeconds - 86399) / 86400;
     }
-};
-
-// Token buckets by key (a device, an address), refilled over time; stale
-// keys are dropped so the map stays small.
-class RateLimiter {
-public:
-    RateLimiter(double burst, double perSecond) : burst_(burst), rate_(perSecond) {}
-    bool allow(const std::string& key);
-
-private:
-    struct Bucket {
-        double tokens;
-        std::chrono::steady_clock::time_point at;
-    };
-    double burst_, rate_;
-    std::mutex mutex_;
-    std::map<std::string, Bucket> buckets_;
 };
 
 }  // namespace dlserver

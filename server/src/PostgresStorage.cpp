@@ -1,9 +1,11 @@
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <pqxx/pqxx>
 #include <sstream>
 
 #include "Forms.h"
+#include "Settings.h"
 #include "Storage.h"
 
 namespace dlserver {
@@ -39,6 +41,7 @@ CREATE TABLE IF NOT EXISTS presses (
 CREATE TABLE IF NOT EXISTS settings (
     key TEXT PRIMARY KEY,
     value TEXT NOT NULL);
+ALTER TABLE devices ADD COLUMN IF NOT EXISTS granted BIGINT;
 CREATE TABLE IF NOT EXISTS scores (
     app_id BIGINT NOT NULL,
     board TEXT NOT NULL,
@@ -61,6 +64,37 @@ CREATE TABLE IF NOT EXISTS players (
     name TEXT NOT NULL,
     PRIMARY KEY (app_id, phone_id));
 )";
+
+// The statements of the exchanges, prepared once on each connection. Each
+// is a transaction of its own.
+const std::pair<const char*, const char*> kPrepared[] = {
+    {"settings", "SELECT key, value FROM settings"},
+    {"fetch",
+     "INSERT INTO devices AS d (app_id, phone_id, phone_type, ratio, name, emails, activated, fetches, granted, "
+     "created, updated) VALUES ($1, $2, $3, $4, $5, $6, TRUE, 1, $8, $7, $7) "
+     "ON CONFLICT (app_id, phone_id) DO UPDATE SET phone_type = excluded.phone_type, ratio = excluded.ratio, "
+     "name = excluded.name, emails = excluded.emails, activated = TRUE, fetches = d.fetches + 1, "
+     "updated = excluded.updated, granted = CASE WHEN d.activated THEN d.granted ELSE excluded.granted END "
+     "RETURNING app_id, phone_id, phone_type, ratio, name, emails, score, gems, stars, scores, activated, fetches, "
+     "uploads, created, updated, granted"},
+    // The settings come back from the same statement (its insert runs
+    // whatever the query reads), so they are read in the same step.
+    {"upload",
+     "WITH up AS (INSERT INTO devices AS d (app_id, phone_id, phone_type, ratio, name, emails, score, gems, stars, "
+     "star_reach, scores, score_reach, uploads, created, updated) "
+     "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, 1, $13, $13) "
+     "ON CONFLICT (app_id, phone_id) DO UPDATE SET "
+     "phone_type = excluded.phone_type, ratio = excluded.ratio, name = excluded.name, "
+     "emails = excluded.emails, score = GREATEST(d.score, excluded.score), gems = excluded.gems, "
+     "stars = CASE WHEN excluded.star_reach >= d.star_reach THEN excluded.stars ELSE d.stars END, "
+     "star_reach = GREATEST(d.star_reach, excluded.star_reach), "
+     "scores = CASE WHEN excluded.score_reach >= d.score_reach THEN excluded.scores ELSE d.scores END, "
+     "score_reach = GREATEST(d.score_reach, excluded.score_reach), "
+     "uploads = d.uploads + 1, updated = excluded.updated) "
+     "SELECT key, value FROM settings"},
+    {"press", "INSERT INTO presses AS p (app_id, package, kind, presses) VALUES ($1, $2, $3, 1) "
+              "ON CONFLICT (app_id, package, kind) DO UPDATE SET presses = p.presses + 1"},
+};
 
 DeviceRecord readDevice(const pqxx::row& r) {
     DeviceRecord d;
@@ -95,61 +129,47 @@ public:
     }
 
     FetchResult fetch(const DeviceKey& key, const ClientInfo& info) override {
-        return transaction([&](pqxx::work& w) {
-            FetchResult out;
-            std::int64_t t = unixNow();
-            w.exec_params("INSERT INTO devices (app_id, phone_id, created, updated) VALUES ($1, $2, $3, $3) "
-                          "ON CONFLICT (app_id, phone_id) DO NOTHING",
-                          key.appId, key.phoneId, t);
-            auto old = w.exec_params("SELECT activated FROM devices WHERE app_id = $1 AND phone_id = $2 FOR UPDATE",
-                                     key.appId, key.phoneId);
-            out.firstActivation = !old.empty() && !old[0][0].as<bool>();
-            auto r = w.exec_params(std::string("UPDATE devices SET phone_type = $3, ratio = $4, name = $5, "
-                                               "emails = $6, activated = TRUE, fetches = fetches + 1, "
-                                               "updated = $7 WHERE app_id = $1 AND phone_id = $2 RETURNING ") +
-                                       kDeviceColumns,
-                                   key.appId, key.phoneId, info.phoneType, info.ratio, info.name, info.emails, t);
+        // The settings, then one statement that registers, activates and
+        // counts the device and keeps its grant: it is atomic, and the row
+        // lock of the upsert makes fetches of one device from any process
+        // take turns.
+        FetchResult out;
+        out.settings = transaction<pqxx::nontransaction>([&](pqxx::nontransaction& w) { return readSettings(w); });
+        std::int64_t gems = Settings::count(out.settings, Settings::activationGems);
+        return transaction<pqxx::nontransaction>([&](pqxx::nontransaction& w) {
+            auto r = w.exec_prepared("fetch", key.appId, key.phoneId, info.phoneType, info.ratio, info.name,
+                                     info.emails, unixNow(), gems);
             if (r.empty()) throw StorageError("device row vanished");
             out.device = readDevice(r[0]);
-            out.settings = readSettings(w);
+            // Only fetches activate, so a device's first fetch is its
+            // activation.
+            out.firstActivation = out.device.fetches == 1;
+            if (out.firstActivation)
+                out.grant = gems;
+            else if (out.device.uploads == 0 && !r[0][15].is_null())
+                out.grant = r[0][15].as<std::int64_t>();
             return out;
         });
     }
 
     std::map<std::string, std::string> upload(const DeviceKey& key, const ClientInfo& info,
                                               const Upload& up) override {
-        return transaction([&](pqxx::work& w) {
-            std::int64_t t = unixNow();
-            w.exec_params(
-                "INSERT INTO devices AS d (app_id, phone_id, phone_type, ratio, name, emails, score, gems, stars, "
-                "star_reach, scores, score_reach, uploads, created, updated) "
-                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, 1, $13, $13) "
-                "ON CONFLICT (app_id, phone_id) DO UPDATE SET "
-                "phone_type = excluded.phone_type, ratio = excluded.ratio, name = excluded.name, "
-                "emails = excluded.emails, score = GREATEST(d.score, excluded.score), gems = excluded.gems, "
-                "stars = CASE WHEN excluded.star_reach >= d.star_reach THEN excluded.stars ELSE d.stars END, "
-                "star_reach = GREATEST(d.star_reach, excluded.star_reach), "
-                "scores = CASE WHEN excluded.score_reach >= d.score_reach THEN excluded.scores "
-                "ELSE d.scores END, "
-                "score_reach = GREATEST(d.score_reach, excluded.score_reach), "
-                "uploads = d.uploads + 1, updated = excluded.updated",
-                key.appId, key.phoneId, info.phoneType, info.ratio, info.name, info.emails, up.score, up.gems,
-                up.stars, levelReach(up.stars), up.scores, levelReach(up.scores), t);
-            return readSettings(w);
+        return transaction<pqxx::nontransaction>([&](pqxx::nontransaction& w) {
+            return settingsOf(w.exec_prepared("upload", key.appId, key.phoneId, info.phoneType, info.ratio, info.name,
+                                              info.emails, up.score, up.gems, up.stars, levelReach(up.stars),
+                                              up.scores, levelReach(up.scores), unixNow()));
         });
     }
 
     void countPress(std::int64_t appId, const std::string& package, std::int64_t kind) override {
-        transaction([&](pqxx::work& w) {
-            w.exec_params("INSERT INTO presses AS p (app_id, package, kind, presses) VALUES ($1, $2, $3, 1) "
-                          "ON CONFLICT (app_id, package, kind) DO UPDATE SET presses = p.presses + 1",
-                          appId, package, kind);
+        transaction<pqxx::nontransaction>([&](pqxx::nontransaction& w) {
+            w.exec_prepared("press", appId, package, kind);
             return 0;
         });
     }
 
     std::map<std::string, std::string> settings() override {
-        return transaction([&](pqxx::work& w) { return readSettings(w); });
+        return transaction<pqxx::nontransaction>([&](pqxx::nontransaction& w) { return readSettings(w); });
     }
 
     void changeSettings(const std::function<void(std::map<std::string, std::string>&)>& change) override {
@@ -189,6 +209,34 @@ public:
             t.uploads = r[0][2].as<std::int64_t>();
             t.presses = w.exec("SELECT COALESCE(SUM(presses), 0) FROM presses")[0][0].as<std::int64_t>();
             return t;
+        });
+    }
+
+    std::string dump() override {
+        return transaction([&](pqxx::work& w) {
+            std::ostringstream out;
+            for (auto& d : selectDevices(w, {}))
+                out << "device " << d.appId << " " << d.phoneId << " " << d.phoneType << " " << d.ratio << " "
+                    << d.name << " " << d.emails << " " << d.score << " " << d.gems << " " << d.stars << " "
+                    << d.scores << " " << d.activated << " " << d.fetches << " " << d.uploads << "\n";
+            for (auto& p : readPresses(w))
+                out << "press " << p.appId << " " << p.package << " " << p.kind << " " << p.presses << "\n";
+            for (auto& [k, v] : readSettings(w)) out << "setting " << k << "=" << v << "\n";
+            for (const auto& r : w.exec("SELECT s.app_id, s.board, s.phone_id, COALESCE(p.name, ''), s.key "
+                                        "FROM scores s LEFT JOIN players p "
+                                        "ON p.app_id = s.app_id AND p.phone_id = s.phone_id "
+                                        "ORDER BY s.app_id, s.board, s.phone_id"))
+                out << "score " << r[0].as<std::int64_t>() << " " << r[1].as<std::string>() << " "
+                    << r[2].as<std::string>() << " " << r[3].as<std::string>() << " " << r[4].as<std::int64_t>()
+                    << "\n";
+            return out.str();
+        });
+    }
+
+    void check() override {
+        transaction([&](pqxx::work& w) {
+            w.exec("SELECT 1");
+            return 0;
         });
     }
 
@@ -261,25 +309,19 @@ public:
         });
     }
 
-    std::string dump() override {
+    std::int64_t deleteDevice(const std::string& phoneId) override {
         return transaction([&](pqxx::work& w) {
-            std::ostringstream out;
-            for (auto& d : selectDevices(w, {}))
-                out << "device " << d.appId << " " << d.phoneId << " " << d.phoneType << " " << d.ratio << " "
-                    << d.name << " " << d.emails << " " << d.score << " " << d.gems << " " << d.stars << " "
-                    << d.scores << " " << d.activated << " " << d.fetches << " " << d.uploads << "\n";
-            for (auto& p : readPresses(w))
-                out << "press " << p.appId << " " << p.package << " " << p.kind << " " << p.presses << "\n";
-            for (auto& [k, v] : readSettings(w)) out << "setting " << k << "=" << v << "\n";
-            for (const auto& r : w.exec("SELECT s.app_id, s.board, s.phone_id, COALESCE(p.name, ''), s.key "
-                                        "FROM scores s LEFT JOIN players p "
-                                        "ON p.app_id = s.app_id AND p.phone_id = s.phone_id "
-                                        "ORDER BY s.app_id, s.board, s.phone_id"))
-                out << "score " << r[0].as<std::int64_t>() << " " << r[1].as<std::string>() << " "
-                    << r[2].as<std::string>() << " " << r[3].as<std::string>() << " " << r[4].as<std::int64_t>()
-                    << "\n";
-            return out.str();
+            // Its places on the boards and its name go with it.
+            for (const auto& row : w.exec_params("DELETE FROM scores WHERE phone_id = $1 RETURNING app_id, board, bucket",
+                                                 phoneId))
+                moveBucket(w, row[0].as<std::int64_t>(), row[1].as<std::string>(), row[2].as<std::int64_t>(), -1);
+            w.exec_params("DELETE FROM players WHERE phone_id = $1", phoneId);
+            return static_cast<std::int64_t>(w.exec_params("DELETE FROM devices WHERE phone_id = $1", phoneId).affected_rows());
         });
+    }
+
+    void backup(const std::string&) override {
+        throw StorageError("a PostgreSQL database is backed up with its own tools (pg_dump)");
     }
 
 private:
@@ -296,7 +338,9 @@ private:
         ++open_;
         lock.unlock();
         try {
-            return std::make_unique<pqxx::connection>(conninfo_);
+            auto c = std::make_unique<pqxx::connection>(conninfo_);
+            for (auto& [name, sql] : kPrepared) c->prepare(name, sql);
+            return c;
         } catch (const std::exception& e) {
             release(nullptr);
             throw StorageError(std::string("postgresql: cannot connect: ") + e.what());
@@ -311,11 +355,13 @@ private:
         available_.notify_one();
     }
 
-    template <class F>
-    auto transaction(F&& f) -> decltype(f(std::declval<pqxx::work&>())) {
+    // A transaction, or with pqxx::nontransaction one statement that is a
+    // transaction of its own: one round trip instead of three.
+    template <class Tx = pqxx::work, class F>
+    auto transaction(F&& f) -> decltype(f(std::declval<Tx&>())) {
         auto c = acquire();
         try {
-            pqxx::work w(*c);
+            Tx w(*c);
             auto result = f(w);
             w.commit();
             release(std::move(c));
@@ -381,9 +427,13 @@ private:
         return v;
     }
 
-    static std::map<std::string, std::string> readSettings(pqxx::work& w) {
+    static std::map<std::string, std::string> readSettings(pqxx::transaction_base& w) {
         std::map<std::string, std::string> out;
-        for (const auto& r : w.exec("SELECT key, value FROM settings")) out[r[0].as<std::string>()] = r[1].as<std::string>();
+        return settingsOf(w.exec_prepared("settings"));
+    }
+    static std::map<std::string, std::string> settingsOf(const pqxx::result& rows) {
+        std::map<std::string, std::string> out;
+        for (const auto& r : rows) out[r[0].as<std::string>()] = r[1].as<std::string>();
         return out;
     }
     static std::vector<PressCount> readPresses(pqxx::work& w) {

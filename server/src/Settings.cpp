@@ -48,6 +48,13 @@ bool Settings::validate(const Setting& s, const std::string& value, std::string&
                         " bytes";
                 return false;
             }
+            // The game shows these texts; a line break or an escape would
+            // reach its screen and the operator's terminal.
+            for (unsigned char c : value)
+                if (c < 0x20 || c == 0x7F) {
+                    error = std::string(s.key) + " takes text without control characters";
+                    return false;
+                }
             return true;
         case Setting::Kind::Name:
             // Names become file names and store links on the device.

@@ -1,9 +1,17 @@
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <optional>
 #include <sstream>
+#include <unordered_map>
 
 #include "Forms.h"
+#include "Settings.h"
 #include "Storage.h"
 
 namespace dlserver {
@@ -61,18 +69,51 @@ CREATE TABLE IF NOT EXISTS players (
     PRIMARY KEY (app_id, phone_id));
 )";
 
+// Statements prepared once per connection: parsing them again for every
+// request cost more than running them.
+class StatementCache {
+public:
+    explicit StatementCache(sqlite3*& db) : db_(db) {}
+    ~StatementCache() { clear(); }
+    void clear() {
+        for (auto& [sql, s] : cache_) sqlite3_finalize(s);
+        cache_.clear();
+    }
+    sqlite3* db() const { return db_; }
+    sqlite3_stmt* get(const char* sql) {
+        auto it = cache_.find(sql);
+        if (it != cache_.end()) return it->second;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            throw StorageError(std::string("sqlite: ") + sqlite3_errmsg(db_));
+        cache_.emplace(sql, s);
+        return s;
+    }
+
+private:
+    sqlite3*& db_;
+    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+};
+
 class Stmt {
 public:
-    Stmt(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK)
-            throw StorageError(std::string("sqlite: ") + sqlite3_errmsg(db));
+    Stmt(StatementCache& cache, const char* sql) : db_(cache.db()), s_(cache.get(sql)) {}
+    ~Stmt() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
     }
-    ~Stmt() { sqlite3_finalize(s_); }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
 
     Stmt& bind(int i, std::int64_t v) {
         sqlite3_bind_int64(s_, i, v);
+        return *this;
+    }
+    Stmt& bindGrant(int i, std::optional<std::int64_t> v) {
+        if (v)
+            sqlite3_bind_int64(s_, i, *v);
+        else
+            sqlite3_bind_null(s_, i);
         return *this;
     }
     Stmt& bind(int i, const std::string& v) {
@@ -120,39 +161,63 @@ DeviceRecord readDevice(Stmt& s) {
 class SqliteStorage final : public Storage {
 public:
     explicit SqliteStorage(const std::string& path) {
+        // A file the server cannot write would serve reads and fail every
+        // write, and an unwritable shared-memory file kills it when mapped.
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::string file = path + suffix;
+            if (!std::filesystem::exists(file)) continue;
+            int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd < 0) throw StorageError("cannot write " + file + ": " + std::strerror(errno));
+            ::close(fd);
+        }
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
             std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
             throw StorageError("cannot open " + path + ": " + msg);
         }
-        // Another process (the admin commands) may hold the write lock
-        // for a moment.
-        sqlite3_busy_timeout(db_, 5000);
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=NORMAL");
-        exec("PRAGMA foreign_keys=ON");
-        exec(kSchema);
+        try {
+            if (sqlite3_db_readonly(db_, "main") == 1) throw StorageError(path + " is read-only");
+            // Another process (the admin commands) may hold the write lock
+            // for a moment.
+            sqlite3_busy_timeout(db_, 5000);
+            exec("PRAGMA journal_mode=WAL");
+            exec("PRAGMA synchronous=NORMAL");
+            exec("PRAGMA foreign_keys=ON");
+            exec(kSchema);
+            if (!hasColumn("devices", "granted")) exec("ALTER TABLE devices ADD COLUMN granted INTEGER");
+        } catch (...) {
+            close();
+            throw;
+        }
     }
-    ~SqliteStorage() override { sqlite3_close(db_); }
+    ~SqliteStorage() override { close(); }
 
     FetchResult fetch(const DeviceKey& key, const ClientInfo& info) override {
         return transaction([&] {
             FetchResult out;
+            out.settings = readSettings();
             std::int64_t t = unixNow();
-            Stmt(db_, "INSERT INTO devices (app_id, phone_id, created, updated) VALUES (?1, ?2, ?3, ?3) "
-                      "ON CONFLICT (app_id, phone_id) DO NOTHING")
+            Stmt(cache_, "INSERT INTO devices (app_id, phone_id, created, updated) VALUES (?1, ?2, ?3, ?3) "
+                         "ON CONFLICT (app_id, phone_id) DO NOTHING")
                 .bind(1, key.appId)
                 .bind(2, key.phoneId)
                 .bind(3, t)
                 .step();
             {
-                Stmt s(db_, "SELECT activated FROM devices WHERE app_id = ?1 AND phone_id = ?2");
+                Stmt s(cache_, "SELECT activated, uploads, granted IS NOT NULL, granted FROM devices "
+                               "WHERE app_id = ?1 AND phone_id = ?2");
                 s.bind(1, key.appId).bind(2, key.phoneId);
-                out.firstActivation = s.step() && s.i64(0) == 0;
+                if (!s.step()) throw StorageError("device row vanished");
+                out.firstActivation = s.i64(0) == 0;
+                if (out.firstActivation)
+                    out.grant = Settings::count(out.settings, Settings::activationGems);
+                else if (s.i64(1) == 0 && s.i64(2) != 0)
+                    out.grant = s.i64(3);
             }
-            Stmt(db_, "UPDATE devices SET phone_type = ?3, ratio = ?4, name = ?5, emails = ?6, activated = 1, "
-                      "fetches = fetches + 1, updated = ?7 WHERE app_id = ?1 AND phone_id = ?2")
+            Stmt(cache_, "UPDATE devices SET phone_type = ?3, ratio = ?4, name = ?5, emails = ?6, activated = 1, "
+                         "fetches = fetches + 1, updated = ?7, granted = COALESCE(?8, granted) "
+                         "WHERE app_id = ?1 AND phone_id = ?2")
                 .bind(1, key.appId)
                 .bind(2, key.phoneId)
                 .bind(3, info.phoneType)
@@ -160,11 +225,11 @@ public:
                 .bind(5, info.name)
                 .bind(6, info.emails)
                 .bind(7, t)
+                .bindGrant(8, out.firstActivation ? out.grant : std::nullopt)
                 .step();
             auto rows = selectDevices(&key.appId, key.phoneId);
             if (rows.empty()) throw StorageError("device row vanished");
             out.device = rows[0];
-            out.settings = readSettings();
             return out;
         });
     }
@@ -173,7 +238,7 @@ public:
                                               const Upload& up) override {
         return transaction([&] {
             std::int64_t t = unixNow();
-            Stmt(db_,
+            Stmt(cache_,
                  "INSERT INTO devices (app_id, phone_id, phone_type, ratio, name, emails, score, gems, stars, "
                  "star_reach, scores, score_reach, uploads, created, updated) "
                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, 1, ?13, ?13) "
@@ -207,7 +272,7 @@ public:
 
     void countPress(std::int64_t appId, const std::string& package, std::int64_t kind) override {
         transaction([&] {
-            Stmt(db_, "INSERT INTO presses (app_id, package, kind, presses) VALUES (?1, ?2, ?3, 1) "
+            Stmt(cache_, "INSERT INTO presses (app_id, package, kind, presses) VALUES (?1, ?2, ?3, 1) "
                       "ON CONFLICT (app_id, package, kind) DO UPDATE SET presses = presses.presses + 1")
                 .bind(1, appId)
                 .bind(2, package)
@@ -229,14 +294,14 @@ public:
             for (auto& [k, v] : after) {
                 auto it = before.find(k);
                 if (it != before.end() && it->second == v) continue;
-                Stmt(db_, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                Stmt(cache_, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
                           "ON CONFLICT (key) DO UPDATE SET value = excluded.value")
                     .bind(1, k)
                     .bind(2, v)
                     .step();
             }
             for (auto& [k, v] : before)
-                if (!after.count(k)) Stmt(db_, "DELETE FROM settings WHERE key = ?1").bind(1, k).step();
+                if (!after.count(k)) Stmt(cache_, "DELETE FROM settings WHERE key = ?1").bind(1, k).step();
             return 0;
         });
     }
@@ -248,7 +313,7 @@ public:
     std::vector<PressCount> presses() override {
         return transaction([&] {
             std::vector<PressCount> out;
-            Stmt s(db_, "SELECT app_id, package, kind, presses FROM presses ORDER BY app_id, package, kind");
+            Stmt s(cache_, "SELECT app_id, package, kind, presses FROM presses ORDER BY app_id, package, kind");
             while (s.step()) out.push_back({s.i64(0), s.text(1), s.i64(2), s.i64(3)});
             return out;
         });
@@ -257,13 +322,13 @@ public:
     Totals totals() override {
         return transaction([&] {
             Totals t;
-            Stmt s(db_, "SELECT COUNT(*), COALESCE(SUM(fetches), 0), COALESCE(SUM(uploads), 0) FROM devices");
+            Stmt s(cache_, "SELECT COUNT(*), COALESCE(SUM(fetches), 0), COALESCE(SUM(uploads), 0) FROM devices");
             if (s.step()) {
                 t.devices = s.i64(0);
                 t.fetches = s.i64(1);
                 t.uploads = s.i64(2);
             }
-            Stmt p(db_, "SELECT COALESCE(SUM(presses), 0) FROM presses");
+            Stmt p(cache_, "SELECT COALESCE(SUM(presses), 0) FROM presses");
             if (p.step()) t.presses = p.i64(0);
             return t;
         });
@@ -275,7 +340,7 @@ public:
             const std::string& phone = req.device.phoneId;
             std::int64_t t = unixNow();
             if (!req.name.empty())
-                Stmt(db_, "INSERT INTO players (app_id, phone_id, name) VALUES (?1, ?2, ?3) "
+                Stmt(cache_, "INSERT INTO players (app_id, phone_id, name) VALUES (?1, ?2, ?3) "
                           "ON CONFLICT (app_id, phone_id) DO UPDATE SET name = excluded.name")
                     .bind(1, app)
                     .bind(2, phone)
@@ -283,13 +348,13 @@ public:
                     .step();
             for (const ScoreEntry& e : req.scores) {
                 std::int64_t bucket = bucketOf(e.key, e.bucketWidth);
-                Stmt old(db_, "SELECT key, bucket FROM scores WHERE app_id = ?1 AND board = ?2 AND phone_id = ?3");
+                Stmt old(cache_, "SELECT key, bucket FROM scores WHERE app_id = ?1 AND board = ?2 AND phone_id = ?3");
                 old.bind(1, app).bind(2, e.board).bind(3, phone);
                 if (old.step()) {
                     if (e.once) throw LeaderboardRefusal("this device already has a result on " + e.board);
                     if (e.key <= old.i64(0)) continue;
                     moveBucket(app, e.board, old.i64(1), -1);
-                    Stmt(db_, "UPDATE scores SET key = ?4, bucket = ?5, submitted = ?6 "
+                    Stmt(cache_, "UPDATE scores SET key = ?4, bucket = ?5, submitted = ?6 "
                               "WHERE app_id = ?1 AND board = ?2 AND phone_id = ?3")
                         .bind(1, app)
                         .bind(2, e.board)
@@ -299,7 +364,7 @@ public:
                         .bind(6, t)
                         .step();
                 } else {
-                    Stmt(db_, "INSERT INTO scores (app_id, board, phone_id, key, bucket, submitted) "
+                    Stmt(cache_, "INSERT INTO scores (app_id, board, phone_id, key, bucket, submitted) "
                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
                         .bind(1, app)
                         .bind(2, e.board)
@@ -320,7 +385,7 @@ public:
     std::vector<BoardRow> boardRows(const std::string& board, std::int64_t limit) override {
         return transaction([&] {
             std::vector<BoardRow> out;
-            Stmt s(db_, "SELECT s.app_id, s.phone_id, COALESCE(p.name, ''), s.key, s.submitted FROM scores s "
+            Stmt s(cache_, "SELECT s.app_id, s.phone_id, COALESCE(p.name, ''), s.key, s.submitted FROM scores s "
                         "LEFT JOIN players p ON p.app_id = s.app_id AND p.phone_id = s.phone_id "
                         "WHERE s.board = ?1 ORDER BY s.app_id, s.key DESC, s.submitted, s.phone_id LIMIT ?2");
             s.bind(1, board).bind(2, limit > 0 ? limit : std::int64_t{-1});
@@ -340,12 +405,12 @@ public:
         return transaction([&] {
             std::vector<std::pair<std::int64_t, std::int64_t>> gone;
             {
-                Stmt s(db_, "SELECT app_id, bucket FROM scores WHERE board = ?1 AND phone_id = ?2");
+                Stmt s(cache_, "SELECT app_id, bucket FROM scores WHERE board = ?1 AND phone_id = ?2");
                 s.bind(1, board).bind(2, phoneId);
                 while (s.step()) gone.emplace_back(s.i64(0), s.i64(1));
             }
             for (auto& [app, bucket] : gone) moveBucket(app, board, bucket, -1);
-            Stmt(db_, "DELETE FROM scores WHERE board = ?1 AND phone_id = ?2").bind(1, board).bind(2, phoneId).step();
+            Stmt(cache_, "DELETE FROM scores WHERE board = ?1 AND phone_id = ?2").bind(1, board).bind(2, phoneId).step();
             return static_cast<std::int64_t>(gone.size());
         });
     }
@@ -360,7 +425,7 @@ public:
             for (auto& p : presses()) out << "press " << p.appId << " " << p.package << " " << p.kind << " "
                                           << p.presses << "\n";
             for (auto& [k, v] : readSettings()) out << "setting " << k << "=" << v << "\n";
-            Stmt sc(db_, "SELECT s.app_id, s.board, s.phone_id, COALESCE(p.name, ''), s.key FROM scores s "
+            Stmt sc(cache_, "SELECT s.app_id, s.board, s.phone_id, COALESCE(p.name, ''), s.key FROM scores s "
                          "LEFT JOIN players p ON p.app_id = s.app_id AND p.phone_id = s.phone_id "
                          "ORDER BY s.app_id, s.board, s.phone_id");
             while (sc.step())
@@ -370,7 +435,51 @@ public:
         });
     }
 
+    void check() override {
+        transaction([&] {
+            Stmt s(cache_, "SELECT COUNT(*) FROM settings");
+            s.step();
+            return 0;
+        });
+    }
+
+    std::int64_t deleteDevice(const std::string& phoneId) override {
+        return transaction([&] {
+            // Its places on the boards and its name go with it.
+            std::vector<std::pair<std::string, std::int64_t>> boards;
+            {
+                Stmt s(cache_, "SELECT DISTINCT board FROM scores WHERE phone_id = ?1");
+                s.bind(1, phoneId);
+                while (s.step()) boards.emplace_back(s.text(0), 0);
+            }
+            for (auto& [board, n] : boards) removeFromBoard(phoneId, board);
+            Stmt(cache_, "DELETE FROM players WHERE phone_id = ?1").bind(1, phoneId).step();
+            Stmt(cache_, "DELETE FROM devices WHERE phone_id = ?1").bind(1, phoneId).step();
+            return static_cast<std::int64_t>(sqlite3_changes(db_));
+        });
+    }
+
+    void backup(const std::string& file) override {
+        std::unique_lock<std::recursive_mutex> lock(mutex_);
+        // A reader's snapshot written to a new file: consistent while the
+        // server keeps writing.
+        Stmt s(cache_, "VACUUM INTO ?1");
+        s.bind(1, file).step();
+    }
+
 private:
+    void close() {
+        cache_.clear();
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+    bool hasColumn(const char* table, const char* column) {
+        Stmt s(cache_, (std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?1").c_str());
+        s.bind(1, std::string(column));
+        return s.step();
+    }
+
     void exec(const char* sql) {
         char* err = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
@@ -402,14 +511,14 @@ private:
     }
 
     void moveBucket(std::int64_t app, const std::string& board, std::int64_t bucket, std::int64_t by) {
-        Stmt(db_, "INSERT INTO score_buckets (app_id, board, bucket, entries) VALUES (?1, ?2, ?3, ?4) "
+        Stmt(cache_, "INSERT INTO score_buckets (app_id, board, bucket, entries) VALUES (?1, ?2, ?3, ?4) "
                   "ON CONFLICT (app_id, board, bucket) DO UPDATE SET entries = entries + excluded.entries")
             .bind(1, app)
             .bind(2, board)
             .bind(3, bucket)
             .bind(4, by)
             .step();
-        Stmt(db_, "DELETE FROM score_buckets WHERE app_id = ?1 AND board = ?2 AND bucket = ?3 AND entries <= 0")
+        Stmt(cache_, "DELETE FROM score_buckets WHERE app_id = ?1 AND board = ?2 AND bucket = ?3 AND entries <= 0")
             .bind(1, app)
             .bind(2, board)
             .bind(3, bucket)
@@ -421,12 +530,12 @@ private:
         BoardView v;
         v.board = board;
         {
-            Stmt s(db_, "SELECT COALESCE(SUM(entries), 0) FROM score_buckets WHERE app_id = ?1 AND board = ?2");
+            Stmt s(cache_, "SELECT COALESCE(SUM(entries), 0) FROM score_buckets WHERE app_id = ?1 AND board = ?2");
             s.bind(1, app).bind(2, board);
             if (s.step()) v.rows = s.i64(0);
         }
         {
-            Stmt s(db_, "SELECT s.phone_id, COALESCE(p.name, ''), s.key, s.submitted FROM scores s "
+            Stmt s(cache_, "SELECT s.phone_id, COALESCE(p.name, ''), s.key, s.submitted FROM scores s "
                         "LEFT JOIN players p ON p.app_id = s.app_id AND p.phone_id = s.phone_id "
                         "WHERE s.app_id = ?1 AND s.board = ?2 ORDER BY s.key DESC, s.submitted, s.phone_id "
                         "LIMIT ?3");
@@ -438,18 +547,18 @@ private:
                 v.top.push_back(r);
             }
         }
-        Stmt mine(db_, "SELECT s.key, s.bucket, s.submitted, COALESCE(p.name, '') FROM scores s "
+        Stmt mine(cache_, "SELECT s.key, s.bucket, s.submitted, COALESCE(p.name, '') FROM scores s "
                        "LEFT JOIN players p ON p.app_id = s.app_id AND p.phone_id = s.phone_id "
                        "WHERE s.app_id = ?1 AND s.board = ?2 AND s.phone_id = ?3");
         mine.bind(1, app).bind(2, board).bind(3, phone);
         if (!mine.step()) return v;
         BoardRow r{0, phone, mine.text(3), mine.i64(0), mine.i64(2)};
         const std::int64_t bucket = mine.i64(1);
-        Stmt ahead(db_, "SELECT COALESCE(SUM(entries), 0) FROM score_buckets "
+        Stmt ahead(cache_, "SELECT COALESCE(SUM(entries), 0) FROM score_buckets "
                         "WHERE app_id = ?1 AND board = ?2 AND bucket > ?3");
         ahead.bind(1, app).bind(2, board).bind(3, bucket);
         ahead.step();
-        Stmt inBucket(db_, "SELECT COUNT(*) FROM scores WHERE app_id = ?1 AND board = ?2 AND key > ?3 AND key < ?4");
+        Stmt inBucket(cache_, "SELECT COUNT(*) FROM scores WHERE app_id = ?1 AND board = ?2 AND key > ?3 AND key < ?4");
         inBucket.bind(1, app).bind(2, board).bind(3, r.key).bind(4, bucketEnd(bucket, width));
         inBucket.step();
         r.rank = 1 + ahead.i64(0) + inBucket.i64(0);
@@ -459,7 +568,7 @@ private:
 
     std::map<std::string, std::string> readSettings() {
         std::map<std::string, std::string> out;
-        Stmt s(db_, "SELECT key, value FROM settings");
+        Stmt s(cache_, "SELECT key, value FROM settings");
         while (s.step()) out[s.text(0)] = s.text(1);
         return out;
     }
@@ -472,7 +581,7 @@ private:
         else if (!phoneId.empty())
             sql += " WHERE phone_id = ?2";
         sql += " ORDER BY app_id, phone_id";
-        Stmt s(db_, sql.c_str());
+        Stmt s(cache_, sql.c_str());
         if (appId) s.bind(1, *appId);
         if (appId || !phoneId.empty()) s.bind(2, phoneId);
         std::vector<DeviceRecord> out;
@@ -481,6 +590,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
+    StatementCache cache_{db_};
     std::recursive_mutex mutex_;
     int depth_ = 0;
 };

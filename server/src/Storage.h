@@ -26,7 +26,15 @@ inline constexpr const char* kDeviceColumns =
 // request that met it changes nothing and gets an error reply.
 class StorageError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // Kept to one line, so each failure is one log line.
+    explicit StorageError(const std::string& what) : std::runtime_error(oneLine(what)) {}
+
+    static std::string oneLine(std::string s) {
+        for (char& c : s)
+            if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    }
 };
 
 struct DeviceKey {
@@ -58,6 +66,10 @@ struct DeviceRecord {
 struct FetchResult {
     DeviceRecord device;
     bool firstActivation = false;  // this fetch activated the device
+    // The Gems granted at activation: set by the activating fetch, and
+    // again by every fetch until the device first uploads, since the first
+    // reply may never have reached it.
+    std::optional<std::int64_t> grant;
     std::map<std::string, std::string> settings;
 };
 
@@ -163,6 +175,13 @@ public:
     virtual std::int64_t removeFromBoard(const std::string& phoneId, const std::string& board) = 0;
     // Every stored row as text, for tests that check nothing changed.
     virtual std::string dump() = 0;
+
+    // Throws unless the database answers a query.
+    virtual void check() = 0;
+    // Removes every record of a phone id; returns how many.
+    virtual std::int64_t deleteDevice(const std::string& phoneId) = 0;
+    // A consistent copy of the live database in a new file (SQLite only).
+    virtual void backup(const std::string& file) = 0;
 };
 
 // SQLite in WAL mode at `path` (created if missing).

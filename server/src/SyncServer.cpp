@@ -1,32 +1,37 @@
 #include "SyncServer.h"
 
-#include <httplib.h>
-
-#include <unistd.h>
-
-#include <chrono>
+#include <cstdio>
 
 #include "Forms.h"
 
 namespace dlserver {
+
+// The exchanges, each on its own port. A new exchange is a row here (and a
+// port in Ports, or a synctype checked in an existing exchange).
+struct SyncServer::Route {
+    const char* name;
+    int Ports::*port;
+    Reply (*run)(Exchanges&, const HttpRequest&);
+};
+
 namespace {
 
-// Closes a socket that was bound but never served (the library closes only
-// sockets it listened on).
-class Listener : public httplib::Server {
-public:
-    void closeUnused() {
-        auto fd = svr_sock_.exchange(INVALID_SOCKET);
-        if (fd != INVALID_SOCKET) ::close(fd);
-    }
-    // The library listens with a queue of 5 connections; bursts of new
-    // connections (every game request is one) overflow that, and each
-    // overflow costs the client a one-second retry.
-    void widenBacklog() {
-        socket_t fd = svr_sock_;
-        if (fd != INVALID_SOCKET) ::listen(fd, SOMAXCONN);
-    }
-};
+const SyncServer::Route* routes();
+
+HttpResponse fromReply(Reply r) {
+    HttpResponse res;
+    res.status = r.status;
+    res.body = std::move(r.body);
+    res.note = std::move(r.refusal);
+    return res;
+}
+
+HttpResponse jsonError(int status, const std::string& message) {
+    int type = status == 413 ? Exchanges::kTooLarge
+               : status == 415 || status == 431 ? Exchanges::kUnsupported
+                                                : status >= 500 ? Exchanges::kStorage : Exchanges::kBadRequest;
+    return fromReply(Exchanges::error(status, type, message));
+}
 
 }  // namespace
 
@@ -39,120 +44,136 @@ Ports Ports::withOffset(int offset) {
     return p;
 }
 
-SyncServer::SyncServer(Storage& storage, Content content, LogFn log)
-    : storage_(storage), exchanges_(storage, &content_), content_(std::move(content)), log_(std::move(log)) {}
+SyncServer::SyncServer(Storage& storage, Content content, LogFn log, ServerOptions options)
+    : storage_(storage),
+      options_(std::move(options)),
+      exchanges_(storage, options_.statistics, &metrics_, &content_),
+      content_(std::move(content)),
+      log_(std::move(log)) {}
 
 SyncServer::~SyncServer() { stop(); }
 
-void SyncServer::setUp(httplib::Server& s, std::function<Reply(std::string_view, const std::string&)> exchange,
-                       const char* what) {
-    // Every path: the game posts to the bare host and port.
-    s.Post(".*", [this, exchange, what](const httplib::Request& req, httplib::Response& res) {
-        Reply r = exchange(req.body, req.remote_addr);
-        if (!r.refusal.empty() && log_) log_(std::string(what) + " from " + req.remote_addr + " refused: " + r.refusal);
-        res.status = r.status;
-        res.set_content(r.body, "application/json");
-    });
-    auto notAllowed = [](const httplib::Request&, httplib::Response& res) {
-        Reply r = Exchanges::error(405, Exchanges::kBadRequest, "only POST is served here");
-        res.status = 405;
-        res.set_header("Allow", "POST");
-        res.set_content(r.body, "application/json");
-    };
-    s.Get(".*", notAllowed);
-    s.Put(".*", notAllowed);
-    s.Delete(".*", notAllowed);
-    s.Patch(".*", notAllowed);
+HttpResponse SyncServer::health(const HttpRequest&) {
+    HttpResponse res;
+    res.exchange = "healthz";
+    res.type = "text/plain";
+    try {
+        storage_.check();
+        res.body = "ok\n";
+    } catch (const std::exception& e) {
+        res.status = 503;
+        res.body = "storage unavailable\n";
+        res.note = e.what();
+    }
+    return res;
 }
 
-void SyncServer::setUpContent(httplib::Server& s) {
-    s.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-        auto file = content_.read(req.path);
-        if (!file) {
-            res.status = 404;
-            res.set_content("not found\n", "text/plain");
-            return;
-        }
-        res.set_content(std::move(file->bytes), file->type.c_str());
-    });
+HttpResponse SyncServer::sync(const Route& route, const HttpRequest& req) {
+    if (req.target == "/healthz" && req.method == "GET") return health(req);
+    // Every path: the game posts to the bare host and port.
+    if (req.method == "POST") return fromReply(route.run(exchanges_, req));
+    HttpResponse res = jsonError(405, "only POST is served here");
+    res.headers.emplace_back("Allow", "POST");
+    res.note.clear();
+    return res;
+}
+
+HttpResponse SyncServer::content(const HttpRequest& req) {
+    if (req.target == "/healthz") return health(req);
+    HttpResponse res;
+    if (req.method != "GET") {
+        res.status = 405;
+        res.type = "text/plain";
+        res.body = "only GET is served here\n";
+        res.headers.emplace_back("Allow", "GET");
+        return res;
+    }
+    std::string path = req.target.substr(0, req.target.find('?'));
+    std::string decoded;
+    if (!urlDecode(path, decoded)) decoded.clear();
+    auto file = decoded.empty() ? std::nullopt : content_.read(decoded);
+    if (!file) {
+        res.status = 404;
+        res.type = "text/plain";
+        res.body = "not found\n";
+        return res;
+    }
+    res.body = std::move(file->bytes);
+    res.type = file->type;
+    return res;
 }
 
 bool SyncServer::start(const std::string& address, const Ports& ports, std::string& error, int threads) {
     stop();
-    struct Plan {
-        int port;
-        int* bound;
-        const char* what;
-    } plans[] = {{ports.progress, &bound_.progress, "progress"},
-                 {ports.configuration, &bound_.configuration, "configuration"},
-                 {ports.statistics, &bound_.statistics, "statistics"},
-                 {ports.content, &bound_.content, "content"}};
-    for (auto& plan : plans) {
-        auto s = std::make_unique<Listener>();
-        s->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-        s->set_payload_max_length(Limits::maxBody);
-        // A connection holds a worker thread while it is open, so each one
-        // serves one request and a slow sender is cut off soon: idle or
-        // trickling clients cannot take all workers (a game sends a request
-        // every few minutes at most, so kept-alive connections gain nothing).
-        s->set_keep_alive_max_count(1);
-        s->set_read_timeout(3, 0);
-        s->set_write_timeout(3, 0);
-        s->set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
-            std::string what = "unknown error";
-            try {
-                std::rethrow_exception(ep);
-            } catch (const std::exception& e) {
-                what = e.what();
-            } catch (...) {
-            }
-            if (log_) log_("request failed: " + what);
-            Reply r = Exchanges::error(500, Exchanges::kStorage, "server error");
-            res.status = 500;
-            res.set_content(r.body, "application/json");
-        });
-        std::string what = plan.what;
-        if (what == "progress")
-            setUp(*s, [this](std::string_view b, const std::string& a) { return exchanges_.progress(b, a); }, "progress");
-        else if (what == "configuration")
-            setUp(*s, [this](std::string_view b, const std::string&) { return exchanges_.configuration(b); },
-                  "configuration");
-        else if (what == "statistics")
-            setUp(*s, [this](std::string_view b, const std::string&) { return exchanges_.statistics(b); },
-                  "statistics");
-        else
-            setUpContent(*s);
-        int port = plan.port;
-        if (port == 0) {
-            port = s->bind_to_any_port(address);
-            if (port < 0) port = 0;
-        } else if (!s->bind_to_port(address, port)) {
-            port = 0;
-        }
-        if (port <= 0) {
-            error = "cannot listen on " + address + ":" + std::to_string(plan.port) + " for " + plan.what +
-                    " (in use, or not an address of this machine)";
-            s->closeUnused();
-            for (auto& other : servers_) static_cast<Listener&>(*other).closeUnused();
-            servers_.clear();
-            return false;
-        }
-        *plan.bound = port;
-        s->widenBacklog();
-        servers_.push_back(std::move(s));
+    HttpServer::Hooks hooks;
+    hooks.refusal = jsonError;
+    hooks.connection = [this](int d) { metrics_.connection(d); };
+    hooks.refusedConnection = [this] { metrics_.refusedConnection(); };
+    hooks.served = [this](const HttpRequest& req, const HttpResponse& res, const std::string& exchange, double s) {
+        metrics_.request(exchange, res.status, s);
+        if (!log_) return;
+        if (!options_.accessLog && res.note.empty()) return;
+        char ms[32];
+        std::snprintf(ms, sizeof ms, "%.2f", s * 1000);
+        std::string line = req.client + " " + exchange + " " + (req.method.empty() ? "-" : req.method) + " " +
+                           std::to_string(res.status) + " " + ms + " ms";
+        if (!res.note.empty()) line += (res.status >= 500 ? " failed: " : " refused: ") + res.note;
+        log_(line);
+    };
+    auto http = std::make_unique<HttpServer>(options_.limits, threads > 0 ? threads : options_.workers, hooks);
+    bound_ = Ports{};
+    bound_.metrics = -1;
+    auto fail = [&](const char* what, int port, const std::string& why) {
+        error = "cannot listen on " + address + ":" + std::to_string(port) + " for " + what + ": " + why;
+        return false;
+    };
+    for (const Route* r = routes(); r->name; ++r) {
+        int port = http->listen(address, ports.*(r->port), r->name,
+                                [this, r](const HttpRequest& req) { return sync(*r, req); }, error);
+        if (!port) return fail(r->name, ports.*(r->port), error);
+        bound_.*(r->port) = port;
     }
-    for (auto& s : servers_) threads_.emplace_back([srv = s.get()] { srv->listen_after_bind(); });
-    // A stop before a listener runs would miss it; wait until all run.
-    for (auto& s : servers_)
-        for (int i = 0; i < 5000 && !s->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    bound_.content = http->listen(address, ports.content, "content",
+                                  [this](const HttpRequest& req) { return content(req); }, error);
+    if (!bound_.content) return fail("content", ports.content, error);
+    if (ports.metrics >= 0) {
+        bound_.metrics = http->listen(address, ports.metrics, "metrics", [this](const HttpRequest& req) {
+            HttpResponse res;
+            res.type = "text/plain; version=0.0.4";
+            if (req.target == "/healthz") return health(req);
+            if (req.target != "/metrics") {
+                res.status = 404;
+                res.body = "metrics are at /metrics\n";
+                return res;
+            }
+            res.body = metrics_.text();
+            return res;
+        }, error);
+        if (!bound_.metrics) return fail("metrics", ports.metrics, error);
+    }
+    http->run();
+    http_ = std::move(http);
     return true;
 }
 
-void SyncServer::stop() {
-    for (auto& s : servers_) s->stop();
-    for (auto& t : threads_) t.join();
-    threads_.clear();
-    servers_.clear();
+void SyncServer::stop(std::chrono::milliseconds grace) {
+    if (http_) http_->stop(grace);
+    http_.reset();
 }
+
+namespace {
+
+const SyncServer::Route kRoutes[] = {
+    {"progress", &Ports::progress, [](Exchanges& e, const HttpRequest& r) { return e.progress(r.body, r.client); }},
+    {"configuration", &Ports::configuration,
+     [](Exchanges& e, const HttpRequest& r) { return e.configuration(r.body); }},
+    {"statistics", &Ports::statistics,
+     [](Exchanges& e, const HttpRequest& r) { return e.statistics(r.body, r.client); }},
+    {nullptr, nullptr, nullptr},
+};
+
+const SyncServer::Route* routes() { return kRoutes; }
+
+}  // namespace
 
 }  // namespace dlserver

@@ -55,6 +55,7 @@ TEST_F(AdminTest, ConfigSetChecksValuesAndRaisesTheConfigurationVersion) {
         {{"config", "set", "TuiRate", "-1"}, 2},    {{"config", "set", "Submit_Cha", "0"}, 2},
         {{"config", "set", "FlowTuiIcon", "../x"}, 2}, {{"config", "set", "FlowAppInfo", std::string(300, 'a')}, 2},
         {{"config", "set", "IAd_Show"}, 2},         {{"config", "frobnicate"}, 2},
+        {{"config", "set", "FlowAppInfo", "two\nlines"}, 2}, {{"config", "set", "iosid", "a\x1b[2Jb"}, 2},
     };
     for (auto& c : refused) {
         auto r = cli(c.args);
@@ -77,6 +78,65 @@ TEST_F(AdminTest, ConfigSetChecksValuesAndRaisesTheConfigurationVersion) {
     EXPECT_NE(show.out.find("FlowAppInfo"), std::string::npos);
     EXPECT_NE(show.out.find("\"Play Pairgrove – free\""), std::string::npos);
     EXPECT_NE(show.out.find("Gems             5 (default)"), std::string::npos) << show.out;
+
+    // A control character stored before values were checked is shown
+    // escaped, never sent raw to the terminal.
+    dlserver::openSqlite((dir.path() / "server.db").string())->changeSettings([](auto& m) {
+        m["FlowAppInfo"] = "a\x1b[2Jb\nc";
+    });
+    auto escaped = cli({"config", "show"});
+    EXPECT_EQ(escaped.out.find('\x1b'), std::string::npos);
+    EXPECT_NE(escaped.out.find("\"a\\x1B[2Jb\\x0Ac\""), std::string::npos) << escaped.out;
+}
+
+TEST_F(AdminTest, BackupAndDeviceDelete) {
+    {
+        auto st = dlserver::openSqlite((dir.path() / "server.db").string());
+        st->upload({75, "dev-1"}, {"android", "800x480", "Ann", ""}, {1500, 4, "1|1|0", "700|800|0"});
+        st->upload({76, "dev-1"}, {"android", "800x480", "Ann", ""}, {10, 0, "1|0|0", "10|0|0"});
+        st->upload({75, "dev-2"}, {"android", "800x480", "Bea", ""}, {20, 0, "1|0|0", "20|0|0"});
+    }
+    // The backup is taken while another handle keeps the database open.
+    auto live = dlserver::openSqlite((dir.path() / "server.db").string());
+    fs::path copy = dir.path() / "copy.db";
+    auto b = cli({"backup", copy.string()});
+    ASSERT_EQ(b.code, 0) << b.err;
+    EXPECT_EQ(dlserver::openSqlite(copy.string())->dump(), live->dump());
+    EXPECT_EQ(cli({"backup", copy.string()}).code, 1) << "an existing file is not overwritten";
+
+    auto del = cli({"device", "delete", "dev-1"});
+    ASSERT_EQ(del.code, 0) << del.err;
+    EXPECT_NE(del.out.find("deleted 2 records"), std::string::npos) << del.out;
+    EXPECT_TRUE(live->devices("dev-1").empty());
+    EXPECT_EQ(live->devices("dev-2").size(), 1u);
+    EXPECT_EQ(cli({"device", "delete", "dev-1"}).code, 1);
+    EXPECT_EQ(dlserver::openSqlite(copy.string())->devices("dev-1").size(), 2u) << "the backup keeps its rows";
+}
+
+TEST_F(AdminTest, AConfigurationFileGivesOptionsTheCommandLineOverrides) {
+    fs::path other = dir.path() / "other";
+    fs::create_directories(other);
+    dlserver::openSqlite((other / "server.db").string())
+        ->upload({75, "dev-9"}, {"android", "1x1", "", ""}, {5, 0, "1", "5"});
+    auto conf = write("server.conf", "# where the data is\ndata-dir = " + other.string() +
+                                         "\nthreads = 4\nno-access-log = true\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(dlserver::runCommandLine({"--config", conf.string(), "device", "show", "dev-9"}, out, err), 0)
+        << err.str();
+    // The command line's data folder wins over the file's.
+    std::ostringstream out2, err2;
+    EXPECT_EQ(dlserver::runCommandLine({"--config", conf.string(), "--data-dir", dir.path().string(), "device", "show",
+                                        "dev-9"},
+                                       out2, err2),
+              1);
+    for (const char* bad : {"frobnicate = 1\n", "no equals sign\n"}) {
+        std::ostringstream o, e;
+        EXPECT_EQ(dlserver::runCommandLine({"--config", write("bad.conf", bad).string(), "stats"}, o, e), 2) << bad;
+        EXPECT_FALSE(e.str().empty());
+    }
+    std::ostringstream v, e;
+    EXPECT_EQ(dlserver::runCommandLine({"--version"}, v, e), 0);
+    EXPECT_EQ(v.str().rfind("duolink-server ", 0), 0u) << v.str();
 }
 
 TEST_F(AdminTest, PublishingLevelsAndIcons) {

@@ -65,7 +65,9 @@ public:
         }
         static std::atomic<int> counter{0};
         std::random_device rd;
-        schema = "t" + std::to_string(rd()) + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+        // Appended, not added: GCC 12 warns falsely on "t" + string once inlined.
+        schema = std::string("t").append(std::to_string(rd())).append("_").append(std::to_string(::getpid()));
+        schema.append("_").append(std::to_string(counter++));
         pqxx::connection c(cluster->conninfo());
         pqxx::work w(c);
         w.exec("CREATE SCHEMA " + schema);

@@ -28,16 +28,21 @@ TEST_F(ExchangeTest, TheFourExchangesAnswerWhatTheGameReads) {
     ASSERT_EQ(a.status, 200) << a.body;
     EXPECT_EQ(a.json, json::parse(R"({"state":"success","type":2,"iosid":"","score":"0","LevelStarString":"",
                                      "LevelScoreString":"","Gems":5})"));
-    // Later fetches never carry the word "Gems": the game adds it wherever it appears.
+    // A first reply can be lost: until the device uploads, a fetch gets the
+    // same grant back, even when the setting has changed since.
+    store->changeSettings([](auto& s) { s["Gems"] = "9"; });
     auto again = post(progressPort(), fetchForm());
-    EXPECT_EQ(again.body.find("Gems"), std::string::npos) << again.body;
+    EXPECT_EQ(again.json["Gems"], 5) << again.body;
 
     store->changeSettings([](auto& s) { s["iosid"] = "rate-9"; });
     auto up = post(progressPort(), uploadForm("dev-1", "500", table("1", 20), table("500", 20)));
     ASSERT_EQ(up.status, 200) << up.body;
     EXPECT_EQ(up.json, json::parse(R"({"state":"success","iosid":"rate-9"})"));
 
+    // After an upload the device is known to be activated: the game adds
+    // "Gems" wherever the word appears, so it is gone for good.
     auto back = post(progressPort(), fetchForm());
+    EXPECT_EQ(back.body.find("Gems"), std::string::npos) << back.body;
     EXPECT_EQ(back.json["score"], "500");
     EXPECT_EQ(back.json["LevelStarString"], table("1", 20));
     EXPECT_EQ(back.json["LevelScoreString"], table("500", 20));
@@ -138,7 +143,7 @@ TEST_F(ExchangeTest, BadRequestsChangeNothingAndTheServerKeepsAnswering) {
         {"no synctype", 0, encode(without(fetchForm(), "synctype")), 1},
         {"synctype on the statistics port", 2, encode(statsForm()) + "&synctype=updatedata", 2},
         // Too large for the server.
-        {"oversized body", 0, encode(with(up, "Emails", std::string(20000, 'e'))), -1},
+        {"oversized body", 0, encode(with(up, "Emails", std::string(20000, 'e'))), 3},
     };
     for (auto& c : cases) {
         int port = c.port == 0 ? progressPort() : c.port == 1 ? configPort() : statsPort();

@@ -114,6 +114,12 @@ TYPED_TEST(LeaderboardStorageTest, RemovingADeviceMovesTheOthersUp) {
     auto rows = this->store->boardRows("endless", 0);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].phoneId, "b");
+    // A device deleted by the operator leaves the boards and the counts.
+    this->store->deleteDevice("b");
+    v = this->look("c", "endless", 10);
+    EXPECT_EQ(v.rows, 1);
+    EXPECT_EQ(v.you->rank, 1);
+    EXPECT_EQ(this->store->dump().find(" b name-b"), std::string::npos) << this->store->dump();
 }
 
 TEST(LeaderboardRulesTest, BoardsNamesAndCeilings) {
@@ -253,7 +259,7 @@ TEST_F(LeaderboardExchangeTest, ADeviceSendingTooOftenIsHeldOff) {
     int refused = 0;
     for (int i = 0; i < 30; ++i) {
         auto r = post(progressPort(), form("dev-a", {{"endless", std::to_string(i + 1)}}));
-        if (r.status == 429 || r.json.value("error_type", 0) == Exchanges::kRateLimited) ++refused;
+        if (r.status == 429 || r.json.value("error_type", 0) == Exchanges::kTooMany) ++refused;
     }
     EXPECT_GE(refused, 8) << "a burst of twenty, then one each three seconds";
     EXPECT_EQ(post(progressPort(), form("dev-b", {{"endless", "2"}})).status, 200) << "another device is not held";

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -51,11 +52,23 @@ class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         store = backend.open();
-        server = std::make_unique<dlserver::SyncServer>(*store, dlserver::Content(backend.dir.path() / "content"),
-                                                        [this](const std::string& l) { logged.push_back(l); });
+        server = std::make_unique<dlserver::SyncServer>(
+            served(), dlserver::Content(backend.dir.path() / "content"),
+            [this](const std::string& l) {
+                std::lock_guard<std::mutex> lock(logMutex);
+                logged.push_back(l);
+            },
+            options);
         dlserver::Ports any{0, 0, 0, 0};
+        any.metrics = 0;
         std::string error;
         ASSERT_TRUE(server->start("127.0.0.1", any, error, 4)) << error;
+    }
+    // The storage the server is given (a test may put a wrapper between).
+    virtual dlserver::Storage& served() { return *store; }
+    std::vector<std::string> logLines() {
+        std::lock_guard<std::mutex> lock(logMutex);
+        return logged;
     }
     void TearDown() override { server.reset(); }
 
@@ -84,6 +97,8 @@ protected:
     SqliteBackend backend;
     std::unique_ptr<dlserver::Storage> store;
     std::unique_ptr<dlserver::SyncServer> server;
+    dlserver::ServerOptions options;
+    std::mutex logMutex;
     std::vector<std::string> logged;
 };
 

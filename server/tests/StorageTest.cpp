@@ -211,3 +211,65 @@ TEST(PostgresConnections, ADroppedConnectionFailsOneRequestAndIsReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database the server could read but never write would answer fetches
+// and fail every upload; an unwritable shared-memory file kills the
+// process when SQLite maps it. Both are refused when opening.
+TEST(SqliteFiles, UnwritableFilesAreRefusedAtOpen) {
+    for (const char* which : {"server.db", "server.db-shm"}) {
+        servertest::TempFolder dir;
+        const std::string db = (dir.path() / "server.db").string();
+        {
+            // Another handle keeps the shared-memory file in place.
+            auto first = dlserver::openSqlite(db);
+            auto keep = dlserver::openSqlite(db);
+            first->countPress(75, "a", 1);
+            const std::string file = (dir.path() / which).string();
+            if (std::system(("chattr +i '" + file + "' 2>/dev/null").c_str()) != 0)
+                GTEST_SKIP() << "no immutable files here";
+            try {
+                dlserver::openSqlite(db);
+                ADD_FAILURE() << which << " unwritable, yet opened";
+            } catch (const dlserver::StorageError& e) {
+                EXPECT_NE(std::string(e.what()).find(which), std::string::npos) << e.what();
+            }
+            std::system(("chattr -i '" + file + "'").c_str());
+        }
+    }
+}
+
+TEST(StatisticsLimits, OnlyServedAppsStoreIdsAndARatePerClient) {
+    servertest::SqliteBackend backend;
+    auto store = backend.open();
+    dlserver::Exchanges exchanges(*store, {{75}, 5});
+    auto press = [](const std::string& app, const std::string& package) {
+        return "appId=" + app + "&phoneType=android&phoneId=d&packinfo=" + package + "&adType=2&isvalid=2";
+    };
+    struct Case {
+        const char* what;
+        std::string body;
+        int status;
+    } refused[] = {
+        {"an app not served", press("76", "com.maker.other"), 400},
+        {"a package with spaces", press("75", "com%20maker"), 400},
+        {"a package with a slash", press("75", "com/maker"), 400},
+        {"a package of 129 bytes", press("75", std::string(129, 'p')), 400},
+    };
+    for (auto& c : refused) EXPECT_EQ(exchanges.statistics(c.body, "10.0.0.1").status, c.status) << c.what;
+    EXPECT_TRUE(store->presses().empty());
+
+    int answered = 0, limited = 0;
+    for (int i = 0; i < 8; ++i) {
+        auto r = exchanges.statistics(press("75", "com.maker.p" + std::to_string(i)), "10.0.0.1");
+        answered += r.status == 200;
+        limited += r.status == 429;
+    }
+    EXPECT_EQ(answered, 5);
+    EXPECT_EQ(limited, 3);
+    EXPECT_EQ(exchanges.statistics(press("75", "com.maker.other"), "10.0.0.2").status, 200) << "another client";
+    EXPECT_EQ(store->totals().presses, 6);
+}
+
+}  // namespace

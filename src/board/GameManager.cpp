@@ -224,7 +224,8 @@ void GameManager::initEvent() {
 }
 
 void GameManager::oneClick(MyCard* tile) {
-    if (!tile) return;
+    // A paused or ended board takes no taps.
+    if (!tile || pause) return;
     playSound(GameConfig::ClickClip);
     if (hasFun("normalCard")) {
         _findTimeNum = 90;
@@ -624,8 +625,13 @@ void GameManager::timeCount() {
     if (_root) _root->ChangeGameTime(left);
 }
 
+void GameManager::resume() {
+    if (!over_) pause = false;
+}
+
 void GameManager::gameOver() {
     pause = true;
+    over_ = true;
     playSound(GameConfig::GameOverClip);
     if (_root) _root->gameLose();
 }
@@ -654,6 +660,7 @@ void GameManager::fiveSec() {
 
 void GameManager::gameWin() {
     pause = true;
+    over_ = true;
     Data::timeScore = (_allTime - _time) * 20;
     Data::linkScore = _totalScore;
     if (Data::isNormal()) {

@@ -94,6 +94,11 @@ public:
     BoardGrid board;
 
     bool pause = false;
+    // Won or lost: the pause an outcome sets holds for good.
+    bool over() const { return over_; }
+    // Play goes on (prepare window closed, pause window resumed), unless
+    // the round is over.
+    void resume();
     IBoardRoot* _root = nullptr;
     Corvane::Core::Utils::Array _cardArr;
     std::vector<engine::Ref<Corvane::Core::Display::Sprite>> _paintArr;
@@ -132,6 +137,7 @@ private:
 
     engine::Ref<Corvane::Core::Display::DisplayObjectContainer> page_;
     bool disposed_ = false;
+    bool over_ = false;
     std::vector<int> pairTypes_;
     std::vector<BoardGrid::Move> moves_;
     static inline GameManager* current_ = nullptr;

@@ -137,7 +137,7 @@ engine::Template endlessMainTemplate() {
         engine::Node* n = engine::Node::create("EndlessMain", parent);
         auto* p = n->addComponent<EndlessMain>();
         dressGamePage(*p, false);
-        p->EndLessLevelWin_link = win;
+        p->LevelWin_link = win;
         return n;
     });
 }

@@ -68,7 +68,9 @@ WindowFrame addWindowFrame(Corvane::Core::Display::DisplayObjectContainer& windo
     f.veil = addArtSprite(wn, "veil", veilTex, kWindowLayer, kVeilOrder);
     auto* vr = f.veil->node()->getComponent<engine::SpriteRenderer>();
     vr->size = {kVeilWidth / 100, kVeilHeight / 100};
-    f.veil->node()->addComponent<engine::BoxCollider2D>()->size = {kVeilWidth / 100, kVeilHeight / 100};
+    auto* block = f.veil->node()->addComponent<engine::BoxCollider2D>();
+    block->size = {kVeilWidth / 100, kVeilHeight / 100};
+    block->cover = true;
     window.addChild(f.veil, true, "veil");
     f.veil->SetFlashPostion(0, 0);
 

@@ -194,13 +194,13 @@ void LeaderboardClient::onReply(engine::WebRequest& req) {
         // A refused daily (already entered, not believed, or of a day long
         // gone) would be refused again: it is not kept for another try.
         int type = reply["error_type"].asInt();
-        if (!daily.empty() && (type == 6 || type == 1)) {
+        if (!daily.empty() && (type == kRefusedImplausible || type == kRefusedBadRequest)) {
             auto kept = keptDailies();
             std::erase_if(kept, [&](auto& k) { return k.first == daily; });
             saveKept(kept);
         }
         state_ = State::Offline;
-        problem_ = type == 5 ? "The server is busy; try again soon" : "The server refused the scores";
+        problem_ = type == kRefusedTooMany ? "The server is busy; try again soon" : "The server refused the scores";
         engine::Log::warn("leaderboard: refused: ", reply["message"].asText().substr(0, 200));
         return;
     }

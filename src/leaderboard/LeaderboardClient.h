@@ -43,6 +43,8 @@ public:
     static constexpr size_t kMaxKeptDailies = 7;
 
     enum class State { Idle, Loading, Online, Offline };
+    // The server's error_type of a refused request.
+    static constexpr int kRefusedBadRequest = 1, kRefusedTooMany = 5, kRefusedImplausible = 7;
 
     // "daily-YYYY-MM-DD" of a UTC date ("YYYY-MM-DD").
     static std::string dailyBoard(const std::string& date);

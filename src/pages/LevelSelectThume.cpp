@@ -65,9 +65,13 @@ void LevelSelectThume::Pulse() {
 
 void LevelSelectThume::PressHandle() {
     if (locked_) return;
-    colliderEnable(false);
     engine::Node* n = node();
     if (!n) return;
+    // The first level tapped is the one played: no button of its map page
+    // takes a tap while its shake runs.
+    if (engine::Node* up = n->parent())
+        for (auto* b : up->getComponentsInChildren<LevelSelectThume>()) b->colliderEnable(false);
+    colliderEnable(false);
     engine::NodeTween::ShakePosition(n, engine::Table{{"amount", engine::Vec3{0, 0.08f, 0}},
                                                       {"time", 0.3f},
                                                       {"oncomplete", std::string("SelectComplete")},

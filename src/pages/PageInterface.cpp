@@ -7,12 +7,15 @@
 #include "data/GameData.h"
 #include "data/Util.h"
 #include "engine/base/Log.h"
+#include "effects/PageShake.h"
+#include "effects/PageTimer.h"
 #include "engine/base/Random.h"
 #include "platform/FlowAds.h"
 #include "platform/UHttp.h"
 #include "windows/Popup.h"
 #include "windows/Tip.h"
 #include "core/fonts/ImageText.h"
+#include "core/utils/CoordinateSystem.h"
 #include "core/utils/FrameworkFlags.h"
 #include "engine/scene/Node.h"
 #include "platform/PhoneInterface.h"
@@ -22,6 +25,7 @@
 namespace duolink {
 
 using Corvane::Core::Display::ScreenAdaptation;
+using Corvane::Core::Utils::Geom::CoordinateSystem;
 
 const engine::CallTable& PageInterface::calls() {
     static const engine::CallTable table{
@@ -49,6 +53,23 @@ void PageInterface::Dispose() {
     AdapteInterface::Dispose();
     if (node()) node()->destroy();
 }
+
+void PageInterface::StartShake() {
+    if (!_pageShake) {
+        if (!node()) return;
+        auto* shake = engine::Node::create("pageShakeMc", node())->addComponent<PageShake>();
+        addChild(shake, true, "pageShakeMc");
+        shake->init(this);
+        _pageShake = shake;
+    }
+    _pageShake->StartShake();
+}
+
+void PageInterface::StopShake() {
+    if (auto* shake = _pageShake.get()) shake->StopShake();
+}
+
+PageTimer& PageInterface::pageTimer() const { return PageTimer::getInstance(); }
 
 void PageInterface::SoundSelectHandle() {
     if (auto* s = dynamic_cast<SoundBase*>(Sound())) GameData::getInstance().sound ? s->UnMute() : s->Mute();
@@ -163,6 +184,9 @@ void PageInterface::OpenPopup(const std::vector<PopRow>& rows) {
     std::vector<poppara> para;
     for (const PopRow& r : rows) para.push_back({r.type, r.title_id, r.ButtonName, {}});
     addChild(pop);
+    // The rows are stacked round the pop-up's origin: put it at the
+    // screen's centre.
+    pop->SetFlashPostion(CoordinateSystem::MapWidth() / 2, CoordinateSystem::MapHeight() / 2);
     PopupObj = pop;
     pop->Init(para);
 }

@@ -8,6 +8,8 @@
 
 namespace duolink {
 
+class PageShake;
+class PageTimer;
 class UHttp;
 
 // A full screen of the game. The page manager creates it from a template,
@@ -42,6 +44,13 @@ public:
     void ShowTip(const std::string& fontName, const std::string& text, const engine::Table* FontPara = nullptr,
                  const engine::Table& TipPara = {});
 
+    // Jolts the page; its shake is made on first use, as the child
+    // "pageShakeMc", and goes with the page.
+    void StartShake();
+    void StopShake();
+    // The shared clock for play time without the paused intervals.
+    PageTimer& pageTimer() const;
+
     // Plays a sound id on the stage's sound player, if there is one.
     void PlaySound(int id) const;
 
@@ -75,7 +84,7 @@ public:
     // Opens a pop-up from the stage's "PopAd" template with these rows.
     void OpenPopup(const std::vector<PopRow>& rows);
 
-    engine::Ref<Corvane::Core::Display::DisplayObject> _pageShake;
+    engine::Ref<PageShake> _pageShake;
     engine::Ref<Corvane::Core::Display::DisplayObjectContainer> TipContainer;
     engine::Ref<UHttp> DownLoadHttp;
     engine::Ref<Corvane::Core::Display::DisplayObject> PopupObj;

@@ -25,8 +25,9 @@ public:
 
     void NamedControls(NamedControlList& out) const override;
 
-    // Where both pages show the cross-promotion banner.
-    static constexpr float kBannerX = 60, kBannerY = 50;
+    // Where both pages show the cross-promotion banner (its centre): on
+    // the strip left of its buttons, whole and clear of the pages' panels.
+    static constexpr float kBannerX = 115, kBannerY = 436;
 
     engine::Ref<Corvane::Core::Display::TweenButton> RankBtn;
     engine::Ref<Corvane::Core::Display::TweenButton> FeedBackBtn;

@@ -23,7 +23,6 @@
 #include "pages/PageEffectsManager.h"
 #include "pages/SelectPointBase.h"
 #include "screens/GameLostWin.h"
-#include "screens/LevelWin.h"
 #include "screens/MainPage.h"
 #include "screens/PausedWin.h"
 #include "screens/PrepareUI.h"

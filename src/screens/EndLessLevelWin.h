@@ -2,24 +2,18 @@
 
 #include <string>
 
-#include "screens/RoundWindow.h"
+#include "screens/ClearedWin.h"
 
 namespace duolink {
 
 // The endless board-cleared window: on to the next board, or back to the
 // main menu.
-class EndLessLevelWin : public RoundWindow {
+class EndLessLevelWin : public ClearedWin {
 public:
     static constexpr const char* kMessage = "Click More To Download More Duolink Game!";
 
-    void init();
-    void WindowsIn(const std::string& para) override;
-    void WindowsOut(const std::string& Type) override;
-    void NextHandle();
-    void NamedControls(NamedControlList& out) const override;
-
-    engine::Ref<Button> NextBtn;
-    engine::Ref<Container> NextTxt;
+protected:
+    std::string clearedMessage() const override { return kMessage; }
 };
 
 }  // namespace duolink

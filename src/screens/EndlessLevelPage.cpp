@@ -52,12 +52,12 @@ void EndlessLevelPage::OnInit(int page_index) {
     PageInterface::OnInit(page_index);
     PageName = "EndlessLevelPage";
     GameData& gd = GameData::getInstance();
-    shownRecord_ = std::max(gd.getHighScore(gd.scoreMode_Index), 0) + 1;
+    shownRecord_ = std::clamp(gd.getHighScore(gd.scoreMode_Index), 0, kLastBoard - 1) + 1;
     if (auto* n = RecordLevelNum.get()) {
         n->init();
         n->setNumber(shownRecord_);
     }
-    DoneArcadeLevel = std::max(Util::ReadIntPrefs("DoneArcadeLevel", 0), 0);
+    DoneArcadeLevel = std::clamp(Util::ReadIntPrefs("DoneArcadeLevel", 0), 0, kLastBoard - 1);
     if (auto* n = CurrentLevelNum.get()) {
         n->init();
         n->setNumber(DoneArcadeLevel + 1);

@@ -51,6 +51,11 @@ public:
 
     void NamedControls(NamedControlList& out) const override;
 
+    // The furthest board the page shows and starts (its four digits); a
+    // larger saved number, as a damaged store may hold, is read as the
+    // board before it.
+    static constexpr int kLastBoard = 9999;
+
     // What the two displays show.
     int shownRecord() const { return shownRecord_; }
     int continueBoard() const { return DoneArcadeLevel + 1; }

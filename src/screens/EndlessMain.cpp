@@ -5,17 +5,12 @@
 #include "data/GameConfig.h"
 #include "data/Util.h"
 #include "effects/GameScoreScript.h"
-#include "screens/EndLessLevelWin.h"
-#include "screens/GameLostWin.h"
-#include "screens/PausedWin.h"
 
 namespace duolink {
 
 const engine::CallTable& EndlessMain::calls() {
     using CT = engine::CallTable;
-    static const CT t(&MainPage::calls(),
-                      {{"OnShow", CT::method<EndlessMain>(&EndlessMain::OnShow)},
-                       {"CloseLevelWinHandle", CT::method<EndlessMain>(&EndlessMain::CloseLevelWinHandle)}});
+    static const CT t(&MainPage::calls(), {{"OnShow", CT::method<EndlessMain>(&EndlessMain::OnShow)}});
     return t;
 }
 
@@ -72,26 +67,7 @@ void EndlessMain::saveProps() const {
 void EndlessMain::ShowWin() {
     saveProps();
     Util::SaveIntPrefs("DoneArcadeLevel", Data::currentLevel);
-    if (auto* w = PausedWin_Object.get()) w->Dispose();
-    PausedWin_Object.reset();
-    if (auto* w = openWindow<EndLessLevelWin>(EndLessLevelWin_link)) {
-        EndLessLevelWin_Object = w;
-        w->init();
-    }
-}
-
-void EndlessMain::CloseLevelWinHandle(const std::string& Type) {
-    if (auto* w = EndLessLevelWin_Object.get()) w->Dispose();
-    EndLessLevelWin_Object.reset();
-    if (Type == "next") {
-        dropGame();
-        ++Data::currentLevel;
-        initData();
-        initGame();
-    } else if (Type == "menu") {
-        dropGame();
-        navigate(leaveIndex());
-    }
+    showCleared();
 }
 
 }  // namespace duolink

@@ -6,8 +6,6 @@
 
 namespace duolink {
 
-class EndLessLevelWin;
-
 // The endless game page: the classic page's round machinery with the
 // endless rules. Props come from the saved "endless_" counts (board 1
 // resets them to one each) and are saved when a board is cleared, with
@@ -26,19 +24,16 @@ public:
     void initData() override;
     void initGame() override;
     void ShowWin() override;
-    void CloseLevelWinHandle(const std::string& Type) override;
 
     // The three counts under their "endless_" keys.
     void saveProps() const;
-
-    engine::Template EndLessLevelWin_link;
-    engine::Ref<EndLessLevelWin> EndLessLevelWin_Object;
 
 protected:
     void propRefused() override {}
     void pauseSound() override {}
     int mapIndex() const override;
     int leaveIndex() const override;
+    bool hasNextRound() const override { return true; }
 };
 
 }  // namespace duolink

@@ -13,8 +13,8 @@
 #include "data/Util.h"
 #include "effects/GameScoreScript.h"
 #include "engine/scene/Node.h"
+#include "screens/ClearedWin.h"
 #include "screens/GameLostWin.h"
-#include "screens/LevelWin.h"
 #include "screens/PausedWin.h"
 #include "screens/PrepareUI.h"
 #include "sound/SoundManage.h"
@@ -56,8 +56,8 @@ void MainPage::OnInit(int page_index) {
     if (GameData::getInstance().earn_gem) Util::CheckEarnTime();
     for (auto* b : {FindBtn.get(), BombBtn.get(), FrushBtn.get()})
         if (b) addChild(b, false);
-    for (auto* n : {FindNum.get(), BombNum.get(), FrushNum.get(), ScoreNum.get(), LevelNum.get(), MinNum.get(),
-                    SecNum.get()})
+    for (auto* n : {FindNum.get(), BombNum.get(), FrushNum.get(), ScoreNum.get(), LevelNum.get(),
+                    MinNum.get(), SecNum.get()})
         if (n) n->init();
 }
 
@@ -75,8 +75,8 @@ void MainPage::OnShow(const engine::Table& Para) {
 }
 
 void MainPage::initData() {
-    for (auto* n : {FindNum.get(), BombNum.get(), FrushNum.get(), ScoreNum.get(), LevelNum.get(), MinNum.get(),
-                    SecNum.get()})
+    for (auto* n : {FindNum.get(), BombNum.get(), FrushNum.get(), ScoreNum.get(), LevelNum.get(),
+                    MinNum.get(), SecNum.get()})
         if (n) n->ReInit(0);
     clearClock();
     findNum(1);
@@ -90,8 +90,10 @@ void MainPage::initData() {
 void MainPage::initGame() {
     highScores(GameData::getInstance().getScoreOflevel(Data::currentLevel));
     if (_highScores > 0) {
-        const engine::Table font = {{"fontWidth", 17.0},     {"sortLayer", std::string("win")},
-                                    {"sortId", 21.0},        {"rowWidth", 1000.0},
+        const engine::Table font = {{"fontWidth", 17.0},
+                                    {"sortLayer", std::string("win")},
+                                    {"sortId", 21.0},
+                                    {"rowWidth", 1000.0},
                                     {"align", std::string("center")}};
         tip(std::string("BEST LEVEL SCORE:") + std::to_string(_highScores), font);
     }
@@ -113,9 +115,12 @@ void MainPage::newRound() {
 }
 
 void MainPage::initEvents() {
-    if (auto* b = FindBtn.get()) b->addEventListener(MouseEvent::MOUSE_DOWN, EventHandlerFunction(this, &MainPage::findOne));
-    if (auto* b = BombBtn.get()) b->addEventListener(MouseEvent::MOUSE_DOWN, EventHandlerFunction(this, &MainPage::bombOne));
-    if (auto* b = FrushBtn.get()) b->addEventListener(MouseEvent::MOUSE_DOWN, EventHandlerFunction(this, &MainPage::riffle));
+    if (auto* b = FindBtn.get())
+        b->addEventListener(MouseEvent::MOUSE_DOWN, EventHandlerFunction(this, &MainPage::findOne));
+    if (auto* b = BombBtn.get())
+        b->addEventListener(MouseEvent::MOUSE_DOWN, EventHandlerFunction(this, &MainPage::bombOne));
+    if (auto* b = FrushBtn.get())
+        b->addEventListener(MouseEvent::MOUSE_DOWN, EventHandlerFunction(this, &MainPage::riffle));
     // A button puts its full colour back on release; a count that reached 0
     // on the press keeps its faded, deaf look.
     for (auto* b : {FindBtn.get(), BombBtn.get(), FrushBtn.get()})
@@ -131,7 +136,7 @@ void MainPage::CLosePrepareHandle() {
     _prepare.reset();
     if (!_game) return;
     _game->initData();
-    _game->pause = false;
+    _game->resume();
     _game->turnFront();
     GameData::getInstance().HideAd();
 }
@@ -177,8 +182,9 @@ void MainPage::score(int v) {
 void MainPage::showNewRecord() {
     playSound(GameConfig::NewhighSclip);
     newRecord = true;
-    const engine::Table font = {{"fontWidth", 18.0}, {"sortLayer", std::string("win")}, {"sortId", 21.0},
-                                {"scale", 1.1},      {"rowWidth", 1000.0},             {"align", std::string("center")}};
+    const engine::Table font = {{"fontWidth", 18.0},  {"sortLayer", std::string("win")},
+                                {"sortId", 21.0},     {"scale", 1.1},
+                                {"rowWidth", 1000.0}, {"align", std::string("center")}};
     tip("HighScore,New Record!", font);
 }
 
@@ -246,6 +252,7 @@ void MainPage::ChangeGameTime(int lefttime) {
 void MainPage::ChangeScore(int tmpScore) { score(tmpScore); }
 
 void MainPage::findOne() {
+    if (!roundRunning()) return;
     if (_game && _findNum > 0) {
         _game->find();
         findNum(_findNum - 1);
@@ -255,6 +262,7 @@ void MainPage::findOne() {
 }
 
 void MainPage::bombOne() {
+    if (!roundRunning()) return;
     if (_game && _bombNum > 0) {
         _game->autoDelCard();
         bombNum(_bombNum - 1);
@@ -264,6 +272,7 @@ void MainPage::bombOne() {
 }
 
 void MainPage::riffle() {
+    if (!roundRunning()) return;
     if (_game && _riffleNum > 0) {
         _game->riffle();
         riffleNum(_riffleNum - 1);
@@ -308,8 +317,8 @@ void MainPage::propRefused() { playSound(GameConfig::ErrorClip); }
 void MainPage::pauseSound() { playSound(GameConfig::ButtonClip); }
 
 void MainPage::PausedHandle() {
+    if (!roundRunning()) return;
     pauseSound();
-    if (PausedWin_Object) return;
     auto* w = openWindow<PausedWin>(PausedWin_link);
     if (!w) return;
     PausedWin_Object = w;
@@ -321,7 +330,8 @@ void MainPage::PausedHandle() {
 }
 
 bool MainPage::roundRunning() const {
-    return _game && !_game->pause && !PausedWin_Object && !_prepare && !LevelWin_Object && !GameLostWin_Object;
+    return _game && !_game->pause && !_game->over() && !PausedWin_Object && !_prepare && !LevelWin_Object &&
+           !GameLostWin_Object;
 }
 
 void MainPage::onApplicationFocus(bool focused) {
@@ -350,7 +360,7 @@ void MainPage::ClosePausedHandle(const std::string& Type) {
     PausedWin_Object.reset();
     if (Type == "resume") {
         if (_game) {
-            _game->pause = false;
+            _game->resume();
             _game->turnFront();
         }
     } else if (Type == "menu") {
@@ -365,10 +375,12 @@ void MainPage::ClosePausedHandle(const std::string& Type) {
     }
 }
 
-void MainPage::ShowWin(int, int) {
+void MainPage::ShowWin(int, int) { showCleared(); }
+
+void MainPage::showCleared() {
     if (auto* w = PausedWin_Object.get()) w->Dispose();
     PausedWin_Object.reset();
-    if (auto* w = openWindow<LevelWin>(LevelWin_link)) {
+    if (auto* w = openWindow<ClearedWin>(LevelWin_link)) {
         LevelWin_Object = w;
         w->init();
     }
@@ -383,17 +395,19 @@ void MainPage::gameLose() {
     }
 }
 
+bool MainPage::hasNextRound() const { return LevelConfig::total_level >= Data::currentLevel + 1; }
+
 void MainPage::CloseLevelWinHandle(const std::string& Type) {
     if (auto* w = LevelWin_Object.get()) w->Dispose();
     LevelWin_Object.reset();
     if (Type == "next") {
         dropGame();
-        if (LevelConfig::total_level >= Data::currentLevel + 1) {
+        if (hasNextRound()) {
             ++Data::currentLevel;
             initData();
             initGame();
         } else {
-            navigate(GameConfig::LEVEL_INDEX);
+            navigate(mapIndex());
         }
     } else if (Type == "menu") {
         dropGame();

@@ -19,7 +19,7 @@ class GameManager;
 class GameScoreScript;
 class PrepareUI;
 class PausedWin;
-class LevelWin;
+class ClearedWin;
 class GameLostWin;
 
 // The classic game page: one board manager per round, the level, score,
@@ -55,7 +55,7 @@ public:
     // Called by the round windows when they have closed.
     void CLosePrepareHandle();
     void ClosePausedHandle(const std::string& Type);
-    virtual void CloseLevelWinHandle(const std::string& Type);
+    void CloseLevelWinHandle(const std::string& Type);
     virtual void CloseLostWinHandle(const std::string& Type);
 
     void findOne();
@@ -63,7 +63,8 @@ public:
     void riffle();
     void PausedHandle();
     // A round on the board that the clock is running for: dealt, not
-    // paused, no round window open.
+    // paused, not over, no round window open. The prop and pause buttons
+    // do nothing otherwise.
     bool roundRunning() const;
     // Desktop rule: leaving the window during a running round pauses it as
     // the pause button does; coming back leaves the pause window open.
@@ -74,6 +75,9 @@ public:
     virtual int mapIndex() const;
     // The page a round window's "menu" leads to.
     virtual int leaveIndex() const;
+    // Whether "next" in the cleared window has a round to start; without
+    // one it leads to the map.
+    virtual bool hasNextRound() const;
     // The prop buttons' look and input by their counts.
     void propLooks();
 
@@ -121,7 +125,8 @@ public:
     bool newRecord = false;
     int BeforeHighScore = 0;
     int _highScores = 0;
-    engine::Ref<LevelWin> LevelWin_Object;
+    // The cleared window of either mode.
+    engine::Ref<ClearedWin> LevelWin_Object;
     engine::Ref<PausedWin> PausedWin_Object;
     engine::Ref<GameLostWin> GameLostWin_Object;
     engine::Ref<PrepareUI> _prepare;
@@ -139,6 +144,8 @@ protected:
     virtual void pauseSound();
     // Builds, pauses and hides a new board and opens the prepare window.
     void newRound();
+    // Closes the pause window and opens LevelWin_link's cleared window.
+    void showCleared();
     void dropGame();
     // The clock shows 0:00 in its own colour until the round's first tick.
     void clearClock();

@@ -21,6 +21,8 @@ void Popup::Init(const std::vector<poppara>& popAry) {
     if (!box) box = n->addComponent<engine::BoxCollider2D>();
     box->offset = {0, 0};
     box->size = {CoordinateSystem::Scene_Clip_Width, CoordinateSystem::Scene_Clip_Height};
+    // Blocks beneath it from the first frame of its entrance too.
+    box->cover = true;
 
     for (const poppara& p : popAry) {
         const engine::Template* link = nullptr;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/fonts/ImageText.h"
@@ -6,6 +7,9 @@
 #include "engine/io/Prefs.h"
 #include "pages/HelpPage.h"
 #include "pages/HighPage.h"
+#include "content/art/WindowArt.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
 #include "support/ClassicFixture.h"
 
 namespace {
@@ -158,6 +162,53 @@ TEST_F(InfoPagesTest, HelpPageTapAnywhereGoesBack) {
         EXPECT_EQ(pageShown(), GameConfig::MENU_INDEX);
         p = help();
         ASSERT_NE(p, nullptr);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+struct Rect {
+    float x0, y0, x1, y1;
+    bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// The design-pixel box of a drawn sprite.
+Rect drawnBox(const engine::SpriteRenderer& r) {
+    const engine::Vec2 s = r.drawnSize(), k = r.node()->worldScale();
+    const engine::Vec3 p = r.node()->worldPosition();
+    const float w = s.x * std::abs(k.x), h = s.y * std::abs(k.y);
+    const float cx = p.x + (0.5f - r.pivot.x) * w, cy = p.y + (0.5f - r.pivot.y) * h;
+    return {(cx - w / 2) * 100 + 400, 240 - (cy + h / 2) * 100, (cx + w / 2) * 100 + 400, 240 - (cy - h / 2) * 100};
+}
+
+// The banner the help and high-score pages show is on screen whole and
+// lies over none of their panels, buttons or texts.
+TEST_F(InfoPagesTest, TheBannerShowsWholeBesideThePagesParts) {
+    const Rect banner{duolink::StripPage::kBannerX - duolink::content::kBannerWidth / 2.0f,
+                      duolink::StripPage::kBannerY - duolink::content::kBannerHeight / 2.0f,
+                      duolink::StripPage::kBannerX + duolink::content::kBannerWidth / 2.0f,
+                      duolink::StripPage::kBannerY + duolink::content::kBannerHeight / 2.0f};
+    EXPECT_GE(banner.x0, 0);
+    EXPECT_GE(banner.y0, 0);
+    EXPECT_LE(banner.x1, 800);
+    EXPECT_LE(banner.y1, 480);
+    for (int index : {GameConfig::HELP_INDEX, GameConfig::HIGH_INDEX}) {
+        auto* p = open<duolink::PageInterface>(index);
+        ASSERT_NE(p, nullptr);
+        SCOPED_TRACE(p->PageName);
+        int parts = 0;
+        for (auto* r : p->node()->getComponentsInChildren<engine::SpriteRenderer>()) {
+            if (!r->enabled() || !r->node()->activeInHierarchy()) continue;
+            const Rect b = drawnBox(*r);
+            // The background and the tap-anywhere area span the page.
+            if (b.x1 - b.x0 >= 800) continue;
+            ++parts;
+            EXPECT_FALSE(banner.overlaps(b)) << r->node()->name() << " at " << b.x0 << ", " << b.y0 << " .. " << b.x1
+                                             << ", " << b.y1;
+        }
+        EXPECT_GT(parts, 4);
     }
 }
 

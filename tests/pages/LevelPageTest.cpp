@@ -105,6 +105,23 @@ TEST_F(LevelPageTest, FlipsLockedPagesAndLockedLevels) {
     EXPECT_EQ(map()->markerLevel(), 1);
 }
 
+// Two unlocked levels tapped within the first one's shake: the first is
+// played, and the game stays on it.
+TEST_F(LevelPageTest, TheFirstOfTwoQuickLevelTapsIsPlayed) {
+    won(2);
+    restart();
+    openMap();
+    ASSERT_NE(map(), nullptr);
+    const engine::Vec2 first = screenOf(map()->buttonOf(1)), second = screenOf(map()->buttonOf(2));
+    tapAt(first);
+    tapAt(second);
+    run(3);
+    ASSERT_NE(game(), nullptr);
+    EXPECT_EQ(game()->level(), 1);
+    EXPECT_EQ(pageShown(), duolink::GameConfig::MAIN_INDEX);
+    EXPECT_EQ(duolink::Data::currentLevel, 1);
+}
+
 // A level file that cannot be read leaves an empty map without flips.
 TEST_F(LevelPageTest, UnreadableLevelFileLeavesAnEmptyMap) {
     LevelConfig::SetLevelFileOverride(dir.path() + "/missing-levels.txt");

@@ -1,8 +1,15 @@
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <thread>
 
+#include "core/display/SimpleButton.h"
+#include "core/utils/CoordinateSystem.h"
 #include "data/Constant.h"
+#include "effects/PageShake.h"
+#include "effects/PageTimer.h"
+#include "engine/input/Collider.h"
+#include "engine/scene/Node.h"
 #include "data/GameConfig.h"
 #include "data/Util.h"
 #include "engine/base/Automation.h"
@@ -17,10 +24,12 @@
 #include "support/HttpTestServer.h"
 #include "support/PageFixture.h"
 #include "windows/Popup.h"
+#include "windows/PopupRows.h"
 #include "windows/WindowsBase.h"
 
 namespace {
 
+using Corvane::Core::Utils::Geom::CoordinateSystem;
 using duolink::Constant;
 using duolink::GameConfig;
 using duolink::GameData;
@@ -205,6 +214,61 @@ TEST_F(PageServicesTest, APressedPopUpButtonIsActedOn) {
     frame();
     EXPECT_EQ(openPopups(), 0);
     EXPECT_FALSE(page->PopupObj);
+}
+
+// A page's pop-up opens in the middle of the screen with all of its
+// buttons on it, and from its first frame, while it still grows in, no
+// touch anywhere reaches the page beneath it.
+TEST_F(PageServicesTest, APopUpOpensCentredAndHoldsTheWholeScreenFromItsFirstFrame) {
+    configurePopups(true);
+    page->showTuijianApp(true);
+    auto* pop = dynamic_cast<duolink::Popup*>(page->PopupObj.get());
+    ASSERT_NE(pop, nullptr);
+    frame();
+    const float w = CoordinateSystem::Scene_Clip_Width, h = CoordinateSystem::Scene_Clip_Height;
+    for (auto [x, y] : {std::pair{0.f, 0.f}, {-0.49f, -0.49f}, {0.49f, 0.49f}, {-0.17f, -0.12f}}) {
+        const engine::BoxCollider2D* top = engine::Physics2D::overlapPoint({x * w, y * h});
+        ASSERT_NE(top, nullptr);
+        EXPECT_TRUE(top->node() == pop->node() || top->node()->isDescendantOf(pop->node()))
+            << "(" << x << ", " << y << ") of the clip reaches " << top->node()->name();
+    }
+    run(1);
+    int buttons = 0;
+    for (auto& r : pop->ObjAry) {
+        auto* row = dynamic_cast<duolink::wincenterbutton*>(r.get());
+        const engine::BoxCollider2D* box = row && row->ButtonBG ? row->ButtonBG->collider2D() : nullptr;
+        if (!box) continue;
+        ++buttons;
+        const engine::Vec2 c = box->worldCenter(), s = box->worldSize();
+        EXPECT_LE(std::abs(c.x) + s.x / 2, w / 2) << row->ButtonName;
+        EXPECT_LE(std::abs(c.y) + s.y / 2, h / 2) << row->ButtonName;
+        EXPECT_LT(std::abs(c.x), 0.05f) << row->ButtonName << " is not centred";
+    }
+    EXPECT_EQ(buttons, 2);
+}
+
+// The page's shake hooks: one shake controller, made on first use as the
+// page's child, that puts the page back where it was.
+TEST_F(PageServicesTest, ThePageShakesWithOneControllerAndComesBack) {
+    const float x = page->x(), y = page->y();
+    page->StopShake();  // nothing to stop yet
+    page->StartShake();
+    ASSERT_TRUE(page->_pageShake);
+    duolink::PageShake* shake = page->_pageShake.get();
+    EXPECT_EQ(shake->node()->parent(), page->node());
+    EXPECT_EQ(shake->node()->name(), "pageShakeMc");
+    frames(3);
+    page->StartShake();
+    EXPECT_EQ(page->_pageShake.get(), shake);
+    frames(20);
+    EXPECT_FLOAT_EQ(page->x(), x);
+    EXPECT_FLOAT_EQ(page->y(), y);
+    page->StartShake();
+    frames(2);
+    page->StopShake();
+    EXPECT_FLOAT_EQ(page->x(), x);
+    EXPECT_FLOAT_EQ(page->y(), y);
+    EXPECT_EQ(&page->pageTimer(), &duolink::PageTimer::getInstance());
 }
 
 TEST_F(PageServicesTest, TipsKeepOnePerTypeUnlessReplaced) {

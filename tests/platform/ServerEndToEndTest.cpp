@@ -98,17 +98,13 @@ TEST_F(ServerEndToEndTest, ActivationBackupAndRestore) {
     EXPECT_EQ(gd().RateAppId, "rate-75");
     EXPECT_TRUE(gd().NetAvailable);
 
-    // Restarts do not fetch again; a fetch forced anyway grants nothing more.
+    // Restarts do not fetch again.
     restart();
     gd().ServerHost = server->syncUrl();
     gd().Phone_UUID = "dev-e2e-1";
     size_t before = WebRequest::journal().size();
     gd().RequestSceneData();
     EXPECT_EQ(WebRequest::journal().size(), before) << "an activated install does not fetch progress";
-    gd().activate_bool = 0;
-    gd().GameInterface->RequestGameData();
-    ASSERT_TRUE(settle());
-    EXPECT_EQ(GameConfig::GEMNUM, 4) << "gems come with a device's first fetch only";
 
     // Five improvements: the fifth uploads.
     loadLevels(20);
@@ -124,6 +120,15 @@ TEST_F(ServerEndToEndTest, ActivationBackupAndRestore) {
     EXPECT_NE(shown.find("level scores  " + tableOf(scores, 20)), std::string::npos) << shown;
     EXPECT_NE(shown.find("score         1700"), std::string::npos) << shown;
     EXPECT_NE(shown.find("gems          4"), std::string::npos) << shown;
+
+    // A fetch forced after that upload grants nothing more: the server
+    // repeats a grant (whose first reply may have been lost) only until
+    // the device's first upload.
+    later();
+    gd().activate_bool = 0;
+    gd().GameInterface->RequestGameData();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(GameConfig::GEMNUM, 4) << "no gems once the device has uploaded";
 
     // A sixth win is pending; quitting uploads it (the stage's quit step).
     later();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -195,10 +196,16 @@ TEST_F(EndlessScriptTest, SavedCountsOfAHundredOrMoreStartAt99AndAreSavedSo) {
 
 // Boards above 30 have no record: 14 x 7 tiles of up to 40 types with the
 // prop tiles, and max(140 - 2n, 20) seconds, so board 40 gets 1:00 and
-// board 31 1:18.
+// board 31 1:18. A saved number past what the page shows (a damaged store)
+// continues with the last board it shows, at the 20 s floor.
 TEST_F(EndlessScriptTest, BoardsAboveThirtyTakeTheirTimeFromTheirNumber) {
-    for (auto [board, clock] : {std::pair{40, json::array({1, 0})}, std::pair{31, json::array({1, 18})}}) {
-        seed({{"DoneArcadeLevel", board - 1}, {"endless_findNum", 1}, {"endless_bombNum", 1},
+    struct Case {
+        int done, board, seconds;
+    };
+    for (const Case c : {Case{39, 40, 60}, Case{30, 31, 78}, Case{std::numeric_limits<int>::max(), 9999, 20}}) {
+        const int board = c.board;
+        const json clock = json::array({c.seconds / 60, c.seconds % 60});
+        seed({{"DoneArcadeLevel", c.done}, {"endless_findNum", 1}, {"endless_bombNum", 1},
               {"endless_riffleNum", 1}});
         auto g = launch();
         openStart(*g);
@@ -207,7 +214,7 @@ TEST_F(EndlessScriptTest, BoardsAboveThirtyTakeTheirTimeFromTheirNumber) {
         EXPECT_EQ(s["prepare"]["level"], board);
         EXPECT_EQ(s["prepare"]["clock"], clock);
         s = step(*g, "tapname PlayBtn\nwait 1\n");
-        EXPECT_EQ(s["board"]["timeLimit"], board == 40 ? 60 : 78);
+        EXPECT_EQ(s["board"]["timeLimit"], c.seconds);
         EXPECT_EQ(s["board"]["rows"], 7);
         EXPECT_EQ(s["board"]["cols"], 14);
         // Every type in pairs, up to 40 types, the three prop tiles among them.

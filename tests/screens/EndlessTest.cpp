@@ -1,4 +1,5 @@
 #include <fstream>
+#include <limits>
 
 #include "data/Util.h"
 #include "engine/io/Prefs.h"
@@ -16,6 +17,7 @@ namespace {
 
 using duolink::Data;
 using duolink::EndlessLevelPage;
+using duolink::EndLessLevelWin;
 using duolink::EndlessMain;
 using duolink::GameConfig;
 using duolink::Util;
@@ -87,7 +89,8 @@ TEST_F(EndlessTest, RecordAndContinuePointAsSaved) {
     struct Case {
         int record, done, shownRecord, shownContinue;
     };
-    for (const Case c : {Case{0, 0, 1, 1}, Case{12, 7, 13, 8}, Case{3, -4, 4, 1}}) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (const Case c : {Case{0, 0, 1, 1}, Case{12, 7, 13, 8}, Case{3, -4, 4, 1}, Case{kMax, kMax, 9999, 9999}}) {
         engine::Prefs::instance().setInt("HIGHSCORES_1", c.record);
         engine::Prefs::instance().setInt("DoneArcadeLevel", c.done);
         restart();
@@ -116,14 +119,15 @@ TEST_F(EndlessTest, NextAfterAClearedBoardCarriesTheCountsOn) {
     endless()->ChangeGameTime(100);
     board()->gameWin();
     run(0.8);
-    ASSERT_TRUE(endless()->EndLessLevelWin_Object);
+    ASSERT_TRUE(dynamic_cast<EndLessLevelWin*>(endless()->LevelWin_Object.get()));
+    EXPECT_EQ(endless()->LevelWin_Object->message(), EndLessLevelWin::kMessage);
     EXPECT_EQ(Util::ReadIntPrefs("DoneArcadeLevel", 0), 2);
     EXPECT_EQ(Util::ReadIntPrefs(Data::ENDLESS_BOMB_NUM, 0), 1);
     EXPECT_EQ(duolink::GameData::getInstance().getHighScore(duolink::GameData::getInstance().scoreMode_Index), 2);
 
-    tap(endless()->EndLessLevelWin_Object->NextBtn.get());
+    tap(endless()->LevelWin_Object->NextBtn.get());
     run(1);
-    EXPECT_FALSE(endless()->EndLessLevelWin_Object);
+    EXPECT_FALSE(endless()->LevelWin_Object);
     EXPECT_EQ(Data::currentLevel, 3);
     EXPECT_EQ(endless()->level(), 3);
     ASSERT_NE(endless()->prepare(), nullptr);
@@ -163,8 +167,8 @@ TEST_F(EndlessTest, SilentPauseAndEmptyPropsAndMenuToTheMainMenu) {
     EXPECT_GT(effectPlays(), resumed);
     board()->gameWin();
     run(0.8);
-    ASSERT_TRUE(endless()->EndLessLevelWin_Object);
-    tap(endless()->EndLessLevelWin_Object->MenuBtn.get());
+    ASSERT_TRUE(endless()->LevelWin_Object);
+    tap(endless()->LevelWin_Object->MenuBtn.get());
     run(1.5);
     EXPECT_EQ(pageShown(), GameConfig::MENU_INDEX);
 }

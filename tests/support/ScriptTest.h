@@ -53,11 +53,11 @@ protected:
     }
     void shot(Game& g, const std::string& name) { g.send("screenshot " + (shots / (name + ".png")).string() + "\n"); }
     // Plays the shown round by reading the board and tapping linkable
-    // pairs; the number of pairs taken.
-    int bot(Game& g) {
+    // pairs until `leave` tiles are left; the number of pairs taken.
+    int bot(Game& g, int leave = 0) {
         int pairs = 0;
         json s = step(g, "");
-        while (s["board"].is_object() && tilesLeft(s["board"]) > 0) {
+        while (s["board"].is_object() && tilesLeft(s["board"]) > leave) {
             auto p = findPair(cellsOf(s["board"]));
             if (!p) {
                 ADD_FAILURE() << "the bot found no pair with " << tilesLeft(s["board"]) << " tiles left";

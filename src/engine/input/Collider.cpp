@@ -48,7 +48,8 @@ BoxCollider2D* Physics2D::overlapPoint(Vec2 world) {
     BoxCollider2D* best = nullptr;
     std::optional<DrawKey> bestKey;
     for (BoxCollider2D* c : scene->findObjectsOfType<BoxCollider2D>()) {
-        if (!c->node() || !c->isActiveAndEnabled() || c->destroyPending() || !c->containsWorldPoint(world))
+        if (!c->node() || !c->isActiveAndEnabled() || c->destroyPending() ||
+            !(c->cover || c->containsWorldPoint(world)))
             continue;
         auto key = stackingKey(c->node());
         // Later in creation order wins ties, so `>=` on equal keys.
