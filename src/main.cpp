@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "engine/app/App.h"
 #include "engine/base/Options.h"
+#include "leaderboard/LeaderboardPage.h"
 #include "pages/PageAutomation.h"
 #include "screens/ClassicAutomation.h"
 #include "screens/DesktopKeys.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     duolink::registerClassicAutomation();
     duolink::registerEndlessAutomation();
     duolink::registerDesktopKeysAutomation();
+    duolink::registerLeaderboardAutomation();
     duolink::buildScene(opts);
     return app.run();
 }

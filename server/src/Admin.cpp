@@ -16,6 +16,7 @@
 
 #include "Content.h"
 #include "Forms.h"
+#include "Leaderboard.h"
 #include "Settings.h"
 #include "Storage.h"
 #include "SyncServer.h"
@@ -47,6 +48,10 @@ const char* kUsage = R"(usage: duolink-server [--config FILE] [--data-dir DIR] [
                             raise the announced level-file version
   icon publish FILE [NAME]  put a PNG icon on the content server as NAME.png
                             (NAME defaults to the file's name)
+  leaderboard show BOARD    a board's rows in rank order, per app: classic,
+                            endless or daily-YYYY-MM-DD
+  leaderboard remove PHONEID BOARD
+                            take a device off a board (a cheat, a request)
 
 --data-dir DIR   the server's folder: its SQLite database and the content
                  (default $XDG_DATA_HOME/duolink-server)
@@ -223,6 +228,31 @@ int deviceShow(Storage& st, const std::string& id, std::ostream& out, std::ostre
             << "  e-mail        " << d.emails << "\n"
             << "  first seen    " << when(d.created) << ", last " << when(d.updated) << "\n";
     }
+    return 0;
+}
+
+int leaderboardShow(Storage& st, const std::string& board, std::ostream& out) {
+    bool lower = board.starts_with(Leaderboards::dailyPrefix);
+    auto rows = st.boardRows(board, 0);
+    if (rows.empty()) {
+        out << "no rows on " << printable(board) << "\n";
+        return 0;
+    }
+    for (auto& r : rows)
+        out << std::left << std::setw(8) << r.rank << std::setw(40) << r.phoneId << std::setw(12)
+            << (lower ? -r.key : r.key) << printable(r.name) << "  " << when(r.submitted) << "\n";
+    return 0;
+}
+
+int leaderboardRemove(Storage& st, const std::string& phoneId, const std::string& board, std::ostream& out,
+                      std::ostream& err) {
+    std::int64_t n = st.removeFromBoard(phoneId, board);
+    if (n == 0) {
+        err << "duolink-server: device \"" << printable(phoneId) << "\" has no row on " << printable(board) << "\n";
+        return 1;
+    }
+    out << "removed " << n << " row" << (n == 1 ? "" : "s") << " of " << printable(phoneId) << " from "
+        << printable(board) << "\n";
     return 0;
 }
 
@@ -492,7 +522,9 @@ int runCommandLine(const std::vector<std::string>& givenArgs, std::ostream& out,
                  (cmd == "device" && args.size() == 3 && (args[1] == "show" || args[1] == "delete")) ||
                  (cmd == "backup" && args.size() == 2) ||
                  (cmd == "levels" && args.size() == 3 && args[1] == "publish") ||
-                 (cmd == "icon" && (args.size() == 3 || args.size() == 4) && args[1] == "publish");
+                 (cmd == "icon" && (args.size() == 3 || args.size() == 4) && args[1] == "publish") ||
+                 (cmd == "leaderboard" && args.size() == 3 && args[1] == "show") ||
+                 (cmd == "leaderboard" && args.size() == 4 && args[1] == "remove");
     if (!known) return usage();
 
     std::error_code ec;
@@ -506,6 +538,8 @@ int runCommandLine(const std::vector<std::string>& givenArgs, std::ostream& out,
         if (cmd == "device" && args[1] == "delete") return deviceDelete(*storage, args[2], out, err);
         if (cmd == "device") return deviceShow(*storage, args[2], out, err);
         if (cmd == "backup") return backup(*storage, args[1], out, err);
+        if (cmd == "leaderboard" && args[1] == "show") return leaderboardShow(*storage, args[2], out);
+        if (cmd == "leaderboard") return leaderboardRemove(*storage, args[2], args[3], out, err);
         Content content(g.dataDir / "content");
         std::string why;
         if (cmd == "levels") {

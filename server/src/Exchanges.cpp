@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Content.h"
 #include "Forms.h"
 #include "Metrics.h"
 #include "Settings.h"
@@ -103,7 +104,7 @@ Reply guarded(F&& f) {
     try {
         return f();
     } catch (const Refused& r) {
-        return Exchanges::error(400, r.type, r.message);
+        return Exchanges::error(r.type == Exchanges::kTooMany ? 429 : 400, r.type, r.message);
     } catch (const StorageError& e) {
         Reply rep = Exchanges::error(503, Exchanges::kStorage, "storage unavailable");
         rep.refusal = e.what();
@@ -125,33 +126,18 @@ auto Exchanges::timed(F&& f) -> decltype(f()) {
     return f();
 }
 
-bool Exchanges::allowPress(const std::string& client) {
-    if (policy_.pressesPerMinute <= 0) return true;
-    using Clock = std::chrono::steady_clock;
-    const double burst = policy_.pressesPerMinute, perSecond = policy_.pressesPerMinute / 60.0;
-    auto now = Clock::now();
-    std::lock_guard<std::mutex> lock(pressMutex_);
-    // Clients whose bucket has filled again are forgotten, so the table
-    // stays as small as the set of recent senders.
-    if (pressBuckets_.size() > 4096)
-        std::erase_if(pressBuckets_, [&](auto& kv) {
-            return kv.second.tokens + std::chrono::duration<double>(now - kv.second.at).count() * perSecond >= burst;
-        });
-    auto [it, fresh] = pressBuckets_.try_emplace(client, Bucket{burst, now});
-    Bucket& b = it->second;
-    b.tokens = std::min(burst, b.tokens + std::chrono::duration<double>(now - b.at).count() * perSecond);
-    b.at = now;
-    if (b.tokens < 1) return false;
-    b.tokens -= 1;
-    return true;
-}
-
 Reply Exchanges::error(int status, int type, const std::string& message) {
     json body = {{"state", "error"}, {"error_type", type}, {"message", message}};
     return Reply{status, body.dump(), message};
 }
 
-Reply Exchanges::progress(std::string_view body) {
+Reply Exchanges::progress(std::string_view body, const std::string& client) {
+    {
+        std::string why;
+        auto f = Form::parse(body.substr(0, Limits::maxBody), why);
+        const std::string* type = f ? f->get("synctype") : nullptr;
+        if (type && *type == "leaderboard") return leaderboard(body, client);
+    }
     return guarded([&] {
         Form f = parseBody(body);
         synctype(f, "updatedata");
@@ -179,6 +165,101 @@ Reply Exchanges::progress(std::string_view body) {
         // sent only until the device's first upload shows it activated.
         if (r.grant && *r.grant > 0) reply["Gems"] = *r.grant;
         return ok(reply);
+    });
+}
+
+std::int64_t Exchanges::classicCeiling() {
+    std::optional<Content::File> file = content_ ? content_->read(std::string("/") + Content::levelsPath) : std::nullopt;
+    std::lock_guard<std::mutex> lock(ceilingMutex_);
+    if (!file) return Leaderboards::fallbackClassicCeiling;
+    if (file->bytes != ceilingOf_) {
+        ceiling_ = Leaderboards::classicCeiling(file->bytes).value_or(Leaderboards::fallbackClassicCeiling);
+        ceilingOf_ = std::move(file->bytes);
+    }
+    return ceiling_;
+}
+
+// Form: synctype=leaderboard, appId, phoneType, phoneId, optional PName
+// (the name shown), optional classic=N, endless=N, daily=YYYY-MM-DD with
+// dailyTime=MS (the day's first clear), boards=a,b,c to read (at most
+// four) and top=N (1 to 50, default 10). Every entry is checked before
+// anything is stored; an implausible one refuses the whole request.
+Reply Exchanges::leaderboard(std::string_view body, const std::string& address) {
+    return guarded([&] {
+        Form f = parseBody(body);
+        synctype(f, "leaderboard");
+        LeaderboardRequest req;
+        req.device = DeviceKey{count(f, "appId", 1), phoneId(f)};
+        phoneType(f);
+        if (!boardsPerAddress_.allow(address) ||
+            !boardsPerDevice_.allow(std::to_string(req.device.appId) + "/" + req.device.phoneId))
+            throw Refused{kTooMany, "too many leaderboard requests; try again in a minute"};
+        if (f.has("PName")) {
+            std::string why;
+            auto name = Leaderboards::cleanName(text(f, "PName", Limits::maxTextLength), why);
+            if (!name) throw Refused{kBadRequest, why};
+            req.name = *name;
+        }
+        const std::int64_t today = Leaderboards::dayNumber(unixNow());
+        auto kind = [&](const std::string& board) {
+            std::string why;
+            auto k = Leaderboards::kindOf(board, today, why);
+            if (!k) throw Refused{kBadRequest, why};
+            return *k;
+        };
+        auto enter = [&](const std::string& board, std::int64_t value) {
+            Leaderboards::Kind k = kind(board);
+            req.scores.push_back({board, k.lowerIsBetter ? -value : value, k.once, k.bucketWidth});
+        };
+        if (f.has("classic")) {
+            std::int64_t v = count(f, "classic", 1);
+            if (v > classicCeiling())
+                throw Refused{kImplausible, "a classic total of " + std::to_string(v) + " is more than the levels allow"};
+            enter(Leaderboards::classic, v);
+        }
+        if (f.has("endless")) enter(Leaderboards::endless, count(f, "endless", 1, Leaderboards::maxEndlessBoard));
+        if (f.has("daily") != f.has("dailyTime")) throw Refused{kBadRequest, "\"daily\" and \"dailyTime\" go together"};
+        if (f.has("daily")) {
+            std::string board = Leaderboards::dailyPrefix + text(f, "daily", 10, false);
+            std::int64_t ms = count(f, "dailyTime", 0, Leaderboards::maxDailyMs);
+            if (ms < Leaderboards::dailyPairs * Leaderboards::minMsPerPair)
+                throw Refused{kImplausible, "a daily time of " + std::to_string(ms) + " ms is faster than any player"};
+            enter(board, ms);
+        }
+        if (f.has("top")) req.top = static_cast<int>(count(f, "top", 1, Leaderboards::maxTop));
+        if (f.has("boards")) {
+            const std::string asked = text(f, "boards", 128, false);
+            std::string_view list = asked;
+            while (!list.empty()) {
+                size_t comma = list.find(',');
+                std::string board(list.substr(0, comma));
+                list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+                if (req.boards.size() == 4) throw Refused{kBadRequest, "at most four boards are read at once"};
+                req.boards.push_back({board, kind(board).bucketWidth});
+            }
+        }
+        std::vector<BoardView> views;
+        try {
+            views = timed([&] { return storage_.leaderboard(req); });
+        } catch (const LeaderboardRefusal& r) {
+            throw Refused{kImplausible, r.what()};
+        }
+        json boards = json::array();
+        for (const BoardView& v : views) {
+            bool lower = kind(v.board).lowerIsBetter;
+            auto row = [&](const BoardRow& r) {
+                return json{{"rank", r.rank},
+                            {"name", r.name},
+                            {"value", lower ? -r.key : r.key},
+                            {"you", r.phoneId == req.device.phoneId}};
+            };
+            json top = json::array();
+            for (const BoardRow& r : v.top) top.push_back(row(r));
+            json b = {{"board", v.board}, {"rows", v.rows}, {"top", top}};
+            b["you"] = v.you ? row(*v.you) : json(nullptr);
+            boards.push_back(b);
+        }
+        return ok({{"state", "success"}, {"type", 3}, {"boards", boards}});
     });
 }
 
@@ -221,7 +302,7 @@ Reply Exchanges::statistics(std::string_view body, const std::string& client) {
                 throw Refused{kBadRequest, "field \"packinfo\" is no store id"};
         std::int64_t kind = count(f, "adType", 1, 2);
         count(f, "isvalid");
-        if (!allowPress(client)) return error(429, kTooMany, "too many promotion presses from this address");
+        if (!presses_.allow(client)) return error(429, kTooMany, "too many promotion presses from this address");
         timed([&] {
             storage_.countPress(appId, package, kind);
             return 0;

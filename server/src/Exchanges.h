@@ -1,13 +1,13 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "Leaderboard.h"
+#include "RateLimiter.h"
 #include "Storage.h"
 
 namespace dlserver {
@@ -22,6 +22,7 @@ struct Reply {
 // The three sync exchanges, from the posted form body to the JSON reply.
 // Every field is checked before anything is stored; a refused request
 // changes nothing and gets {"state":"error","error_type":N,"message":...}.
+class Content;
 class Metrics;
 
 // What the statistics exchange accepts: the apps served, and how many
@@ -40,12 +41,23 @@ public:
     static constexpr int kStorage = 4;
     static constexpr int kTooMany = 5;
     static constexpr int kUnsupported = 6;
+    // A leaderboard entry no real round reaches, or a second daily result.
+    static constexpr int kImplausible = 7;
 
-    explicit Exchanges(Storage& storage, StatisticsPolicy policy = {}, Metrics* metrics = nullptr)
-        : storage_(storage), policy_(std::move(policy)), metrics_(metrics) {}
+    // `content` (optional) holds the published level file the classic
+    // leaderboard's ceiling is taken from.
+    explicit Exchanges(Storage& storage, StatisticsPolicy policy = {}, Metrics* metrics = nullptr,
+                       const Content* content = nullptr)
+        : storage_(storage),
+          policy_(std::move(policy)),
+          metrics_(metrics),
+          content_(content),
+          presses_(policy_.pressesPerMinute, policy_.pressesPerMinute / 60.0) {}
 
-    // Port 7538: a fetch (no progress fields) or an upload.
-    Reply progress(std::string_view body);
+    // Port 7538: a fetch (no progress fields) or an upload; synctype
+    // "leaderboard" enters scores and reads boards. `client` is the
+    // sender's address, for the leaderboard's rate limit.
+    Reply progress(std::string_view body, const std::string& client = {});
     // Port 7539.
     Reply configuration(std::string_view body);
     // Port 7540; `client` is the sender's address, for the rate limit.
@@ -57,17 +69,20 @@ private:
     // Times a storage call into the metrics.
     template <class F>
     auto timed(F&& f) -> decltype(f());
-    bool allowPress(const std::string& client);
+    Reply leaderboard(std::string_view body, const std::string& client);
+    std::int64_t classicCeiling();
 
     Storage& storage_;
     StatisticsPolicy policy_;
     Metrics* metrics_;
-    struct Bucket {
-        double tokens;
-        std::chrono::steady_clock::time_point at;
-    };
-    std::mutex pressMutex_;
-    std::unordered_map<std::string, Bucket> pressBuckets_;
+    const Content* content_;
+    RateLimiter presses_;
+    // The game asks at most once every five seconds.
+    RateLimiter boardsPerDevice_{20, 1.0 / 3};
+    RateLimiter boardsPerAddress_{120, 5};
+    std::mutex ceilingMutex_;
+    std::string ceilingOf_;  // the level file the cached ceiling was read from
+    std::int64_t ceiling_ = Leaderboards::fallbackClassicCeiling;
 };
 
 }  // namespace dlserver

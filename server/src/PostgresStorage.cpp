@@ -42,6 +42,27 @@ CREATE TABLE IF NOT EXISTS settings (
     key TEXT PRIMARY KEY,
     value TEXT NOT NULL);
 ALTER TABLE devices ADD COLUMN IF NOT EXISTS granted BIGINT;
+CREATE TABLE IF NOT EXISTS scores (
+    app_id BIGINT NOT NULL,
+    board TEXT NOT NULL,
+    phone_id TEXT NOT NULL,
+    key BIGINT NOT NULL,
+    bucket BIGINT NOT NULL,
+    submitted BIGINT NOT NULL,
+    PRIMARY KEY (app_id, board, phone_id));
+CREATE INDEX IF NOT EXISTS scores_rank ON scores (app_id, board, key DESC, submitted);
+CREATE INDEX IF NOT EXISTS scores_phone ON scores (phone_id);
+CREATE TABLE IF NOT EXISTS score_buckets (
+    app_id BIGINT NOT NULL,
+    board TEXT NOT NULL,
+    bucket BIGINT NOT NULL,
+    entries BIGINT NOT NULL,
+    PRIMARY KEY (app_id, board, bucket));
+CREATE TABLE IF NOT EXISTS players (
+    app_id BIGINT NOT NULL,
+    phone_id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    PRIMARY KEY (app_id, phone_id));
 )";
 
 // The statements of the exchanges, prepared once on each connection. Each
@@ -201,6 +222,13 @@ public:
             for (auto& p : readPresses(w))
                 out << "press " << p.appId << " " << p.package << " " << p.kind << " " << p.presses << "\n";
             for (auto& [k, v] : readSettings(w)) out << "setting " << k << "=" << v << "\n";
+            for (const auto& r : w.exec("SELECT s.app_id, s.board, s.phone_id, COALESCE(p.name, ''), s.key "
+                                        "FROM scores s LEFT JOIN players p "
+                                        "ON p.app_id = s.app_id AND p.phone_id = s.phone_id "
+                                        "ORDER BY s.app_id, s.board, s.phone_id"))
+                out << "score " << r[0].as<std::int64_t>() << " " << r[1].as<std::string>() << " "
+                    << r[2].as<std::string>() << " " << r[3].as<std::string>() << " " << r[4].as<std::int64_t>()
+                    << "\n";
             return out.str();
         });
     }
@@ -212,8 +240,82 @@ public:
         });
     }
 
+    std::vector<BoardView> leaderboard(const LeaderboardRequest& req) override {
+        return transaction([&](pqxx::work& w) {
+            const std::int64_t app = req.device.appId;
+            const std::string& phone = req.device.phoneId;
+            std::int64_t t = unixNow();
+            if (!req.name.empty())
+                w.exec_params("INSERT INTO players (app_id, phone_id, name) VALUES ($1, $2, $3) "
+                              "ON CONFLICT (app_id, phone_id) DO UPDATE SET name = excluded.name",
+                              app, phone, req.name);
+            for (const ScoreEntry& e : req.scores) {
+                std::int64_t bucket = bucketOf(e.key, e.bucketWidth);
+                // A new row is counted at once; an existing one is locked, so
+                // two servers entering one device at once see each other.
+                auto fresh = w.exec_params("INSERT INTO scores (app_id, board, phone_id, key, bucket, submitted) "
+                                           "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING RETURNING 1",
+                                           app, e.board, phone, e.key, bucket, t);
+                if (!fresh.empty()) {
+                    moveBucket(w, app, e.board, bucket, +1);
+                    continue;
+                }
+                auto old = w.exec_params("SELECT key, bucket FROM scores "
+                                         "WHERE app_id = $1 AND board = $2 AND phone_id = $3 FOR UPDATE",
+                                         app, e.board, phone);
+                if (old.empty()) throw StorageError("score row vanished");
+                if (e.once) throw LeaderboardRefusal("this device already has a result on " + e.board);
+                if (e.key <= old[0][0].as<std::int64_t>()) continue;
+                moveBucket(w, app, e.board, old[0][1].as<std::int64_t>(), -1);
+                w.exec_params("UPDATE scores SET key = $4, bucket = $5, submitted = $6 "
+                              "WHERE app_id = $1 AND board = $2 AND phone_id = $3",
+                              app, e.board, phone, e.key, bucket, t);
+                moveBucket(w, app, e.board, bucket, +1);
+            }
+            std::vector<BoardView> out;
+            for (const auto& b : req.boards) out.push_back(view(w, app, phone, b.name, b.bucketWidth, req.top));
+            return out;
+        });
+    }
+
+    std::vector<BoardRow> boardRows(const std::string& board, std::int64_t limit) override {
+        return transaction([&](pqxx::work& w) {
+            std::vector<BoardRow> out;
+            auto r = w.exec_params("SELECT s.app_id, s.phone_id, COALESCE(p.name, ''), s.key, s.submitted FROM scores s "
+                                   "LEFT JOIN players p ON p.app_id = s.app_id AND p.phone_id = s.phone_id "
+                                   "WHERE s.board = $1 ORDER BY s.app_id, s.key DESC, s.submitted, s.phone_id "
+                                   "LIMIT $2",
+                                   board, limit > 0 ? limit : std::int64_t{INT64_MAX});
+            std::int64_t app = -1, n = 0;
+            for (const auto& row : r) {
+                if (row[0].as<std::int64_t>() != app) app = row[0].as<std::int64_t>(), n = 0;
+                BoardRow b{0, row[1].as<std::string>(), row[2].as<std::string>(), row[3].as<std::int64_t>(),
+                           row[4].as<std::int64_t>()};
+                ++n;
+                b.rank = (n > 1 && out.back().key == b.key) ? out.back().rank : n;
+                out.push_back(b);
+            }
+            return out;
+        });
+    }
+
+    std::int64_t removeFromBoard(const std::string& phoneId, const std::string& board) override {
+        return transaction([&](pqxx::work& w) {
+            auto gone = w.exec_params("DELETE FROM scores WHERE board = $1 AND phone_id = $2 RETURNING app_id, bucket",
+                                      board, phoneId);
+            for (const auto& row : gone)
+                moveBucket(w, row[0].as<std::int64_t>(), board, row[1].as<std::int64_t>(), -1);
+            return static_cast<std::int64_t>(gone.size());
+        });
+    }
+
     std::int64_t deleteDevice(const std::string& phoneId) override {
         return transaction([&](pqxx::work& w) {
+            // Its places on the boards and its name go with it.
+            for (const auto& row : w.exec_params("DELETE FROM scores WHERE phone_id = $1 RETURNING app_id, board, bucket",
+                                                 phoneId))
+                moveBucket(w, row[0].as<std::int64_t>(), row[1].as<std::string>(), row[2].as<std::int64_t>(), -1);
+            w.exec_params("DELETE FROM players WHERE phone_id = $1", phoneId);
             return static_cast<std::int64_t>(w.exec_params("DELETE FROM devices WHERE phone_id = $1", phoneId).affected_rows());
         });
     }
@@ -267,10 +369,62 @@ private:
         } catch (const StorageError&) {
             release(std::move(c));
             throw;
+        } catch (const LeaderboardRefusal&) {
+            release(std::move(c));
+            throw;
         } catch (const std::exception& e) {
             release(std::move(c));
             throw StorageError(std::string("postgresql: ") + e.what());
         }
+    }
+
+    static void moveBucket(pqxx::work& w, std::int64_t app, const std::string& board, std::int64_t bucket,
+                           std::int64_t by) {
+        w.exec_params("INSERT INTO score_buckets AS b (app_id, board, bucket, entries) VALUES ($1, $2, $3, $4) "
+                      "ON CONFLICT (app_id, board, bucket) DO UPDATE SET entries = b.entries + excluded.entries",
+                      app, board, bucket, by);
+        w.exec_params("DELETE FROM score_buckets WHERE app_id = $1 AND board = $2 AND bucket = $3 AND entries <= 0",
+                      app, board, bucket);
+    }
+
+    static BoardView view(pqxx::work& w, std::int64_t app, const std::string& phone, const std::string& board,
+                          std::int64_t width, int top) {
+        BoardView v;
+        v.board = board;
+        v.rows = w.exec_params("SELECT COALESCE(SUM(entries), 0) FROM score_buckets WHERE app_id = $1 AND board = $2",
+                               app, board)[0][0]
+                     .as<std::int64_t>();
+        for (const auto& row :
+             w.exec_params("SELECT s.phone_id, COALESCE(p.name, ''), s.key, s.submitted FROM scores s "
+                           "LEFT JOIN players p ON p.app_id = s.app_id AND p.phone_id = s.phone_id "
+                           "WHERE s.app_id = $1 AND s.board = $2 ORDER BY s.key DESC, s.submitted, s.phone_id "
+                           "LIMIT $3",
+                           app, board, top)) {
+            BoardRow r{0, row[0].as<std::string>(), row[1].as<std::string>(), row[2].as<std::int64_t>(),
+                       row[3].as<std::int64_t>()};
+            r.rank = (!v.top.empty() && v.top.back().key == r.key) ? v.top.back().rank
+                                                                   : static_cast<std::int64_t>(v.top.size()) + 1;
+            v.top.push_back(r);
+        }
+        auto mine = w.exec_params("SELECT s.key, s.bucket, s.submitted, COALESCE(p.name, '') FROM scores s "
+                                  "LEFT JOIN players p ON p.app_id = s.app_id AND p.phone_id = s.phone_id "
+                                  "WHERE s.app_id = $1 AND s.board = $2 AND s.phone_id = $3",
+                                  app, board, phone);
+        if (mine.empty()) return v;
+        BoardRow r{0, phone, mine[0][3].as<std::string>(), mine[0][0].as<std::int64_t>(),
+                   mine[0][2].as<std::int64_t>()};
+        const std::int64_t bucket = mine[0][1].as<std::int64_t>();
+        std::int64_t ahead = w.exec_params("SELECT COALESCE(SUM(entries), 0) FROM score_buckets "
+                                           "WHERE app_id = $1 AND board = $2 AND bucket > $3",
+                                           app, board, bucket)[0][0]
+                                 .as<std::int64_t>();
+        std::int64_t inBucket = w.exec_params("SELECT COUNT(*) FROM scores WHERE app_id = $1 AND board = $2 "
+                                              "AND key > $3 AND key < $4",
+                                              app, board, r.key, bucketEnd(bucket, width))[0][0]
+                                    .as<std::int64_t>();
+        r.rank = 1 + ahead + inBucket;
+        v.you = r;
+        return v;
     }
 
     static std::map<std::string, std::string> readSettings(pqxx::transaction_base& w) {

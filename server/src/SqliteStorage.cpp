@@ -46,6 +46,27 @@ CREATE TABLE IF NOT EXISTS presses (
 CREATE TABLE IF NOT EXISTS settings (
     key TEXT PRIMARY KEY,
     value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS scores (
+    app_id INTEGER NOT NULL,
+    board TEXT NOT NULL,
+    phone_id TEXT NOT NULL,
+    key INTEGER NOT NULL,
+    bucket INTEGER NOT NULL,
+    submitted INTEGER NOT NULL,
+    PRIMARY KEY (app_id, board, phone_id));
+CREATE INDEX IF NOT EXISTS scores_rank ON scores (app_id, board, key DESC, submitted);
+CREATE INDEX IF NOT EXISTS scores_phone ON scores (phone_id);
+CREATE TABLE IF NOT EXISTS score_buckets (
+    app_id INTEGER NOT NULL,
+    board TEXT NOT NULL,
+    bucket INTEGER NOT NULL,
+    entries INTEGER NOT NULL,
+    PRIMARY KEY (app_id, board, bucket));
+CREATE TABLE IF NOT EXISTS players (
+    app_id INTEGER NOT NULL,
+    phone_id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    PRIMARY KEY (app_id, phone_id));
 )";
 
 // Statements prepared once per connection: parsing them again for every
@@ -313,6 +334,87 @@ public:
         });
     }
 
+    std::vector<BoardView> leaderboard(const LeaderboardRequest& req) override {
+        return transaction([&] {
+            const std::int64_t app = req.device.appId;
+            const std::string& phone = req.device.phoneId;
+            std::int64_t t = unixNow();
+            if (!req.name.empty())
+                Stmt(cache_, "INSERT INTO players (app_id, phone_id, name) VALUES (?1, ?2, ?3) "
+                          "ON CONFLICT (app_id, phone_id) DO UPDATE SET name = excluded.name")
+                    .bind(1, app)
+                    .bind(2, phone)
+                    .bind(3, req.name)
+                    .step();
+            for (const ScoreEntry& e : req.scores) {
+                std::int64_t bucket = bucketOf(e.key, e.bucketWidth);
+                Stmt old(cache_, "SELECT key, bucket FROM scores WHERE app_id = ?1 AND board = ?2 AND phone_id = ?3");
+                old.bind(1, app).bind(2, e.board).bind(3, phone);
+                if (old.step()) {
+                    if (e.once) throw LeaderboardRefusal("this device already has a result on " + e.board);
+                    if (e.key <= old.i64(0)) continue;
+                    moveBucket(app, e.board, old.i64(1), -1);
+                    Stmt(cache_, "UPDATE scores SET key = ?4, bucket = ?5, submitted = ?6 "
+                              "WHERE app_id = ?1 AND board = ?2 AND phone_id = ?3")
+                        .bind(1, app)
+                        .bind(2, e.board)
+                        .bind(3, phone)
+                        .bind(4, e.key)
+                        .bind(5, bucket)
+                        .bind(6, t)
+                        .step();
+                } else {
+                    Stmt(cache_, "INSERT INTO scores (app_id, board, phone_id, key, bucket, submitted) "
+                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+                        .bind(1, app)
+                        .bind(2, e.board)
+                        .bind(3, phone)
+                        .bind(4, e.key)
+                        .bind(5, bucket)
+                        .bind(6, t)
+                        .step();
+                }
+                moveBucket(app, e.board, bucket, +1);
+            }
+            std::vector<BoardView> out;
+            for (const auto& b : req.boards) out.push_back(view(app, phone, b.name, b.bucketWidth, req.top));
+            return out;
+        });
+    }
+
+    std::vector<BoardRow> boardRows(const std::string& board, std::int64_t limit) override {
+        return transaction([&] {
+            std::vector<BoardRow> out;
+            Stmt s(cache_, "SELECT s.app_id, s.phone_id, COALESCE(p.name, ''), s.key, s.submitted FROM scores s "
+                        "LEFT JOIN players p ON p.app_id = s.app_id AND p.phone_id = s.phone_id "
+                        "WHERE s.board = ?1 ORDER BY s.app_id, s.key DESC, s.submitted, s.phone_id LIMIT ?2");
+            s.bind(1, board).bind(2, limit > 0 ? limit : std::int64_t{-1});
+            std::int64_t app = -1, n = 0;
+            while (s.step()) {
+                if (s.i64(0) != app) app = s.i64(0), n = 0;
+                BoardRow r{0, s.text(1), s.text(2), s.i64(3), s.i64(4)};
+                ++n;
+                r.rank = (n > 1 && out.back().key == r.key) ? out.back().rank : n;
+                out.push_back(r);
+            }
+            return out;
+        });
+    }
+
+    std::int64_t removeFromBoard(const std::string& phoneId, const std::string& board) override {
+        return transaction([&] {
+            std::vector<std::pair<std::int64_t, std::int64_t>> gone;
+            {
+                Stmt s(cache_, "SELECT app_id, bucket FROM scores WHERE board = ?1 AND phone_id = ?2");
+                s.bind(1, board).bind(2, phoneId);
+                while (s.step()) gone.emplace_back(s.i64(0), s.i64(1));
+            }
+            for (auto& [app, bucket] : gone) moveBucket(app, board, bucket, -1);
+            Stmt(cache_, "DELETE FROM scores WHERE board = ?1 AND phone_id = ?2").bind(1, board).bind(2, phoneId).step();
+            return static_cast<std::int64_t>(gone.size());
+        });
+    }
+
     std::string dump() override {
         return transaction([&] {
             std::ostringstream out;
@@ -323,6 +425,12 @@ public:
             for (auto& p : presses()) out << "press " << p.appId << " " << p.package << " " << p.kind << " "
                                           << p.presses << "\n";
             for (auto& [k, v] : readSettings()) out << "setting " << k << "=" << v << "\n";
+            Stmt sc(cache_, "SELECT s.app_id, s.board, s.phone_id, COALESCE(p.name, ''), s.key FROM scores s "
+                         "LEFT JOIN players p ON p.app_id = s.app_id AND p.phone_id = s.phone_id "
+                         "ORDER BY s.app_id, s.board, s.phone_id");
+            while (sc.step())
+                out << "score " << sc.i64(0) << " " << sc.text(1) << " " << sc.text(2) << " " << sc.text(3) << " "
+                    << sc.i64(4) << "\n";
             return out.str();
         });
     }
@@ -337,6 +445,15 @@ public:
 
     std::int64_t deleteDevice(const std::string& phoneId) override {
         return transaction([&] {
+            // Its places on the boards and its name go with it.
+            std::vector<std::pair<std::string, std::int64_t>> boards;
+            {
+                Stmt s(cache_, "SELECT DISTINCT board FROM scores WHERE phone_id = ?1");
+                s.bind(1, phoneId);
+                while (s.step()) boards.emplace_back(s.text(0), 0);
+            }
+            for (auto& [board, n] : boards) removeFromBoard(phoneId, board);
+            Stmt(cache_, "DELETE FROM players WHERE phone_id = ?1").bind(1, phoneId).step();
             Stmt(cache_, "DELETE FROM devices WHERE phone_id = ?1").bind(1, phoneId).step();
             return static_cast<std::int64_t>(sqlite3_changes(db_));
         });
@@ -391,6 +508,62 @@ private:
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
+    }
+
+    void moveBucket(std::int64_t app, const std::string& board, std::int64_t bucket, std::int64_t by) {
+        Stmt(cache_, "INSERT INTO score_buckets (app_id, board, bucket, entries) VALUES (?1, ?2, ?3, ?4) "
+                  "ON CONFLICT (app_id, board, bucket) DO UPDATE SET entries = entries + excluded.entries")
+            .bind(1, app)
+            .bind(2, board)
+            .bind(3, bucket)
+            .bind(4, by)
+            .step();
+        Stmt(cache_, "DELETE FROM score_buckets WHERE app_id = ?1 AND board = ?2 AND bucket = ?3 AND entries <= 0")
+            .bind(1, app)
+            .bind(2, board)
+            .bind(3, bucket)
+            .step();
+    }
+
+    BoardView view(std::int64_t app, const std::string& phone, const std::string& board, std::int64_t width,
+                   int top) {
+        BoardView v;
+        v.board = board;
+        {
+            Stmt s(cache_, "SELECT COALESCE(SUM(entries), 0) FROM score_buckets WHERE app_id = ?1 AND board = ?2");
+            s.bind(1, app).bind(2, board);
+            if (s.step()) v.rows = s.i64(0);
+        }
+        {
+            Stmt s(cache_, "SELECT s.phone_id, COALESCE(p.name, ''), s.key, s.submitted FROM scores s "
+                        "LEFT JOIN players p ON p.app_id = s.app_id AND p.phone_id = s.phone_id "
+                        "WHERE s.app_id = ?1 AND s.board = ?2 ORDER BY s.key DESC, s.submitted, s.phone_id "
+                        "LIMIT ?3");
+            s.bind(1, app).bind(2, board).bind(3, std::int64_t{top});
+            while (s.step()) {
+                BoardRow r{0, s.text(0), s.text(1), s.i64(2), s.i64(3)};
+                r.rank = (!v.top.empty() && v.top.back().key == r.key) ? v.top.back().rank
+                                                                       : static_cast<std::int64_t>(v.top.size()) + 1;
+                v.top.push_back(r);
+            }
+        }
+        Stmt mine(cache_, "SELECT s.key, s.bucket, s.submitted, COALESCE(p.name, '') FROM scores s "
+                       "LEFT JOIN players p ON p.app_id = s.app_id AND p.phone_id = s.phone_id "
+                       "WHERE s.app_id = ?1 AND s.board = ?2 AND s.phone_id = ?3");
+        mine.bind(1, app).bind(2, board).bind(3, phone);
+        if (!mine.step()) return v;
+        BoardRow r{0, phone, mine.text(3), mine.i64(0), mine.i64(2)};
+        const std::int64_t bucket = mine.i64(1);
+        Stmt ahead(cache_, "SELECT COALESCE(SUM(entries), 0) FROM score_buckets "
+                        "WHERE app_id = ?1 AND board = ?2 AND bucket > ?3");
+        ahead.bind(1, app).bind(2, board).bind(3, bucket);
+        ahead.step();
+        Stmt inBucket(cache_, "SELECT COUNT(*) FROM scores WHERE app_id = ?1 AND board = ?2 AND key > ?3 AND key < ?4");
+        inBucket.bind(1, app).bind(2, board).bind(3, r.key).bind(4, bucketEnd(bucket, width));
+        inBucket.step();
+        r.rank = 1 + ahead.i64(0) + inBucket.i64(0);
+        v.you = r;
+        return v;
     }
 
     std::map<std::string, std::string> readSettings() {

@@ -84,6 +84,59 @@ struct Totals {
     std::int64_t devices = 0, fetches = 0, uploads = 0, presses = 0;
 };
 
+// One device's place on a leaderboard. Rows rank by `key`, higher first
+// (a board where less is better stores the negated value), then by the
+// earlier submission.
+struct BoardRow {
+    std::int64_t rank = 0;  // 1 + the rows strictly ahead; ties share it
+    std::string phoneId, name;
+    std::int64_t key = 0;
+    std::int64_t submitted = 0;  // unix seconds
+};
+
+struct BoardView {
+    std::string board;
+    std::int64_t rows = 0;
+    std::vector<BoardRow> top;
+    std::optional<BoardRow> you;
+};
+
+struct ScoreEntry {
+    std::string board;
+    std::int64_t key = 0;
+    // A board a device enters once (a daily deal's official clear): a
+    // second entry refuses the whole request.
+    bool once = false;
+    std::int64_t bucketWidth = 1;
+};
+
+struct LeaderboardRequest {
+    DeviceKey device;
+    std::string name;
+    std::vector<ScoreEntry> scores;
+    struct Board {
+        std::string name;
+        std::int64_t bucketWidth = 1;
+    };
+    std::vector<Board> boards;
+    int top = 10;
+};
+
+// A leaderboard request refused inside its transaction (nothing of it is
+// stored), with the reason for the reply.
+class LeaderboardRefusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The bucket of a rank key and the first key past it (floor division, so
+// negative keys of lower-is-better boards bucket like the others).
+inline std::int64_t bucketOf(std::int64_t key, std::int64_t width) {
+    std::int64_t q = key / width;
+    return (key % width != 0 && key < 0) ? q - 1 : q;
+}
+inline std::int64_t bucketEnd(std::int64_t bucket, std::int64_t width) { return (bucket + 1) * width; }
+
 // The server's tables: one row per device and app, counted promotion
 // presses, and the settings the configuration reply is built from. Every
 // call is one transaction; calls may come from many threads at once.
@@ -110,6 +163,16 @@ public:
     virtual std::vector<DeviceRecord> devices(const std::string& phoneId) = 0;
     virtual std::vector<PressCount> presses() = 0;
     virtual Totals totals() = 0;
+    // Stores the request's scores (each keeps the device's best; a board
+    // entered once refuses a second entry with LeaderboardRefusal) and reads
+    // the asked boards' top rows and the device's own row, in one
+    // transaction. A rank is a sum over per-bucket counts and a count
+    // inside one bucket, so it costs the same at any table size.
+    virtual std::vector<BoardView> leaderboard(const LeaderboardRequest& request) = 0;
+    // A board's rows in rank order (`limit` 0: all), for the admin.
+    virtual std::vector<BoardRow> boardRows(const std::string& board, std::int64_t limit) = 0;
+    // Removes a device's rows (every app) from a board; the count removed.
+    virtual std::int64_t removeFromBoard(const std::string& phoneId, const std::string& board) = 0;
     // Every stored row as text, for tests that check nothing changed.
     virtual std::string dump() = 0;
 

@@ -47,7 +47,7 @@ Ports Ports::withOffset(int offset) {
 SyncServer::SyncServer(Storage& storage, Content content, LogFn log, ServerOptions options)
     : storage_(storage),
       options_(std::move(options)),
-      exchanges_(storage, options_.statistics, &metrics_),
+      exchanges_(storage, options_.statistics, &metrics_, &content_),
       content_(std::move(content)),
       log_(std::move(log)) {}
 
@@ -164,7 +164,7 @@ void SyncServer::stop(std::chrono::milliseconds grace) {
 namespace {
 
 const SyncServer::Route kRoutes[] = {
-    {"progress", &Ports::progress, [](Exchanges& e, const HttpRequest& r) { return e.progress(r.body); }},
+    {"progress", &Ports::progress, [](Exchanges& e, const HttpRequest& r) { return e.progress(r.body, r.client); }},
     {"configuration", &Ports::configuration,
      [](Exchanges& e, const HttpRequest& r) { return e.configuration(r.body); }},
     {"statistics", &Ports::statistics,

@@ -57,6 +57,15 @@ public:
         inner_.check();
     }
     std::int64_t deleteDevice(const std::string& id) override { return inner_.deleteDevice(id); }
+    std::vector<dlserver::BoardView> leaderboard(const dlserver::LeaderboardRequest& r) override {
+        return inner_.leaderboard(r);
+    }
+    std::vector<dlserver::BoardRow> boardRows(const std::string& b, std::int64_t n) override {
+        return inner_.boardRows(b, n);
+    }
+    std::int64_t removeFromBoard(const std::string& id, const std::string& b) override {
+        return inner_.removeFromBoard(id, b);
+    }
     void backup(const std::string& f) override { inner_.backup(f); }
 
 private:

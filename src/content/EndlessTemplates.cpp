@@ -52,15 +52,9 @@ NumberStyle bigNumber(int wei) {
     return s;
 }
 
-// A push button with its label baked on it.
 SimpleButton* labelledButton(DisplayObjectContainer& page, const std::string& name, const std::string& text, int w,
                              int h, ButtonColor color, float x, float y, int textSize = 24) {
-    SimpleButton* b = plainButtonAt(page, name, w, h, color, kPageLayer, kButtonOrder, x, y);
-    // The label rides on the button's node, a little above the lip.
-    DisplayObject* label =
-        addArtSprite(b->node(), name + "Label", textTexture(text, textSize, TextLook::White), kPageLayer, kLabelOrder);
-    label->node()->setLocalPosition({0, 0.03f, 0});
-    return b;
+    return labelledButtonAt(page, name, text, w, h, color, x, y, textSize);
 }
 
 // A titled cream panel with its title on the ribbon.
@@ -73,6 +67,16 @@ void titledPanel(DisplayObjectContainer& page, const std::string& name, const st
 }
 
 }  // namespace
+
+SimpleButton* labelledButtonAt(DisplayObjectContainer& page, const std::string& name, const std::string& text, int w,
+                               int h, ButtonColor color, float x, float y, int textSize) {
+    SimpleButton* b = plainButtonAt(page, name, w, h, color, kPageLayer, kButtonOrder, x, y);
+    // The label rides on the button's node, a little above the lip.
+    DisplayObject* label =
+        addArtSprite(b->node(), name + "Label", textTexture(text, textSize, TextLook::White), kPageLayer, kLabelOrder);
+    label->node()->setLocalPosition({0, 0.03f, 0});
+    return b;
+}
 
 engine::Template newGameWindowTemplate() {
     return engine::Template("NewGameWin", [](engine::Node* parent) {

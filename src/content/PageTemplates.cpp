@@ -6,6 +6,7 @@
 #include "content/ClassicTemplates.h"
 #include "content/EndlessTemplates.h"
 #include "content/Fonts.h"
+#include "content/LeaderboardTemplates.h"
 #include "content/art/ArtCache.h"
 #include "content/art/Canvas.h"
 #include "content/art/GlyphFont.h"
@@ -18,6 +19,7 @@
 #include "core/display/Stage.h"
 #include "core/display/TweenButton.h"
 #include "core/fonts/ImageText.h"
+#include "data/GameConfig.h"
 #include "engine/input/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -221,6 +223,8 @@ void attachPages(Corvane::Core::Display::Stage& stage) {
     stage.Pages = {menuPageTemplate()};
     addClassicPages(stage.Pages);
     addEndlessPages(stage.Pages);
+    if (stage.Pages.size() < size_t(GameConfig::LEADERBOARD_INDEX)) stage.Pages.resize(GameConfig::LEADERBOARD_INDEX);
+    stage.Pages[GameConfig::LEADERBOARD_INDEX - 1] = leaderboardPageTemplate();
     stage.updateView_link = updateViewTemplate();
 }
 

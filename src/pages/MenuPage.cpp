@@ -94,9 +94,10 @@ void MenuPage::EndlessHandle() {
     if (auto* s = stage()) s->GoToPage(GameConfig::ENDLESSLEVEL_INDEX);
 }
 
+// The desktop's leaderboard is a page of the game rather than the host's.
 void MenuPage::RankHandle() {
     PlaySound(GameConfig::ButtonClip);
-    GameData::getInstance().ShowLeaderBoard();
+    if (auto* s = stage()) s->GoToPage(GameConfig::LEADERBOARD_INDEX, engine::Table{{"from", double(PAGE_INDEX)}});
 }
 
 void MenuPage::MusicBtnHandle() {

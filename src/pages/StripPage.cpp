@@ -59,9 +59,10 @@ void StripPage::SoundBtnHandle() {
     SoundSelectHandle();
 }
 
+// The desktop's leaderboard is a page of the game rather than the host's.
 void StripPage::RankHandle() {
     PlaySound(GameConfig::ButtonClip);
-    GameData::getInstance().ShowLeaderBoard();
+    if (auto* s = stage()) s->GoToPage(GameConfig::LEADERBOARD_INDEX, engine::Table{{"from", double(PAGE_INDEX)}});
 }
 
 void StripPage::MoreHandle() {

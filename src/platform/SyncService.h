@@ -41,8 +41,10 @@ public:
     static void SaveKeyValue(const std::string& key, const std::string& replyText, const engine::Json& reply);
     static std::string adaptationHost(const std::string& base, const std::string& port);
 
-private:
+    // "android", or "iphone" on iOS, as every exchange sends it.
     static std::string phoneType();
+
+private:
     static void post(PhoneInterface& pi, const char* port, engine::WebRequest::Form form,
                      void (*onReply)(PhoneInterface&, engine::WebRequest&));
     static void OnGameData(PhoneInterface& pi, engine::WebRequest& req);

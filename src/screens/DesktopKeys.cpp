@@ -255,7 +255,8 @@ void DesktopKeys::update() {
 
     for (const std::string& raw : keys) {
         const std::string k = lower(raw);
-        if (busy) break;
+        // A text field being typed in takes the keys.
+        if (busy || engine::Input::textEntry()) break;
         if (k == "f1") {
             // Help from any page outside a round.
             if (!main && !window && !dynamic_cast<HelpPage*>(page))

@@ -223,6 +223,9 @@ void App::pumpEvents() {
                 if (live) Input::key(SDL_GetKeyName(k));
                 break;
             }
+            case SDL_TEXTINPUT:
+                if (live && Input::textEntry()) Input::text(e.text.text);
+                break;
             default:
                 break;
         }

@@ -154,6 +154,18 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
         Input::key(w[1]);
         return runFrames(1);
     }
+    if (cmd == "type") {
+        // The rest of the line, as typed into a text field.
+        if (w.size() < 2) {
+            error = "usage: type TEXT";
+            return false;
+        }
+        size_t at = line.find(w[1], line.find(cmd) + cmd.size());
+        std::string typed = line.substr(at);
+        while (!typed.empty() && (typed.back() == '\r' || typed.back() == ' ')) typed.pop_back();
+        Input::text(typed);
+        return runFrames(1);
+    }
     if (cmd == "focus") {
         if (!need(1, "focus lost|gained")) return false;
         if (w[1] != "lost" && w[1] != "gained") {

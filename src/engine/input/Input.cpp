@@ -25,9 +25,16 @@ void Input::pointerUp(Vec2 screen) { queue_.push_back({Kind::Up, screen}); }
 void Input::pointerMove(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
 void Input::key(const std::string& name) { keys_.push_back(name); }
 
+void Input::text(const std::string& utf8) {
+    // A paste of a book is not a name: what a frame takes is bounded.
+    if (text_.size() + utf8.size() <= 4096) text_ += utf8;
+}
+
 void Input::dispatch() {
     keysNow_ = std::move(keys_);
     keys_.clear();
+    textNow_ = std::move(text_);
+    text_.clear();
     auto events = std::move(queue_);
     queue_.clear();
     bool pressOrRelease = false;
@@ -71,6 +78,9 @@ void Input::reset() {
     queue_.clear();
     keys_.clear();
     keysNow_.clear();
+    text_.clear();
+    textNow_.clear();
+    textEntry_ = false;
 }
 
 }  // namespace engine

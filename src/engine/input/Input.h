@@ -26,12 +26,20 @@ public:
     static void pointerUp(Vec2 screen);
     static void pointerMove(Vec2 screen);
     static void key(const std::string& name);
+    // Text typed (UTF-8), as the window's text input gives it.
+    static void text(const std::string& utf8);
 
     // Delivers queued pointer events to colliders, then the drag call to
     // the pressed collider if the pointer is held. Once per frame.
     static void dispatch();
     // Keys pressed since the last dispatch (names as SDL gives them).
     static const std::vector<std::string>& keysThisFrame() { return keysNow_; }
+    // Text typed since the last dispatch.
+    static const std::string& textThisFrame() { return textNow_; }
+    // Set while a text field takes the keys, so key bindings leave them
+    // alone (letters type, Escape and Return belong to the field).
+    static void setTextEntry(bool on) { textEntry_ = on; }
+    static bool textEntry() { return textEntry_; }
     static BoxCollider2D* pressed() { return pressed_.get(); }
     static void reset();
 
@@ -47,6 +55,8 @@ private:
     static inline Ref<BoxCollider2D> pressed_;
     static inline std::vector<Pending> queue_;
     static inline std::vector<std::string> keys_, keysNow_;
+    static inline std::string text_, textNow_;
+    static inline bool textEntry_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,78 @@
+#include "content/LeaderboardTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "content/ClassicParts.h"
+#include "content/PageTemplates.h"
+#include "content/WindowTemplates.h"
+#include "content/art/Canvas.h"
+#include "content/art/WindowArt.h"
+#include "core/display/DisplayObjectContainer.h"
+#include "core/display/SimpleButton.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+#include "leaderboard/LeaderboardPage.h"
+
+namespace duolink::content {
+namespace {
+
+using Corvane::Core::Display::DisplayObject;
+using Corvane::Core::Display::DisplayObjectContainer;
+using Corvane::Core::Display::SimpleButton;
+
+constexpr const char* kPageLayer = "Default";
+constexpr int kButtonOrder = 2, kTextOrder = 4;
+constexpr float kTabY = 100, kTabW = 150, kTabH = 46;
+
+// A line of the page's changing text: made for what it says and dropped
+// with it, so names from the server fill no shared cache.
+DisplayObject* line(DisplayObjectContainer& parent, const std::string& text, int size, bool onPanel, float x, float y,
+                    int align) {
+    engine::Image img = makeTextImage(text, size, onPanel ? TextLook::Brown : TextLook::White);
+    if (img.empty()) return nullptr;
+    DisplayObject* d = addArtSprite(parent.node(), "line", engine::Texture::fromImage(std::move(img), "leaderboard_line"),
+                                    kPageLayer, kTextOrder);
+    if (auto* r = d->node()->getComponent<engine::SpriteRenderer>())
+        r->pivot = {align < 0 ? 0.0f : align > 0 ? 1.0f : 0.5f, 0.5f};
+    parent.addChild(d, false);
+    d->SetFlashPostion(x, y);
+    return d;
+}
+
+}  // namespace
+
+engine::Template leaderboardPageTemplate() {
+    return engine::Template("LeaderboardPage", [](engine::Node* parent) {
+        engine::Node* n = engine::Node::create("LeaderboardPage", parent);
+        auto* p = n->addComponent<LeaderboardPage>();
+        addPageBackground(n);
+        static const auto heading = textTexture("Leaderboard", 36, TextLook::Gold);
+        artAt(*p, "heading", heading, kPageLayer, kTextOrder, 400, 44);
+        p->BackButton = roundButtonAt(*p, "BackButton", RoundSymbol::Back, 56, kPageLayer, kButtonOrder, 40, 38);
+        struct TabPlan {
+            const char* name;
+            const char* text;
+            float x;
+            engine::Ref<SimpleButton>* tab;
+            engine::Ref<DisplayObject>* on;
+        } tabs[] = {{"ClassicTab", "Classic", 245, &p->ClassicTab, &p->ClassicOn},
+                    {"EndlessTab", "Endless", 400, &p->EndlessTab, &p->EndlessOn},
+                    {"DailyTab", "Today's deal", 555, &p->DailyTab, &p->DailyOn}};
+        for (auto& t : tabs) {
+            *t.tab = labelledButtonAt(*p, t.name, t.text, int(kTabW), int(kTabH), ButtonColor::Blue, t.x, kTabY, 20);
+            // The open tab shows green; it covers the blue one, which has
+            // nothing more to do while its tab is open.
+            *t.on = labelledButtonAt(*p, std::string(t.name) + "On", t.text, int(kTabW), int(kTabH), ButtonColor::Green,
+                                     t.x, kTabY, 20);
+        }
+        artAt(*p, "panel", windowPanelTexture(560, 292, false), kPageLayer, 1, 400, 272);
+        p->Rows = holderAt(*p, "Rows", 0, 0);
+        p->Footer = holderAt(*p, "Footer", 0, 0);
+        p->NameButton = labelledButtonAt(*p, "NameButton", "Change name", 150, 46, ButtonColor::Orange, 708, 452, 18);
+        p->Line = &line;
+        return n;
+    });
+}
+
+}  // namespace duolink::content
