@@ -70,11 +70,9 @@ TEST_F(InfoPagesTest, HighPageButtons) {
     clearJournal();
     tap(p->MoreButton.get());
     run(0.4);
-    tap(p->RankBtn.get());
-    run(0.4);
     tap(p->FeedBackBtn.get());
     run(0.4);
-    EXPECT_EQ(commands(), (std::vector<std::string>{"MoreGame", "ShowLeaderBoard", "FeedBack"}));
+    EXPECT_EQ(commands(), (std::vector<std::string>{"MoreGame", "FeedBack"}));
 
     EXPECT_FALSE(p->MusicX->visible());
     tap(p->MusicBtn.get());
@@ -94,6 +92,12 @@ TEST_F(InfoPagesTest, HighPageButtons) {
     HighPage* again = high();
     EXPECT_TRUE(again->MusicX->visible());
     EXPECT_TRUE(again->SoundX->visible());
+    // The trophy opens the leaderboard page, not the host's.
+    clearJournal();
+    tap(again->RankBtn.get());
+    run(1.2);
+    EXPECT_EQ(pageShown(), GameConfig::LEADERBOARD_INDEX);
+    EXPECT_TRUE(commands().empty());
 }
 
 // The play button starts the player's current classic level; before the
@@ -149,11 +153,9 @@ TEST_F(InfoPagesTest, HelpPageTapAnywhereGoesBack) {
     EXPECT_EQ(words, expected);
     shot("help-page");
     clearJournal();
-    tap(p->RankBtn.get());
-    run(0.4);
     tap(p->MusicBtn.get());
     run(0.4);
-    EXPECT_EQ(commands(), (std::vector<std::string>{"ShowLeaderBoard"}));
+    EXPECT_TRUE(commands().empty());
     EXPECT_FALSE(GameData::getInstance().music);
     EXPECT_EQ(pageShown(), GameConfig::HELP_INDEX);
     for (auto [x, y] : {std::pair{400.f, 240.f}, {60.f, 60.f}}) {

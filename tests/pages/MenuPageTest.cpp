@@ -113,13 +113,16 @@ TEST_F(MenuPageTest, TheButtonsDoWhatTheySay) {
 
     engine::NativeHost::current().clearJournal();
     waitUnlocked();
-    tap(m->RankBtn.get());
-    waitUnlocked();
     tap(m->FeedBackBtn.get());
+    waitUnlocked();
+    // The trophy opens the leaderboard page, not the host's.
+    tap(m->RankBtn.get());
+    run(1);
+    EXPECT_EQ(manager().GAME_STATE, duolink::GameConfig::LEADERBOARD_INDEX);
     std::vector<std::string> commands;
     for (auto& e : sent())
         if (e.first != "HideAds" && e.first != "ShowAds") commands.push_back(e.first);
-    EXPECT_EQ(commands, (std::vector<std::string>{"ShowLeaderBoard", "FeedBack"}));
+    EXPECT_EQ(commands, (std::vector<std::string>{"FeedBack"}));
 }
 
 // Coming back to the menu builds a fresh one whose crosses show the
