@@ -63,8 +63,10 @@ protected:
     }
     static void names(const engine::Node& n, json& out) {
         std::string line = n.name();
-        for (auto* d : n.getComponents<DisplayObject>())
-            line += " " + d->name() + "#" + std::to_string(d->objectId());
+        for (auto* d : n.getComponents<DisplayObject>()) {
+            line.append(1, ' ').append(d->name()).append(1, '#');
+            line.append(std::to_string(d->objectId()));
+        }
         out.push_back(line);
         for (auto& c : n.children()) names(*c, out);
     }
