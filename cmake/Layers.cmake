@@ -66,8 +66,8 @@ function(_duolink_reach target out)
 endfunction()
 
 # Inside core/ the folders stack as well: utils and events at the bottom,
-# display above them (with utils/Timer, which is a Sprite), then fonts, the
-# tip window and the particles.
+# display above them (with utils/Timer, which is a Sprite), then fonts and
+# the particles.
 function(_duolink_core_level path out)
   if(path MATCHES "^core/utils/Timer\\.")
     set(level 1)

@@ -50,7 +50,7 @@ void resetProcessState(std::uint64_t seed) {
     Data::reset();
     Constant::reset();
     Util::SetClock({});
-    GameManager::resetCurrent();
+    GameManager::reset();
     WindowsBase::reset();
     PageTimer::getInstance() = PageTimer{};
 }

@@ -15,11 +15,13 @@ void prepareContent();
 void buildScene(const engine::Options& opts);
 
 // The one owner of process-wide state: resets the platform's
-// (engine::resetProcessState), the framework's (ResetFrameworkState) and the
-// game's (data store, configuration tables, level counters, round data,
-// constants, tween registry, clock of the day, current board) to what a
-// new process finds. State added anywhere is added to its layer's reset.
-// For tests and tools.
+// (engine::resetProcessState), the framework's (ResetFrameworkState, with
+// the display objects' id counter) and the game's (tween registry, data
+// store, configuration tables, level counters, round data, constants,
+// clock of the day, current board and board size, window registry, page
+// timer) to what a new process finds. State added anywhere is added to its
+// layer's reset; ProcessResetTest plays a round twice around a reset and
+// finds what was missed. For tests and tools.
 void resetProcessState(std::uint64_t seed);
 
 }  // namespace duolink

@@ -36,8 +36,11 @@ public:
     // The board manager the automation snapshot and tapcell look at: the
     // one built last and not yet disposed.
     static GameManager* current() { return current_; }
-    // None current, as at process start (tests).
-    static void resetCurrent() { current_ = nullptr; }
+    // None current and no board size, as at process start.
+    static void reset() {
+        current_ = nullptr;
+        LINE = COL = 0;
+    }
 
     GameManager() = default;
     GameManager(const GameManager&) = delete;

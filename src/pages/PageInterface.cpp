@@ -32,8 +32,7 @@ const engine::CallTable& PageInterface::calls() {
         &AdapteInterface::calls(),
         {{"OnInit", engine::CallTable::method(&PageInterface::OnInit)},
          {"OnShow", engine::CallTable::method(&PageInterface::OnShow)},
-         {"Dispose", engine::CallTable::method(&PageInterface::Dispose)},
-         {"PopUpCloseHandle", engine::CallTable::method(&PageInterface::PopUpCloseHandle)}}};
+         {"Dispose", engine::CallTable::method(&PageInterface::Dispose)}}};
     return table;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/display/AdapteInterface.h"
 #include "engine/base/CallTable.h"
+#include "windows/IPopupOwner.h"
 
 namespace duolink {
 
@@ -15,7 +16,7 @@ class UHttp;
 // A full screen of the game. The page manager creates it from a template,
 // calls "OnInit", "OnShow" and "Dispose" on it by name, and slides it in
 // and out; the base gives every page its shared services.
-class PageInterface : public Corvane::Core::Display::AdapteInterface {
+class PageInterface : public Corvane::Core::Display::AdapteInterface, public IPopupOwner {
 public:
     static inline const std::string CLOSEWINDOWSTIPEVENT = "closeTipEvent";
 
@@ -61,7 +62,7 @@ public:
     void showTuijianApp(bool show);
     void ShowThanksPop();
     // Called by the pop-up when it has closed, with the pressed button.
-    void PopUpCloseHandle(const std::string& ButtonName);
+    void PopUpCloseHandle(const std::string& ButtonName) override;
     void viewTuijianApp();
     // Time gates: true at most once per PopRateTime / PopTuiTime units,
     // and only while the network is known to be there.

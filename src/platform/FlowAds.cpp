@@ -1,9 +1,8 @@
 #include "platform/FlowAds.h"
 
-#include <memory>
-
 #include "core/display/AnimScale.h"
 #include "core/display/DisplayObjectContainer.h"
+#include "core/display/ISoundPlayer.h"
 #include "core/display/SimpleButton.h"
 #include "core/events/MouseEvent.h"
 #include "core/fonts/ImageText.h"
@@ -145,12 +144,7 @@ void FlowAds::ShowApp(bool show) {
 }
 
 void FlowAds::PressFlowAdsHandle() {
-    // The sound player answers PlaySound by name, so the banner needs
-    // nothing of the sound area.
-    if (engine::Component* player = Sound())
-        engine::callByName(player, "PlaySound",
-                           engine::Value(std::make_shared<engine::Table>(engine::Table{
-                               {"id", GameConfig::ButtonClip}, {"volume", 1.0f}, {"wait", 0.0f}, {"delay", 0.0f}})));
+    if (auto* player = SoundPlayer()) player->PlaySound(GameConfig::ButtonClip, 1, 0, 0);
     GameData& gd = GameData::getInstance();
     const std::string app = loadedApp_.empty() ? gd.flowtui_appleId : loadedApp_;
     auto* gi = gd.GameInterface.get();

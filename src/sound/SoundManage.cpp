@@ -45,17 +45,6 @@ void SoundManage::PlaySound(std::int32_t SoundId, float v, float wait, float del
     Play(clipFor(SoundId), v, wait, SoundId, delay);
 }
 
-const engine::CallTable& SoundManage::calls() {
-    static const engine::CallTable t(&SoundBase::calls(),
-                                     {{"PlaySound", engine::CallTable::method(&SoundManage::PlaySoundByTable)}});
-    return t;
-}
-
-void SoundManage::PlaySoundByTable(const engine::Table& t) {
-    PlaySound(static_cast<std::int32_t>(t.get("id").number()), static_cast<float>(t.get("volume").number(1)),
-              static_cast<float>(t.get("wait").number()), static_cast<float>(t.get("delay").number()));
-}
-
 void SoundManage::Play(const std::shared_ptr<engine::AudioClip>& SoundClip, float v, float wait,
                        std::int32_t SoundId, float delay) {
     engine::AudioSource* source = audioSource();

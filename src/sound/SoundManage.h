@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/display/ISoundPlayer.h"
 #include "engine/audio/AudioClip.h"
 #include "sound/SoundBase.h"
 
@@ -10,16 +11,11 @@ namespace duolink {
 
 // The sound-effect player: one clip per sound id (-2..11, the GameConfig
 // constants of the same names).
-class SoundManage : public SoundBase {
+class SoundManage : public SoundBase, public Corvane::Core::Display::ISoundPlayer {
 public:
-    static const engine::CallTable& calls();
-    const engine::CallTable& callTable() const override { return calls(); }
-    // PlaySound by name, for code below the game: "id", "volume", "wait",
-    // "delay".
-    void PlaySoundByTable(const engine::Table& t);
     // Volume 1 is full; wait blocks the id for that long after it sounds,
     // delay makes it sound that much later. Ids without a clip play nothing.
-    void PlaySound(std::int32_t SoundId, float v, float wait, float delay);
+    void PlaySound(std::int32_t SoundId, float v, float wait, float delay) override;
     // Plays at once when neither wait nor delay is set, else only when the
     // table lets the request through now.
     void Play(const std::shared_ptr<engine::AudioClip>& SoundClip, float v, float wait, std::int32_t SoundId,

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "core/utils/CoordinateSystem.h"
-#include "engine/base/CallTable.h"
 #include "engine/base/Log.h"
 #include "engine/input/Collider.h"
 #include "engine/scene/Node.h"
+#include "windows/IPopupOwner.h"
 #include "windows/PopupRows.h"
 
 namespace duolink {
@@ -77,15 +77,10 @@ void Popup::Init(const std::vector<poppara>& popAry) {
 void Popup::DoButtonHandle(const std::string& Name) { HideWindow(Name); }
 
 void Popup::WindowsOut(const std::string& Type) {
-    DisplayObject* page = root();
-    if (!page) {
+    if (auto* page = dynamic_cast<IPopupOwner*>(root()))
+        page->PopUpCloseHandle(Type);
+    else
         engine::Log::warn("Popup: closed with \"", Type, "\" outside a page");
-        return;
-    }
-    if (page->callTable().find(PAGE_CLOSE_HANDLER))
-        engine::callByName(page, PAGE_CLOSE_HANDLER, Type);
-    else if (page->node())
-        page->node()->sendMessage(PAGE_CLOSE_HANDLER, Type);
 }
 
 void Popup::Dispose() {

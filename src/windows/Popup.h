@@ -19,12 +19,9 @@ struct poppara {
 
 // A window stacked from rows: centred, blocking every touch beneath it,
 // closing with the name of the button released and handing that name to
-// its page's PopUpCloseHandle.
+// its page's PopUpCloseHandle (IPopupOwner).
 class Popup : public WindowsBase {
 public:
-    // The operation called by name on the owning page with the button name.
-    static inline const std::string PAGE_CLOSE_HANDLER = "PopUpCloseHandle";
-
     void Init(const std::vector<poppara>& popAry);
     void DoButtonHandle(const std::string& Name);
     void WindowsOut(const std::string& Type) override;

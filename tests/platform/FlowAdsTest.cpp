@@ -6,6 +6,7 @@
 #include "content/BannerTemplates.h"
 #include "content/StageScene.h"
 #include "content/WindowTemplates.h"
+#include "core/display/ISoundPlayer.h"
 #include "core/display/Stage.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,7 @@
 #include "core/fonts/MoveImageTxt.h"
 #include "core/utils/CoordinateSystem.h"
 #include "data/Constant.h"
+#include "data/GameConfig.h"
 #include "engine/io/Image.h"
 #include "engine/render/Renderer.h"
 #include "platform/FlowAds.h"
@@ -37,6 +39,13 @@ std::string png() {
     EXPECT_TRUE(engine::encodePng(img, out));
     return {out.begin(), out.end()};
 }
+
+// Stands for the stage's sound player: the ids it is asked for.
+class HeardSounds : public engine::Component, public Corvane::Core::Display::ISoundPlayer {
+public:
+    void PlaySound(std::int32_t id, float, float, float) override { ids.push_back(id); }
+    std::vector<int> ids;
+};
 
 // A banner against a loopback image and sync server; "app7" is the icon
 // the server has.
@@ -198,6 +207,8 @@ TEST_F(FlowAdsTest, AWindowShowsTheBannerAboveItsVeilAndItTakesThePress) {
     engine::SortingLayers::setOrder(duolink::content::sortingLayerOrder());
     gd().NetAvailable = true;
     auto* stage = engine::Node::create("Stage")->addComponent<Corvane::Core::Display::Stage>();
+    auto* heard = engine::Node::create("Sound")->addComponent<HeardSounds>();
+    stage->Sound = heard;
     auto* win = engine::Node::create("Window")->addComponent<Corvane::Core::Display::DisplayObjectContainer>();
     stage->addChild(win);
     win->SetFlashPostion(400, 240);
@@ -220,8 +231,10 @@ TEST_F(FlowAdsTest, AWindowShowsTheBannerAboveItsVeilAndItTakesThePress) {
     };
     tapAt(700, 400);  // the veil
     EXPECT_EQ(opened(), 0);
+    EXPECT_TRUE(heard->ids.empty());
     tapAt(120, 180);
     EXPECT_EQ(opened(), 1);
+    EXPECT_EQ(heard->ids, std::vector<int>{duolink::GameConfig::ButtonClip});
 }
 
 TEST_F(FlowAdsTest, EmptyInfoGivesTheIconWithoutText) {

@@ -17,6 +17,7 @@
 #include "engine/app/Frame.h"
 #include "support/GameDataFixture.h"
 #include "support/HttpTestServer.h"
+#include "windows/IPopupOwner.h"
 #include "windows/Popup.h"
 #include "windows/PopupRows.h"
 
@@ -30,17 +31,10 @@ using testsupport::HttpRequest;
 using testsupport::HttpTestServer;
 
 // A page that records what its pop-ups report.
-class RecordingPage : public Corvane::Core::Display::DisplayObjectContainer {
+class RecordingPage : public Corvane::Core::Display::DisplayObjectContainer, public duolink::IPopupOwner {
 public:
-    static const engine::CallTable& calls() {
-        static const engine::CallTable t(
-            &DisplayObjectContainer::calls(),
-            {{"PopUpCloseHandle", engine::CallTable::method(&RecordingPage::PopUpCloseHandle)}});
-        return t;
-    }
-    const engine::CallTable& callTable() const override { return calls(); }
     bool isPage() const override { return true; }
-    void PopUpCloseHandle(const std::string& name) { closed.push_back(name); }
+    void PopUpCloseHandle(const std::string& name) override { closed.push_back(name); }
     std::vector<std::string> closed;
 };
 

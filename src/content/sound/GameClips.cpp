@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 #include "content/sound/Synth.h"
 
@@ -27,16 +28,32 @@ private:
 
 Envelope env(float a, float d, float s, float r) { return Envelope{a, d, s, r}; }
 
-// A plucked or struck note: quick attack, decays towards a low sustain.
-Voice note(Wave w, float start, float midi, float dur, float gain, float release = 0.12f) {
+// A pitched voice gliding from `hz` to `hzEnd` (0 holds the pitch).
+Voice tone(Wave w, float start, float hz, float hzEnd, float dur, float gain, Envelope e) {
     Voice v;
     v.wave = w;
     v.start = start;
-    v.freq = noteHz(midi);
+    v.freq = hz;
+    v.freqEnd = hzEnd;
     v.duration = dur;
     v.gain = gain;
-    v.env = env(0.004f, dur * 0.6f + 0.01f, 0.55f, release);
+    v.env = e;
     return v;
+}
+
+// The same voice an octave or so away, quieter, with its own release: the
+// body under a click.
+Voice under(Voice v, float hz, float hzEnd, float gain, float release) {
+    v.freq = hz;
+    v.freqEnd = hzEnd;
+    v.gain = gain;
+    v.env.release = release;
+    return v;
+}
+
+// A plucked or struck note: quick attack, decays towards a low sustain.
+Voice note(Wave w, float start, float midi, float dur, float gain, float release = 0.12f) {
+    return tone(w, start, noteHz(midi), 0, dur, gain, env(0.004f, dur * 0.6f + 0.01f, 0.55f, release));
 }
 
 // A bell: inharmonic partials, each decaying faster than the one below.
@@ -44,14 +61,9 @@ void bell(std::vector<float>& buf, int rate, float start, float midi, float gain
     const float ratios[] = {1.0f, 2.0f, 2.76f, 5.4f};
     const float gains[] = {1.0f, 0.45f, 0.3f, 0.12f};
     for (int i = 0; i < 4; ++i) {
-        Voice v;
-        v.wave = Wave::Sine;
-        v.start = start;
-        v.freq = noteHz(midi) * ratios[i];
-        v.duration = 0.01f;
-        v.gain = gain * gains[i];
-        v.env = env(0.002f, 0.005f, 1.0f, length / (1.0f + static_cast<float>(i) * 0.6f));
-        addVoice(buf, rate, v);
+        addVoice(buf, rate,
+                 tone(Wave::Sine, start, noteHz(midi) * ratios[i], 0, 0.01f, gain * gains[i],
+                      env(0.002f, 0.005f, 1.0f, length / (1.0f + static_cast<float>(i) * 0.6f))));
     }
 }
 
@@ -67,36 +79,41 @@ Voice noiseHit(float start, float dur, float release, float cutoff, float gain, 
     return v;
 }
 
+// The voices mixed and finished to `peak` with `fade` at both ends.
+std::vector<float> mix(int rate, std::initializer_list<Voice> voices, float peak, float fade) {
+    std::vector<float> buf;
+    for (const Voice& v : voices) addVoice(buf, rate, v);
+    finish(buf, rate, peak, fade);
+    return buf;
+}
+
+// A phrase: one note every `step` seconds, each sounded by the voices
+// `voicing(t, midi)` gives.
+template <class F>
+void phrase(std::vector<float>& buf, int rate, std::initializer_list<float> midi, float step, F voicing) {
+    int i = 0;
+    for (float m : midi) {
+        const float t = static_cast<float>(i++) * step;
+        for (const Voice& v : voicing(t, m)) addVoice(buf, rate, v);
+    }
+}
+
 std::vector<float> fireworks(int rate, int variant) {
     std::vector<float> buf;
     Lcg rnd(0x51f0u + static_cast<std::uint32_t>(variant) * 7919u);
     float burst = 0;
     if (variant == 0) {
         // A rising whistle before the burst.
-        Voice w;
-        w.wave = Wave::Sine;
-        w.freq = 700;
-        w.freqEnd = 2200;
-        w.duration = 0.32f;
-        w.gain = 0.12f;
+        Voice w = tone(Wave::Sine, 0, 700, 2200, 0.32f, 0.12f, env(0.05f, 0.1f, 0.8f, 0.04f));
         w.vibratoHz = 30;
         w.vibratoDepth = 0.01f;
-        w.env = env(0.05f, 0.1f, 0.8f, 0.04f);
         addVoice(buf, rate, w);
         burst = 0.34f;
     }
     const float depth = variant == 1 ? 0.75f : 1.0f;
     addVoice(buf, rate,
              noiseHit(burst, 0.015f, 0.35f, 5000, 0.9f, 11u + static_cast<std::uint32_t>(variant)));
-    Voice boom;
-    boom.wave = Wave::Sine;
-    boom.start = burst;
-    boom.freq = 110 * depth;
-    boom.freqEnd = 40 * depth;
-    boom.duration = 0.04f;
-    boom.gain = 0.7f;
-    boom.env = env(0.002f, 0.02f, 0.9f, 0.45f);
-    addVoice(buf, rate, boom);
+    addVoice(buf, rate, tone(Wave::Sine, burst, 110 * depth, 40 * depth, 0.04f, 0.7f, env(0.002f, 0.02f, 0.9f, 0.45f)));
     Voice rumble = noiseHit(burst, 0.05f, 0.6f, 600, 0.6f, 23u);
     rumble.lowPassEnd = 120;
     addVoice(buf, rate, rumble);
@@ -114,36 +131,23 @@ std::vector<float> fireworks(int rate, int variant) {
 }
 
 std::vector<float> buttonClick(int rate) {
-    std::vector<float> buf;
-    Voice v;
-    v.wave = Wave::Triangle;
-    v.freq = 620;
-    v.freqEnd = 1050;
-    v.duration = 0.03f;
-    v.gain = 0.7f;
-    v.env = env(0.002f, 0.02f, 0.6f, 0.05f);
-    addVoice(buf, rate, v);
+    const Voice v = tone(Wave::Triangle, 0, 620, 1050, 0.03f, 0.7f, env(0.002f, 0.02f, 0.6f, 0.05f));
     Voice s = v;
     s.wave = Wave::Sine;
     s.freq = 1240;
     s.freqEnd = 2100;
     s.gain = 0.25f;
-    addVoice(buf, rate, s);
-    finish(buf, rate, 0.6f);
-    return buf;
+    return mix(rate, {v, s}, 0.6f, 0.003f);
 }
 
 std::vector<float> newHighScore(int rate) {
     std::vector<float> buf;
-    const float seq[] = {79, 84, 88};
-    for (int i = 0; i < 3; ++i) {
-        const float t = static_cast<float>(i) * 0.09f;
-        Voice v = note(Wave::Square, t, seq[i], 0.07f, 0.22f, 0.08f);
+    phrase(buf, rate, {79, 84, 88}, 0.09f, [](float t, float m) {
+        Voice v = note(Wave::Square, t, m, 0.07f, 0.22f, 0.08f);
         v.duty = 0.3f;
         v.lowPass = 4500;
-        addVoice(buf, rate, v);
-        addVoice(buf, rate, note(Wave::Triangle, t, seq[i] - 12, 0.07f, 0.3f, 0.08f));
-    }
+        return std::vector<Voice>{v, note(Wave::Triangle, t, m - 12, 0.07f, 0.3f, 0.08f)};
+    });
     const float held = 0.27f;
     for (float m : {91.0f, 88.0f, 84.0f}) {
         Voice v = note(Wave::Square, held, m, 0.45f, m == 91.0f ? 0.2f : 0.1f, 0.35f);
@@ -162,24 +166,9 @@ std::vector<float> newHighScore(int rate) {
 }
 
 std::vector<float> tileClick(int rate) {
-    std::vector<float> buf;
-    Voice body;
-    body.wave = Wave::Sine;
-    body.freq = 1500;
-    body.freqEnd = 900;
-    body.duration = 0.004f;
-    body.gain = 0.8f;
-    body.env = env(0.001f, 0.002f, 0.9f, 0.045f);
-    addVoice(buf, rate, body);
-    Voice low = body;
-    low.freq = 520;
-    low.freqEnd = 380;
-    low.gain = 0.45f;
-    low.env.release = 0.06f;
-    addVoice(buf, rate, low);
-    addVoice(buf, rate, noiseHit(0, 0.002f, 0.008f, 4500, 0.35f, 97u));
-    finish(buf, rate, 0.75f, 0.001f);
-    return buf;
+    const Voice top = tone(Wave::Sine, 0, 1500, 900, 0.004f, 0.8f, env(0.001f, 0.002f, 0.9f, 0.045f));
+    return mix(rate, {top, under(top, 520, 380, 0.45f, 0.06f), noiseHit(0, 0.002f, 0.008f, 4500, 0.35f, 97u)},
+               0.75f, 0.001f);
 }
 
 std::vector<float> dismissChime(int rate) {
@@ -193,13 +182,7 @@ std::vector<float> dismissChime(int rate) {
 
 std::vector<float> bombBoom(int rate) {
     std::vector<float> buf;
-    Voice boom;
-    boom.wave = Wave::Sine;
-    boom.freq = 130;
-    boom.freqEnd = 32;
-    boom.duration = 0.12f;
-    boom.gain = 1.0f;
-    boom.env = env(0.003f, 0.08f, 0.8f, 0.8f);
+    const Voice boom = tone(Wave::Sine, 0, 130, 32, 0.12f, 1.0f, env(0.003f, 0.08f, 0.8f, 0.8f));
     addVoice(buf, rate, boom);
     Voice sub = boom;
     sub.wave = Wave::Triangle;
@@ -219,14 +202,10 @@ std::vector<float> bombBoom(int rate) {
 
 std::vector<float> hintTwinkle(int rate) {
     std::vector<float> buf;
-    const float seq[] = {79, 83, 86, 91, 95};
-    for (int i = 0; i < 5; ++i) {
-        const float t = static_cast<float>(i) * 0.065f;
-        Voice v = note(Wave::Sine, t, seq[i], 0.05f, 0.45f, 0.35f);
-        addVoice(buf, rate, v);
-        Voice o = note(Wave::Triangle, t, seq[i] + 12, 0.03f, 0.08f, 0.2f);
-        addVoice(buf, rate, o);
-    }
+    phrase(buf, rate, {79, 83, 86, 91, 95}, 0.065f, [](float t, float m) {
+        return std::vector<Voice>{note(Wave::Sine, t, m, 0.05f, 0.45f, 0.35f),
+                                  note(Wave::Triangle, t, m + 12, 0.03f, 0.08f, 0.2f)};
+    });
     bell(buf, rate, 0.33f, 98, 0.15f, 0.45f);
     finish(buf, rate, 0.8f, 0.01f);
     return buf;
@@ -262,14 +241,8 @@ std::vector<float> errorBuzz(int rate) {
     for (int i = 0; i < 2; ++i) {
         const float t = static_cast<float>(i) * 0.16f;
         for (float hz : {110.0f, 116.0f}) {
-            Voice v;
-            v.wave = Wave::Square;
-            v.start = t;
-            v.freq = hz;
-            v.duration = 0.11f;
-            v.gain = 0.4f;
+            Voice v = tone(Wave::Square, t, hz, 0, 0.11f, 0.4f, env(0.006f, 0.03f, 0.8f, 0.04f));
             v.lowPass = 1100;
-            v.env = env(0.006f, 0.03f, 0.8f, 0.04f);
             addVoice(buf, rate, v);
         }
     }
@@ -278,35 +251,19 @@ std::vector<float> errorBuzz(int rate) {
 }
 
 std::vector<float> hurryTick(int rate) {
-    std::vector<float> buf;
-    Voice v;
-    v.wave = Wave::Sine;
-    v.freq = 2400;
-    v.duration = 0.003f;
-    v.gain = 0.6f;
-    v.env = env(0.0005f, 0.002f, 0.8f, 0.03f);
-    addVoice(buf, rate, v);
-    Voice body = v;
-    body.freq = 1200;
-    body.gain = 0.4f;
-    body.env.release = 0.04f;
-    addVoice(buf, rate, body);
-    addVoice(buf, rate, noiseHit(0, 0.0015f, 0.005f, 8000, 0.4f, 3u));
-    finish(buf, rate, 0.7f, 0.0005f);
-    return buf;
+    const Voice top = tone(Wave::Sine, 0, 2400, 0, 0.003f, 0.6f, env(0.0005f, 0.002f, 0.8f, 0.03f));
+    return mix(rate, {top, under(top, 1200, 0, 0.4f, 0.04f), noiseHit(0, 0.0015f, 0.005f, 8000, 0.4f, 3u)}, 0.7f,
+               0.0005f);
 }
 
 std::vector<float> levelClear(int rate) {
     std::vector<float> buf;
-    const float seq[] = {72, 76, 79, 84, 88};
-    for (int i = 0; i < 5; ++i) {
-        const float t = static_cast<float>(i) * 0.1f;
-        Voice v = note(Wave::Square, t, seq[i], 0.08f, 0.16f, 0.2f);
+    phrase(buf, rate, {72, 76, 79, 84, 88}, 0.1f, [](float t, float m) {
+        Voice v = note(Wave::Square, t, m, 0.08f, 0.16f, 0.2f);
         v.duty = 0.25f;
         v.lowPass = 3500;
-        addVoice(buf, rate, v);
-        addVoice(buf, rate, note(Wave::Triangle, t, seq[i], 0.08f, 0.3f, 0.25f));
-    }
+        return std::vector<Voice>{v, note(Wave::Triangle, t, m, 0.08f, 0.3f, 0.25f)};
+    });
     const float chord = 0.52f;
     for (float m : {84.0f, 88.0f, 91.0f, 96.0f}) {
         Voice v = note(Wave::Triangle, chord, m, 0.55f, 0.18f, 0.55f);
@@ -320,39 +277,29 @@ std::vector<float> levelClear(int rate) {
     return buf;
 }
 
+// An unfiltered triangle twin that rounds out a square voice.
+Voice roundOut(Voice v) {
+    v.wave = Wave::Triangle;
+    v.gain = 0.3f;
+    v.lowPass = 0;
+    return v;
+}
+
 std::vector<float> gameOver(int rate) {
     std::vector<float> buf;
-    const float seq[] = {67, 66, 65};
-    for (int i = 0; i < 3; ++i) {
-        const float t = static_cast<float>(i) * 0.32f;
-        Voice v = note(Wave::Square, t, seq[i], 0.24f, 0.2f, 0.06f);
+    phrase(buf, rate, {67, 66, 65}, 0.32f, [](float t, float m) {
+        Voice v = note(Wave::Square, t, m, 0.24f, 0.2f, 0.06f);
         v.lowPass = 1400;
         v.env = env(0.015f, 0.1f, 0.7f, 0.06f);
-        addVoice(buf, rate, v);
-        Voice tri = v;
-        tri.wave = Wave::Triangle;
-        tri.gain = 0.3f;
-        tri.lowPass = 0;
-        addVoice(buf, rate, tri);
-    }
-    Voice last;
-    last.wave = Wave::Square;
-    last.start = 0.96f;
-    last.freq = noteHz(64);
-    last.freqEnd = noteHz(62.5f);
-    last.duration = 0.7f;
-    last.gain = 0.2f;
+        return std::vector<Voice>{v, roundOut(v)};
+    });
+    Voice last = tone(Wave::Square, 0.96f, noteHz(64), noteHz(62.5f), 0.7f, 0.2f, env(0.02f, 0.2f, 0.75f, 0.3f));
     last.lowPass = 1400;
     last.lowPassEnd = 500;
     last.vibratoHz = 5;
     last.vibratoDepth = 0.015f;
-    last.env = env(0.02f, 0.2f, 0.75f, 0.3f);
     addVoice(buf, rate, last);
-    Voice lastTri = last;
-    lastTri.wave = Wave::Triangle;
-    lastTri.gain = 0.3f;
-    lastTri.lowPass = 0;
-    addVoice(buf, rate, lastTri);
+    addVoice(buf, rate, roundOut(last));
     addVoice(buf, rate, note(Wave::Triangle, 0.96f, 40, 0.7f, 0.35f, 0.3f));
     finish(buf, rate, 0.8f, 0.01f);
     return buf;
@@ -453,15 +400,8 @@ std::vector<float> makeMusicLoop(int rate) {
             }
             // Kick on 1 and 3, clap on 2 and 4, hats on every eighth.
             if (beat % 2 == 0) {
-                Voice kick;
-                kick.wave = Wave::Sine;
-                kick.start = t;
-                kick.freq = 140;
-                kick.freqEnd = 45;
-                kick.duration = 0.02f;
-                kick.gain = 0.55f;
-                kick.env = env(0.001f, 0.01f, 0.9f, 0.14f);
-                addVoice(buf, rate, kick, true);
+                addVoice(buf, rate, tone(Wave::Sine, t, 140, 45, 0.02f, 0.55f, env(0.001f, 0.01f, 0.9f, 0.14f)),
+                         true);
             } else {
                 addVoice(buf, rate,
                          noiseHit(t, 0.01f, 0.09f, 3800, 0.22f,

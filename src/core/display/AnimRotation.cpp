@@ -4,14 +4,12 @@
 
 namespace Corvane::Core::Display {
 
-void AnimRotation::Init(const engine::Table& Para) {
-    if (!initKind(Para)) return;
+void AnimRotation::readParams(const engine::Table& Para) {
     if (node()) Source_Rotation_z = node()->localEulerAngles().z;
     if (auto v = Para.find("Add_Rotation_z"))
         Add_Rotation_z = static_cast<float>(static_cast<int>(v->number()));
     if (auto v = Para.find("ReverseRotation")) ReverseRotation = v->boolean();
     ReverseValue = ReverseRotation ? 1 : -1;
-    if (_autoStart) RunAnim(true);
 }
 
 void AnimRotation::StopAnim() {

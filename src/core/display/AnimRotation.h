@@ -7,16 +7,12 @@ namespace Corvane::Core::Display {
 // Spins by Add_Rotation_z degrees per frame event (counter-clockwise on
 // screen unless ReverseRotation is false). A turn ends only when the angle
 // hits 360 exactly, so a step that does not divide 360 spins for ever.
-class AnimRotation : public BaseAnim {
+// Init reads "Add_Rotation_z" (whole degrees) and "ReverseRotation".
+class AnimRotation : public AnimKind<AnimRotation> {
 public:
-    // Once only: frame speed 0.008 s, source angle from the node, then
-    // "Add_Rotation_z" (whole degrees) and "ReverseRotation".
-    void Init(const engine::Table& Para);
-    void RunAnim(bool restart) { runKind(this, restart); }
     // Back to the source angle.
     void StopAnim();
     void UpdateAnim();
-    void Dispose() override { disposeKind(this); }
 
     float Source_Rotation_z = 0;
     float Current_Rotation_z = 0;
@@ -25,6 +21,8 @@ public:
     int ReverseValue = 1;
 
 private:
+    friend AnimKind;
+    void readParams(const engine::Table& Para);
     void setAngle(float z);
 };
 

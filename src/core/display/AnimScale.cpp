@@ -4,14 +4,12 @@
 
 namespace Corvane::Core::Display {
 
-void AnimScale::Init(const engine::Table& Para) {
-    if (!initKind(Para)) return;
+void AnimScale::readParams(const engine::Table& Para) {
     if (node()) Source_Loc_Scale = node()->localScale().x;
-    if (auto v = Para.find("ScaleBig")) ScaleBig = static_cast<float>(v->number());
-    if (auto v = Para.find("ScaleSmall")) ScaleSmall = static_cast<float>(v->number());
-    if (auto v = Para.find("ToBigTime")) ToBigTime = static_cast<float>(v->number());
-    if (auto v = Para.find("ToSmallTime")) ToSmallTime = static_cast<float>(v->number());
-    if (_autoStart) RunAnim(true);
+    read(Para, "ScaleBig", ScaleBig);
+    read(Para, "ScaleSmall", ScaleSmall);
+    read(Para, "ToBigTime", ToBigTime);
+    read(Para, "ToSmallTime", ToSmallTime);
 }
 
 void AnimScale::StopAnim() {

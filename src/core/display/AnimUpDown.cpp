@@ -5,20 +5,18 @@
 
 namespace Corvane::Core::Display {
 
-void AnimUpDown::Init(const engine::Table& Para) {
-    if (!initKind(Para)) return;
+void AnimUpDown::readParams(const engine::Table& Para) {
     if (node()) Source_Loc_Y = node()->localPosition().y;
-    if (auto v = Para.find("CenterPaused")) CenterPaused = static_cast<float>(v->number());
+    read(Para, "CenterPaused", CenterPaused);
     if (auto v = Para.find("RanPos")) RanPos = static_cast<int>(v->number());
-    if (auto v = Para.find("UpDis")) UpDis = static_cast<float>(v->number());
-    if (auto v = Para.find("DownDis")) DownDis = static_cast<float>(v->number());
-    if (auto v = Para.find("UpTime")) UpTime = static_cast<float>(v->number());
-    if (auto v = Para.find("DownTime")) DownTime = static_cast<float>(v->number());
+    read(Para, "UpDis", UpDis);
+    read(Para, "DownDis", DownDis);
+    read(Para, "UpTime", UpTime);
+    read(Para, "DownTime", DownTime);
     if (RanPos == 1) {
         S_UpDis = UpDis;
         S_DownDis = DownDis;
     }
-    if (_autoStart) RunAnim(true);
 }
 
 void AnimUpDown::StopAnim() {

@@ -6,16 +6,13 @@ namespace Corvane::Core::Display {
 
 // Bobs: up by UpDis and back, down by DownDis and back (scene units). With
 // RanPos 1 each later cycle draws its distances around the base ones.
-class AnimUpDown : public BaseAnim {
+// Init reads "CenterPaused", "RanPos", "UpDis", "DownDis", "UpTime",
+// "DownTime".
+class AnimUpDown : public AnimKind<AnimUpDown> {
 public:
-    // Once only: frame speed 0.008 s, source y from the node, then
-    // "CenterPaused", "RanPos", "UpDis", "DownDis", "UpTime", "DownTime".
-    void Init(const engine::Table& Para);
-    void RunAnim(bool restart) { runKind(this, restart); }
     // Back to the source y.
     void StopAnim();
     void UpdateAnim();
-    void Dispose() override { disposeKind(this); }
 
     float CenterPaused = 0;
     int RanPos = 0;
@@ -28,6 +25,8 @@ public:
     float Source_Loc_Y = 0;
 
 private:
+    friend AnimKind;
+    void readParams(const engine::Table& Para);
     void setY(float y);
 };
 

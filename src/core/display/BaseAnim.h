@@ -8,8 +8,8 @@ namespace Corvane::Core::Display {
 
 // A container that animates itself on its frame event. The base keeps the
 // phase clock and the flags; each kind (AnimScale, AnimUpDown,
-// AnimRotation) brings its own RunAnim / StopAnim / UpdateAnim, called on
-// the kind itself.
+// AnimRotation) derives from AnimKind below and brings its own StopAnim,
+// UpdateAnim and parameters, called on the kind itself.
 class BaseAnim : public DisplayObjectContainer {
 public:
     // Resets phase, clock, delay and the running and loop flags, then reads
@@ -94,6 +94,32 @@ private:
     void startRun(const Events::EventHandlerFunction& step);
     void stopRun(const Events::EventHandlerFunction& step);
     void disposeRun(const Events::EventHandlerFunction& step);
+};
+
+// What the kinds share around their own StopAnim, UpdateAnim and
+// readParams (the source value from the node, then the kind's keys).
+template <class K>
+class AnimKind : public BaseAnim {
+public:
+    // Once only: the base keys and a frame speed of 0.008 s, then the kind's
+    // own; starts at once with "autoStart".
+    void Init(const engine::Table& Para) {
+        if (!initKind(Para)) return;
+        self()->readParams(Para);
+        if (_autoStart) RunAnim(true);
+    }
+    // Initialises if needed; a running animation restarts only when asked.
+    void RunAnim(bool restart) { runKind(self(), restart); }
+    void Dispose() override { disposeKind(self()); }
+
+protected:
+    // The number under `key` into `field`, when the table has one.
+    static void read(const engine::Table& t, const char* key, float& field) {
+        if (const engine::Value* v = t.find(key)) field = static_cast<float>(v->number());
+    }
+
+private:
+    K* self() { return static_cast<K*>(this); }
 };
 
 }  // namespace Corvane::Core::Display

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/display/DisplayObjectContainer.h"
+#include "core/display/ISoundPlayer.h"
 #include "core/display/ScreenAdaptation.h"
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
@@ -281,6 +282,8 @@ engine::Component* DisplayObject::Sound() const {
     Stage* s = stage();
     return s ? s->Sound.get() : nullptr;
 }
+
+ISoundPlayer* DisplayObject::SoundPlayer() const { return dynamic_cast<ISoundPlayer*>(Sound()); }
 
 engine::Component* DisplayObject::Music() const {
     Stage* s = stage();

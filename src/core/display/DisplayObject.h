@@ -19,6 +19,7 @@ class BoxCollider2D;
 namespace Corvane::Core::Display {
 
 class DisplayObjectContainer;
+class ISoundPlayer;
 class Stage;
 
 // A component that keeps Flash-style state (design px, y down, clockwise
@@ -115,6 +116,8 @@ public:
     DisplayObjectContainer* parent() const;
     // The stage's sound and music players.
     engine::Component* Sound() const;
+    // The sound player as a typed request target; null without one.
+    ISoundPlayer* SoundPlayer() const;
     engine::Component* Music() const;
     // Called by containers only.
     void SetParent(DisplayObjectContainer* p);

@@ -1,5 +1,6 @@
 #include "core/display/FrameworkState.h"
 
+#include "core/display/DisplayObject.h"
 #include "core/display/ScreenAdaptation.h"
 #include "core/display/Stage.h"
 #include "core/display/TweenButton.h"
@@ -17,6 +18,7 @@ void ResetFrameworkState() {
     Display::Stage::ConfigLoadedSequence = nullptr;
     Display::Stage::LeaveSequence = nullptr;
     Display::TweenButton::MoveTo = nullptr;
+    Display::DisplayObject::OBEJCT_ID = 0;
 }
 
 }  // namespace Corvane::Core

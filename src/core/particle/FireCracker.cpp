@@ -1,11 +1,9 @@
 #include "core/particle/FireCracker.h"
 
-#include <memory>
-
+#include "core/display/ISoundPlayer.h"
 #include "core/display/Stage.h"
 #include "core/utils/Timer.h"
 #include "core/utils/TimerEvent.h"
-#include "engine/base/CallTable.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Node.h"
 
@@ -47,12 +45,7 @@ void FireCracker::DoEvent() {
 }
 
 void FireCracker::playSound() {
-    // The player lives in the game; it answers PlaySound by name.
-    engine::Component* player = Sound();
-    if (!player) return;
-    auto args = std::make_shared<engine::Table>(
-        engine::Table{{"id", soundId}, {"volume", 1.0f}, {"wait", 0.4f}, {"delay", 0.0f}});
-    engine::callByName(player, "PlaySound", engine::Value(args));
+    if (Display::ISoundPlayer* player = SoundPlayer()) player->PlaySound(soundId, 1, 0.4f, 0);
 }
 
 void FireCracker::Dispose() {

@@ -43,8 +43,8 @@ public:
 
     // Frame passes, in the order the main loop runs them.
     void runStarts();
-    void runUpdate();
     void runFixedUpdate();
+    void runUpdate();
     void runLateUpdate();
     void flushDestroyed();
     // The passes run in frame order by engine::runFrame (engine/app/Frame.h),

@@ -17,16 +17,9 @@ using Corvane::Core::Particle::FireCracker;
 // A sound player that records what it is asked to play.
 class RecordingPlayer : public duolink::SoundManage {
 public:
-    static const engine::CallTable& calls() {
-        static const engine::CallTable t(
-            &duolink::SoundManage::calls(),
-            {{"PlaySound", engine::CallTable::method(&RecordingPlayer::record)}});
-        return t;
-    }
-    const engine::CallTable& callTable() const override { return calls(); }
-    void record(const engine::Table& t) {
-        played.push_back({static_cast<int>(t.get("id").number()), static_cast<float>(t.get("wait").number())});
-        PlaySoundByTable(t);
+    void PlaySound(std::int32_t id, float v, float wait, float delay) override {
+        played.push_back({id, wait});
+        SoundManage::PlaySound(id, v, wait, delay);
     }
     struct Play {
         int id;
