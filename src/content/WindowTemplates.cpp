@@ -1,5 +1,6 @@
 #include "content/WindowTemplates.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -12,6 +13,7 @@
 #include "engine/io/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
+#include "i18n/Language.h"
 
 namespace duolink::content {
 namespace {
@@ -54,8 +56,21 @@ TexturePtr windowPanelTexture(int designWidth, int designHeight, bool titled) {
 
 TexturePtr textTexture(const std::string& text, int designSize, TextLook look) {
     static std::map<std::tuple<std::string, int, int>, TexturePtr> cache;
-    auto& t = cache[{text, designSize, static_cast<int>(look)}];
-    if (!t) t = engine::Texture::fromImage(makeTextImage(text, designSize, look), "text");
+    const std::string shown = i18n::tr(text);
+    auto& t = cache[{shown, designSize, static_cast<int>(look)}];
+    if (t) return t;
+    engine::Image img = makeTextImage(shown, designSize, look);
+    if (shown != text) {
+        // A translation keeps to the width its English source was made for.
+        static std::map<std::pair<std::string, int>, int> sourceWidth;
+        int& w = sourceWidth[{text, designSize}];
+        if (!w) w = std::max(1, makeTextImage(text, designSize, look).width);
+        if (img.width > w) {
+            const int size = std::max(8, static_cast<int>(designSize * static_cast<float>(w) / img.width));
+            img = makeTextImage(shown, size, look);
+        }
+    }
+    t = engine::Texture::fromImage(std::move(img), "text");
     return t;
 }
 

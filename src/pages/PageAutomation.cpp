@@ -21,6 +21,8 @@
 #include "pages/PageInterface.h"
 #include "windows/Tip.h"
 #include "windows/WindowsBase.h"
+#include "i18n/Language.h"
+#include "settings/Settings.h"
 
 namespace duolink {
 namespace {
@@ -151,6 +153,22 @@ void registerPageAutomation() {
         const GameData& gd = GameData::getInstance();
         return nlohmann::json{{"music", gd.music}, {"sound", gd.sound}};
     });
+    engine::Automation::addStateKey("settings", [] {
+        const GameData& gd = GameData::getInstance();
+        const settings::Settings& s = settings::current();
+        return nlohmann::json{{"music", gd.music},
+                              {"sound", gd.sound},
+                              {"musicVolume", s.musicVolume},
+                              {"effectVolume", s.effectVolume},
+                              {"fullscreen", settings::windowFullscreen()},
+                              {"language", s.language},
+                              {"tileSet", s.tileSet},
+                              {"largerText", s.largerText},
+                              {"highContrast", s.highContrast},
+                              {"reducedMotion", s.reducedMotion}};
+    });
+    // The language texts are shown in, whether chosen or the desktop's.
+    engine::Automation::addStateKey("language", [] { return nlohmann::json(i18n::language()); });
     engine::Automation::addCommand("tapname", tapName);
 }
 

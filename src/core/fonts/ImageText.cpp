@@ -8,6 +8,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/render/Renderer.h"
+#include "i18n/Language.h"
+#include "i18n/Utf8.h"
 
 namespace Corvane::Core::Fonts {
 
@@ -96,51 +98,111 @@ ImageText* ImageText::Put(const Display::Stage* stage, Display::DisplayObjectCon
     t->SetFlashPostion(0, 0);
     if (Para.has(Fonts_RowWidth)) {
         t->ReadPara(Para);
-        t->Init(fontName, t->WrapAtSpaces(content), Para);
+        t->fontName = fontName;
+        const float scale = t->text_scale;
+        const std::string shown = duolink::i18n::tr(content);
+        std::string rows = shown == content ? t->WrapAtSpaces(content) : t->fitWrapped(content, shown);
+        t->fitFactor_ = scale > 0 ? t->text_scale / scale : 1;
+        t->prepared_ = true;
+        t->Init(fontName, rows, Para);
     } else {
         t->Init(fontName, content, Para);
     }
     return t;
 }
 
-std::string ImageText::WrapAtSpaces(const std::string& content) const {
-    auto width = [this](const std::string& word) {
+ImageText::Extent ImageText::Measure(const std::string& content) const {
+    Extent e;
+    for (const std::vector<FontUO>& row : layoutRows(content, false)) {
         float w = 0;
-        for (char c : word) {
-            const std::size_t i = fontMode.find(c);
-            w += GetFontWidth(i == std::string::npos ? blankIndex : static_cast<std::int32_t>(i));
+        for (const FontUO& f : row) w += f.width;
+        e.width = std::max(e.width, w);
+        ++e.rows;
+    }
+    return e;
+}
+
+void ImageText::fitToSource(const std::string& source, const std::string& shown) {
+    const Extent want = Measure(source);
+    const float floor = text_scale * 0.5f;
+    for (Extent got = Measure(shown); text_scale > floor && (got.width > want.width + 0.5f || got.rows > want.rows);
+         got = Measure(shown))
+        text_scale *= 0.94f;
+}
+
+std::string ImageText::fitWrapped(const std::string& source, const std::string& shown) {
+    const Extent want = Measure(WrapAtSpaces(source));
+    const float room = std::max(want.width, rowWidth);
+    const float floor = text_scale * 0.5f;
+    std::string rows = WrapAtSpaces(shown);
+    for (Extent got = Measure(rows); text_scale > floor && (got.width > room + 0.5f || got.rows > want.rows);
+         got = Measure(rows)) {
+        text_scale *= 0.94f;
+        rows = WrapAtSpaces(shown);
+    }
+    return rows;
+}
+
+std::string ImageText::WrapAtSpaces(const std::string& content) const {
+    auto width = [this](const std::vector<char32_t>& word) {
+        float w = 0;
+        for (char32_t c : word) {
+            const std::int32_t i = glyphAt(c);
+            w += GetFontWidth(i < 0 ? blankIndex : i);
         }
         return w;
     };
-    const float space = width(" ");
-    std::string out, word;
+    const float space = width({U' '});
+    std::string out;
+    std::vector<char32_t> word;
     float row = 0;
-    auto put = [&] {
+    // `joined`: the word follows the last without a space (text written
+    // without spaces, where a row may break between any two characters).
+    auto put = [&](bool joined) {
         if (word.empty()) return;
         const float w = width(word);
-        if (row > 0 && row + space + w >= rowWidth) {
+        const float gap = joined ? 0 : space;
+        if (row > 0 && row + gap + w >= rowWidth) {
             out += '@';
             row = 0;
-        } else if (row > 0) {
+        } else if (row > 0 && !joined) {
             out += ' ';
             row += space;
         }
-        out += word;
+        out += duolink::i18n::encodeUtf8(word);
         row += w;
         word.clear();
     };
-    for (char c : content) {
-        if (c == ' ') {
-            put();
-        } else if (c == '@') {
-            put();
+    bool joined = false;
+    for (char32_t c : duolink::i18n::decodeUtf8(content)) {
+        if (c == U' ') {
+            put(joined);
+            joined = false;
+        } else if (c == U'@') {
+            put(joined);
             out += '@';
             row = 0;
+            joined = false;
+        } else if (duolink::i18n::breaksAnywhere(c)) {
+            // Such a character is a word of its own; closing punctuation
+            // stays with the character before it.
+            const bool closing = c == U'，' || c == U'。' || c == U'！' || c == U'？' || c == U'：' ||
+                                 c == U'、' || c == U'）' || c == U'；';
+            if (closing) {
+                word.push_back(c);
+                continue;
+            }
+            put(joined);
+            joined = row > 0 || !out.empty();
+            word.push_back(c);
+            put(joined);
+            joined = true;
         } else {
-            word += c;
+            // Latin after a run of such characters joins the run without a space.
+            word.push_back(c);
         }
     }
-    put();
+    put(joined);
     return out;
 }
 
@@ -150,9 +212,17 @@ engine::Template ImageText::GetFontType(std::int32_t index) const {
     return list[static_cast<size_t>(index)];
 }
 
-std::int32_t ImageText::indexOf(char c, bool alwaysReport) const {
-    size_t at = fontMode.find(c);
-    if (at != std::string::npos) return static_cast<std::int32_t>(at);
+std::int32_t ImageText::glyphAt(char32_t c) const {
+    if (modeDecodedFrom_ != fontMode) {
+        modeChars_ = duolink::i18n::decodeUtf8(fontMode);
+        modeDecodedFrom_ = fontMode;
+    }
+    auto at = std::find(modeChars_.begin(), modeChars_.end(), c);
+    return at == modeChars_.end() ? -1 : static_cast<std::int32_t>(at - modeChars_.begin());
+}
+
+std::int32_t ImageText::indexOf(char32_t c, bool alwaysReport) const {
+    if (const std::int32_t i = glyphAt(c); i >= 0) return i;
     if (alwaysReport)
         engine::Log::info(kCharNotFound);
     else
@@ -160,18 +230,12 @@ std::int32_t ImageText::indexOf(char c, bool alwaysReport) const {
     return blankIndex;
 }
 
-void ImageText::Init(const std::string& fontName_, const std::string& content, const engine::Table& Para) {
-    ReadPara(Para);
-    fontName = fontName_;
-    text = content;
-    initX = x();
-    initY = y();
-
+std::vector<std::vector<FontUO>> ImageText::layoutRows(const std::string& content, bool report) const {
     std::vector<std::vector<FontUO>> rows;
     std::vector<FontUO> row;
     float s = 0;
-    for (char c : content) {
-        if (c == '@') {
+    for (char32_t c : duolink::i18n::decodeUtf8(content)) {
+        if (c == U'@') {
             // Several at signs in a row make no empty rows.
             if (!row.empty()) rows.push_back(std::move(row));
             row.clear();
@@ -179,11 +243,15 @@ void ImageText::Init(const std::string& fontName_, const std::string& content, c
             continue;
         }
         FontUO f;
-        f.index = indexOf(c, false);
+        if (report) {
+            f.index = indexOf(c, false);
+        } else {
+            const std::int32_t i = glyphAt(c);
+            f.index = i < 0 ? blankIndex : i;
+        }
         f.width = GetFontWidth(f.index);
         row.push_back(f);
         s += f.width;
-        maxWidth = std::max(maxWidth, s);
         if (s >= rowWidth) {
             rows.push_back(std::move(row));
             row.clear();
@@ -191,7 +259,31 @@ void ImageText::Init(const std::string& fontName_, const std::string& content, c
         }
     }
     if (!row.empty()) rows.push_back(std::move(row));
+    return rows;
+}
 
+void ImageText::Init(const std::string& fontName_, const std::string& content, const engine::Table& Para) {
+    ReadPara(Para);
+    fontName = fontName_;
+    std::string shown = content;
+    if (prepared_) {
+        text_scale *= fitFactor_;
+        prepared_ = false;
+        fitFactor_ = 1;
+    } else {
+        shown = duolink::i18n::tr(content);
+        if (shown != content) fitToSource(content, shown);
+    }
+    text = shown;
+    initX = x();
+    initY = y();
+
+    const std::vector<std::vector<FontUO>> rows = layoutRows(shown, true);
+    for (const std::vector<FontUO>& r : rows) {
+        float w = 0;
+        for (const FontUO& f : r) w += f.width;
+        maxWidth = std::max(maxWidth, w);
+    }
     for (size_t r = 0; r < rows.size(); ++r) SetRowFont(static_cast<int>(r), rows[r]);
     fontRows = static_cast<float>(rows.size());
 }

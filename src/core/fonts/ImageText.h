@@ -62,6 +62,14 @@ public:
     // The glyph template of the current font; empty when out of range.
     engine::Template GetFontType(std::int32_t index) const;
 
+    // Width of the widest row and the number of rows `content` takes with
+    // the fields as they stand, without laying it out.
+    struct Extent {
+        float width = 0;
+        int rows = 0;
+    };
+    Extent Measure(const std::string& content) const;
+
     // Widest row so far.
     float FontWidth() const { return maxWidth; }
     void FontWidth(float v) { maxWidth = v; }
@@ -94,12 +102,31 @@ public:
 
 protected:
     // The glyph index of a character, the blank when it is not in the set.
-    std::int32_t indexOf(char c, bool alwaysReport) const;
+    std::int32_t indexOf(char32_t c, bool alwaysReport) const;
+    // The glyph index of a character, or -1.
+    std::int32_t glyphAt(char32_t c) const;
+    // The rows of `content`: closed at an at sign or at `rowWidth`.
+    std::vector<std::vector<FontUO>> layoutRows(const std::string& content, bool report) const;
+    // A text shown in another language than its English source keeps to the
+    // room the source took: the scale comes down until it does.
+    void fitToSource(const std::string& source, const std::string& shown);
+    // A text whose English source was `source`, with rows broken between
+    // words, scaled down until it takes no more rows than the source and no
+    // more width than the source or the row.
+    std::string fitWrapped(const std::string& source, const std::string& shown);
     // Places one row; `centreRow` puts it at its row pitch with half a pitch
     // added (the ticker's single row sits at offY) and `aligned` applies
     // `align`.
     void SetRowFont(int row, const std::vector<FontUO>& Arrs) { placeRow(row, Arrs, true, true); }
     void placeRow(int row, const std::vector<FontUO>& Arrs, bool centreRow, bool aligned);
+
+private:
+    // fontMode decoded, rebuilt when fontMode changes.
+    mutable std::string modeDecodedFrom_;
+    mutable std::vector<char32_t> modeChars_;
+    // Set by Put: the text is already translated and fitted.
+    bool prepared_ = false;
+    float fitFactor_ = 1;
 };
 
 }  // namespace Corvane::Core::Fonts
