@@ -10,7 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/render/Renderer.h"
 #include "i18n/Language.h"
-#include "i18n/Utf8.h"
+#include "engine/base/Utf8.h"
 
 namespace duolink::content {
 namespace {
@@ -20,7 +20,7 @@ constexpr float kGlyphPixelsPerUnit = 100.0f * kArtScale;
 
 engine::Template glyphTemplate(const std::string& fontName, const Glyph& g) {
     std::string name = fontName + "_";
-    i18n::appendUtf8(name, g.character);
+    engine::appendUtf8(name, g.character);
     std::shared_ptr<engine::Texture> texture;
     if (!g.image.empty()) texture = engine::Texture::fromImage(g.image, name);
     return engine::Template(name, [name, texture](engine::Node* parent) {
@@ -63,7 +63,7 @@ const FontHolder& holder() {
         std::array<GlyphSet, 2> sets = makeGlyphSets(extra);
         auto f = std::make_unique<FontHolder>();
         f->language = lang;
-        for (const Glyph& g : sets[0].glyphs) i18n::appendUtf8(f->chars, g.character);
+        for (const Glyph& g : sets[0].glyphs) engine::appendUtf8(f->chars, g.character);
         f->font1 = fromGlyphSet(sets[0]);
         f->font2 = fromGlyphSet(sets[1]);
         fonts = std::move(f);

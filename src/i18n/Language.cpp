@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "i18n/Catalog.h"
 #include "i18n/Embedded.h"
-#include "i18n/Utf8.h"
+#include "engine/base/Utf8.h"
 
 namespace duolink::i18n {
 namespace {
@@ -117,7 +117,7 @@ std::string tr(const std::string& msgid) {
 std::vector<char32_t> languageCharacters(const std::string& code) {
     std::set<char32_t> chars;
     auto add = [&](const std::string& s) {
-        for (char32_t cp : decodeUtf8(s))
+        for (char32_t cp : engine::decodeUtf8(s))
             if (cp >= 0x80) chars.insert(cp);
     };
     if (const Catalog* c = catalogFor(code))

@@ -110,7 +110,8 @@ void SettingsPage::put(Container* holder, const std::string& text, float scale, 
                        {ImageText::Fonts_SortId, 4.0},
                        {ImageText::Fonts_Scale, static_cast<double>(scale)},
                        {ImageText::Fonts_UpToLowDiff, 0.0},
-                       {ImageText::Fonts_Align, static_cast<double>(align)}};
+                       {ImageText::Fonts_Align, static_cast<double>(align)},
+                       {ImageText::Fonts_Room, static_cast<double>(width)}};
     ImageText* t = ImageText::Put(stage(), holder, "font1", text, para);
     // Fits the holder's width whatever the language: the text comes down
     // in size until it does.
@@ -285,6 +286,7 @@ void ResetProgressWin::init() {
                            {ImageText::Fonts_UpToLowDiff, 0.0},
                            {ImageText::Fonts_Align, double(ImageText::alignCenter)}};
         if (width > 0) para.set(ImageText::Fonts_RowWidth, width);
+        else para.set(ImageText::Fonts_Room, 130.0);
         ImageText::Put(stage(), holder, "font1", text, para);
     };
     put(MessageTxt.get(),

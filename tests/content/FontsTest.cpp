@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "i18n/Utf8.h"
+#include "engine/base/Utf8.h"
 #include "support/DisplayFixture.h"
 #include "content/Fonts.h"
 #include "core/display/Sprite.h"
@@ -29,7 +29,7 @@ TEST_F(FontsTest, TemplateCarriesBothGlyphSets) {
     ASSERT_EQ(t->font2List.size(), t->fontList.size());
     ASSERT_EQ(t->widthList.size(), t->fontList.size());
     ASSERT_EQ(t->width2List.size(), t->fontList.size());
-    ASSERT_EQ(duolink::i18n::decodeUtf8(t->fontMode).size(), t->fontList.size());
+    ASSERT_EQ(engine::decodeUtf8(t->fontMode).size(), t->fontList.size());
     EXPECT_EQ(t->fontMode.substr(0, 68), ImageText::kDefaultFontMode);
     EXPECT_GT(t->fontWidth, 10);
     for (size_t i = 0; i < 67; ++i) {

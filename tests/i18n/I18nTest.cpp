@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Utf8.h"
 #include "i18n/Catalog.h"
 #include "i18n/Language.h"
-#include "i18n/Utf8.h"
 
 using namespace duolink::i18n;
+using engine::decodeUtf8;
+using engine::encodeUtf8;
 
 namespace {
 
@@ -100,18 +102,6 @@ TEST(CatalogTest, RefusesWhatIsNotACatalogueOrPointsOutsideIt) {
         EXPECT_FALSE(c.load(bytes));
         EXPECT_EQ(c.size(), 0u);
     }
-}
-
-TEST(Utf8Test, DecodesAndMarksMalformedBytes) {
-    EXPECT_EQ(decodeUtf8("A\xc3\xa4\xe4\xb8\xad\xf0\x9f\x8d\x92"), (std::vector<char32_t>{U'A', 0xE4, 0x4E2D, 0x1F352}));
-    // A stray continuation byte, a cut sequence, an overlong slash and a
-    // surrogate each read as one replacement character.
-    EXPECT_EQ(decodeUtf8("\x80"), (std::vector<char32_t>{0xFFFD}));
-    EXPECT_EQ(decodeUtf8("\xe4\xb8"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));
-    EXPECT_EQ(decodeUtf8("\xc0\xaf"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));
-    EXPECT_EQ(decodeUtf8("\xed\xa0\x80"), (std::vector<char32_t>{0xFFFD, 0xFFFD, 0xFFFD}));
-    const std::string mixed = "Zoë 中文 Ж";
-    EXPECT_EQ(encodeUtf8(decodeUtf8(mixed)), mixed);
 }
 
 TEST(LocaleTest, LocaleNamesPickTheGamesLanguages) {

@@ -11,7 +11,8 @@
 #include "content/art/FontLookup.h"
 #include "content/art/TtfFont.h"
 #include "engine/base/Log.h"
-#include "i18n/Utf8.h"
+#include "engine/base/Utf8.h"
+#include "i18n/LineBreak.h"
 
 namespace duolink::content {
 namespace {
@@ -62,7 +63,7 @@ std::string cjkFontFile() {
 
 std::string uiFontFileFor(const std::string& text) {
     bool plain = true;
-    for (char32_t c : i18n::decodeUtf8(text))
+    for (char32_t c : engine::decodeUtf8(text))
         if (i18n::breaksAnywhere(c)) plain = false;
     if (plain) return glyphFontFile();
     const std::string cjk = cjkFontFile();
@@ -116,15 +117,14 @@ bool renderMasks(GlyphMasks& masks, const std::vector<char32_t>& extra) {
     for (char32_t c : extra)
         if (kFontChars.find(static_cast<char>(c)) == std::string_view::npos || c >= 0x80) masks.chars.push_back(c);
     masks.entries.resize(masks.chars.size());
-    // Opened only when a character needs it; a little smaller, as Han
-    // glyphs fill their whole em square.
+    // Opened only when a character needs it.
     std::unique_ptr<TtfFont> cjkFill, cjkOutline;
     auto cjk = [&]() -> bool {
         if (!cjkFill) {
             const std::string p = cjkFontFile();
             if (p.empty()) return false;
-            cjkFill = std::make_unique<TtfFont>(p, kPixelSize * 7 / 8);
-            cjkOutline = std::make_unique<TtfFont>(p, kPixelSize * 7 / 8);
+            cjkFill = std::make_unique<TtfFont>(p, kPixelSize);
+            cjkOutline = std::make_unique<TtfFont>(p, kPixelSize);
             if (!*cjkFill || !*cjkOutline) return false;
             TTF_SetFontHinting(cjkFill->get(), TTF_HINTING_NONE);
             TTF_SetFontHinting(cjkOutline->get(), TTF_HINTING_NONE);

@@ -9,7 +9,8 @@
 #include "engine/scene/Node.h"
 #include "engine/render/Renderer.h"
 #include "i18n/Language.h"
-#include "i18n/Utf8.h"
+#include "engine/base/Utf8.h"
+#include "i18n/LineBreak.h"
 
 namespace Corvane::Core::Fonts {
 
@@ -48,6 +49,7 @@ void ImageText::ReadPara(const engine::Table& Para) {
     blankIndex = readInt(Para, Fonts_BlankIndex, blankIndex);
     blankWidth = readFloat(Para, Fonts_BlankWidth, blankWidth);
     upToLowDiff = readFloat(Para, Fonts_UpToLowDiff, upToLowDiff);
+    room = readFloat(Para, Fonts_Room, room);
 }
 
 float ImageText::GetFontWidth(std::int32_t index) const {
@@ -124,8 +126,9 @@ ImageText::Extent ImageText::Measure(const std::string& content) const {
 
 void ImageText::fitToSource(const std::string& source, const std::string& shown) {
     const Extent want = Measure(source);
+    const float width = std::max(want.width, room);
     const float floor = text_scale * 0.5f;
-    for (Extent got = Measure(shown); text_scale > floor && (got.width > want.width + 0.5f || got.rows > want.rows);
+    for (Extent got = Measure(shown); text_scale > floor && (got.width > width + 0.5f || got.rows > want.rows);
          got = Measure(shown))
         text_scale *= 0.94f;
 }
@@ -169,12 +172,12 @@ std::string ImageText::WrapAtSpaces(const std::string& content) const {
             out += ' ';
             row += space;
         }
-        out += duolink::i18n::encodeUtf8(word);
+        out += engine::encodeUtf8(word);
         row += w;
         word.clear();
     };
     bool joined = false;
-    for (char32_t c : duolink::i18n::decodeUtf8(content)) {
+    for (char32_t c : engine::decodeUtf8(content)) {
         if (c == U' ') {
             put(joined);
             joined = false;
@@ -214,7 +217,7 @@ engine::Template ImageText::GetFontType(std::int32_t index) const {
 
 std::int32_t ImageText::glyphAt(char32_t c) const {
     if (modeDecodedFrom_ != fontMode) {
-        modeChars_ = duolink::i18n::decodeUtf8(fontMode);
+        modeChars_ = engine::decodeUtf8(fontMode);
         modeDecodedFrom_ = fontMode;
     }
     auto at = std::find(modeChars_.begin(), modeChars_.end(), c);
@@ -234,7 +237,7 @@ std::vector<std::vector<FontUO>> ImageText::layoutRows(const std::string& conten
     std::vector<std::vector<FontUO>> rows;
     std::vector<FontUO> row;
     float s = 0;
-    for (char32_t c : duolink::i18n::decodeUtf8(content)) {
+    for (char32_t c : engine::decodeUtf8(content)) {
         if (c == U'@') {
             // Several at signs in a row make no empty rows.
             if (!row.empty()) rows.push_back(std::move(row));

@@ -37,6 +37,9 @@ public:
     static inline const std::string Fonts_BlankIndex = "blankIndex";
     static inline const std::string Fonts_BlankWidth = "blankWidth";
     static inline const std::string Fonts_UpToLowDiff = "upToLowdifference";
+    // The width a translated text may take where its holder has more room
+    // than its English source needs (a button's face).
+    static inline const std::string Fonts_Room = "room";
 
     static inline const std::string kDefaultFontMode =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: ";
@@ -99,6 +102,7 @@ public:
     float upToLowDiff = 4;
     float maxWidth = 0;
     float fontRows = 0;
+    float room = 0;
 
 protected:
     // The glyph index of a character, the blank when it is not in the set.

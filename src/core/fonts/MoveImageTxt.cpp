@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/events/Event.h"
-#include "i18n/Utf8.h"
+#include "engine/base/Utf8.h"
 
 namespace Corvane::Core::Fonts {
 
@@ -17,7 +17,7 @@ void MoveImageTxt::Init(const std::string& fontName_, const std::string& content
 
     std::vector<FontUO> row;
     float s = 0;
-    for (char32_t c : duolink::i18n::decodeUtf8(content)) {
+    for (char32_t c : engine::decodeUtf8(content)) {
         FontUO f;
         if (c >= U'a' && c <= U'z') c = c - U'a' + U'A';
         f.index = indexOf(c, true);
