@@ -125,14 +125,14 @@ void SettingsPage::put(Container* holder, const std::string& text, float scale, 
 }
 
 void SettingsPage::refresh(bool labels) {
-    const float k = settings::textScale();
+    // Larger text grows these in the text itself, up to their room.
     if (labels) {
-        put(Title.get(), i18n::mark("SETTINGS"), kTitleScale * k, ImageText::alignCenter, 360);
+        put(Title.get(), i18n::mark("SETTINGS"), kTitleScale, ImageText::alignCenter, 360);
         for (int i = 0; i < RowCount; ++i)
-            put(Labels[static_cast<size_t>(i)].get(), kRowLabels[i], kLabelScale * k, ImageText::alignLeft, 170);
+            put(Labels[static_cast<size_t>(i)].get(), kRowLabels[i], kLabelScale, ImageText::alignLeft, 170);
     }
     for (int i = 0; i < RowCount; ++i)
-        put(Values[static_cast<size_t>(i)].get(), valueText(static_cast<Row>(i)), kValueScale * k,
+        put(Values[static_cast<size_t>(i)].get(), valueText(static_cast<Row>(i)), kValueScale,
             ImageText::alignCenter, 128);
 }
 
@@ -282,7 +282,7 @@ void ResetProgressWin::init() {
                            {ImageText::Fonts_FontWidth, 14.0},
                            {ImageText::Fonts_SortLayer, std::string("win")},
                            {ImageText::Fonts_SortId, 3.0},
-                           {ImageText::Fonts_Scale, scale * settings::textScale()},
+                           {ImageText::Fonts_Scale, scale},
                            {ImageText::Fonts_UpToLowDiff, 0.0},
                            {ImageText::Fonts_Align, double(ImageText::alignCenter)}};
         if (width > 0) para.set(ImageText::Fonts_RowWidth, width);

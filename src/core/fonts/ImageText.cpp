@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/render/Renderer.h"
 #include "i18n/Language.h"
+#include "settings/Settings.h"
 #include "engine/base/Utf8.h"
 #include "i18n/LineBreak.h"
 
@@ -103,7 +104,9 @@ ImageText* ImageText::Put(const Display::Stage* stage, Display::DisplayObjectCon
         t->fontName = fontName;
         const float scale = t->text_scale;
         const std::string shown = duolink::i18n::tr(content);
-        std::string rows = shown == content ? t->WrapAtSpaces(content) : t->fitWrapped(content, shown);
+        const float grow = duolink::settings::textScale();
+        std::string rows =
+            shown == content && grow == 1 ? t->WrapAtSpaces(content) : t->fitWrapped(content, shown, grow);
         t->fitFactor_ = scale > 0 ? t->text_scale / scale : 1;
         t->prepared_ = true;
         t->Init(fontName, rows, Para);
@@ -124,19 +127,21 @@ ImageText::Extent ImageText::Measure(const std::string& content) const {
     return e;
 }
 
-void ImageText::fitToSource(const std::string& source, const std::string& shown) {
+void ImageText::fitToSource(const std::string& source, const std::string& shown, float grow) {
     const Extent want = Measure(source);
     const float width = std::max(want.width, room);
+    text_scale *= grow;
     const float floor = text_scale * 0.5f;
     for (Extent got = Measure(shown); text_scale > floor && (got.width > width + 0.5f || got.rows > want.rows);
          got = Measure(shown))
         text_scale *= 0.94f;
 }
 
-std::string ImageText::fitWrapped(const std::string& source, const std::string& shown) {
+std::string ImageText::fitWrapped(const std::string& source, const std::string& shown, float grow) {
     const Extent want = Measure(WrapAtSpaces(source));
     const float room = std::max(want.width, rowWidth);
     const float floor = text_scale * 0.5f;
+    text_scale *= grow;
     std::string rows = WrapAtSpaces(shown);
     for (Extent got = Measure(rows); text_scale > floor && (got.width > room + 0.5f || got.rows > want.rows);
          got = Measure(rows)) {
@@ -275,7 +280,8 @@ void ImageText::Init(const std::string& fontName_, const std::string& content, c
         fitFactor_ = 1;
     } else {
         shown = duolink::i18n::tr(content);
-        if (shown != content) fitToSource(content, shown);
+        const float grow = duolink::settings::textScale();
+        if (shown != content || grow != 1) fitToSource(content, shown, grow);
     }
     text = shown;
     initX = x();

@@ -111,13 +111,14 @@ protected:
     std::int32_t glyphAt(char32_t c) const;
     // The rows of `content`: closed at an at sign or at `rowWidth`.
     std::vector<std::vector<FontUO>> layoutRows(const std::string& content, bool report) const;
-    // A text shown in another language than its English source keeps to the
-    // room the source took: the scale comes down until it does.
-    void fitToSource(const std::string& source, const std::string& shown);
-    // A text whose English source was `source`, with rows broken between
-    // words, scaled down until it takes no more rows than the source and no
-    // more width than the source or the row.
-    std::string fitWrapped(const std::string& source, const std::string& shown);
+    // A text shown in another language than its English source, or grown
+    // by `grow` (larger text), keeps to the room the source took at its own
+    // size, or to `room` where the holder has more: the scale comes down
+    // until it does.
+    void fitToSource(const std::string& source, const std::string& shown, float grow);
+    // The same for rows broken between words: no more rows than the source
+    // and no more width than the source or the row.
+    std::string fitWrapped(const std::string& source, const std::string& shown, float grow);
     // Places one row; `centreRow` puts it at its row pitch with half a pitch
     // added (the ticker's single row sits at offY) and `aligned` applies
     // `align`.
