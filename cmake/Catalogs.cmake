@@ -34,9 +34,11 @@ target_sources(duolink_i18n PRIVATE ${catalogs_cpp})
 
 # The template translators start from: every text marked with tr() or
 # mark() under src/, and the texts given straight to what shows them. Written only when a message changed.
+# gettext's rules for what of a metainfo file is translated.
+find_file(METAINFO_ITS metainfo.its PATH_SUFFIXES gettext/its PATHS /usr/share /usr/local/share NO_DEFAULT_PATH)
 if(XGETTEXT)
   add_custom_target(duolink_pot ALL
-    COMMAND ${CMAKE_COMMAND} "-DXGETTEXT=${XGETTEXT}" "-DSRC=${CMAKE_SOURCE_DIR}"
+    COMMAND ${CMAKE_COMMAND} "-DXGETTEXT=${XGETTEXT}" "-DSRC=${CMAKE_SOURCE_DIR}" "-DMETAINFO_ITS=${METAINFO_ITS}"
             "-DOUT=${CMAKE_SOURCE_DIR}/po/duolink.pot" "-DTMP=${CMAKE_BINARY_DIR}/duolink.pot"
             -P ${CMAKE_SOURCE_DIR}/cmake/UpdatePot.cmake
     COMMENT "Refreshing po/duolink.pot"

@@ -16,6 +16,22 @@ execute_process(
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "xgettext failed: ${err}")
 endif()
+# The desktop entry's and the metainfo's texts join the same template.
+execute_process(
+  COMMAND ${XGETTEXT} -j --language=Desktop --from-code=UTF-8 -o ${TMP} desktop/org.duolink.Duolink.desktop
+  WORKING_DIRECTORY ${SRC} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "xgettext failed on the desktop entry: ${err}")
+endif()
+if(METAINFO_ITS)
+  execute_process(
+    COMMAND ${XGETTEXT} -j --its=${METAINFO_ITS} --from-code=UTF-8 -o ${TMP}
+            desktop/org.duolink.Duolink.metainfo.xml.in
+    WORKING_DIRECTORY ${SRC} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "xgettext failed on the metainfo: ${err}")
+  endif()
+endif()
 file(READ ${TMP} fresh)
 string(REGEX REPLACE "\"POT-Creation-Date: [^\"]*\"\n" "" fresh_cmp "${fresh}")
 set(old_cmp "")

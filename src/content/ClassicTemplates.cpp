@@ -306,7 +306,7 @@ engine::Template prepareWindowTemplate() {
 
 engine::Template pausedWindowTemplate() {
     return engine::Template("PausedWin", [](engine::Node* parent) {
-        auto* w = windowBase<PausedWin>(parent, "PausedWin", {400, 320, "Paused"});
+        auto* w = windowBase<PausedWin>(parent, "PausedWin", {400, 320, i18n::mark("Paused")});
         w->AllCompletedTxt = holder(*w, "AllCompletedTxt", 0, -66);
         w->ResumeBtn = plainButton(*w, "ResumeBtn", 210, 56, ButtonColor::Green, kWindowLayer, kPanelOrder + 1, 0, 10);
         w->ResumeTxt = holder(*w, "ResumeTxt", 0, 6);

@@ -35,7 +35,7 @@ void HelpPage::OnInit(int index) {
     caption(HelpTxt1.get(), kHelpText,
             {{"upToLowdifference", 0.0}, {"rowWidth", 420.0}, {"fontWidth", 15.0}, {"scale", 0.8},
              {"rowHeight", 30.0}});
-    caption(HelpBackTxt.get(), "Tap to Back menu......", {{"upToLowdifference", 0.0}});
+    caption(HelpBackTxt.get(), "Tap to Back menu......", {{"upToLowdifference", 0.0}, {"room", 500.0}});
 }
 
 void HelpPage::OnShow(const engine::Table& Para) {

@@ -292,7 +292,7 @@ void ResetProgressWin::init() {
     put(MessageTxt.get(),
         i18n::mark("Reset progress? The stars and scores of every level, the high scores and the endless "
                    "board you reached will be lost."),
-        0.62, 400);
+        0.68, 400);
     put(NoTxt.get(), i18n::mark("Keep"), 0.7, 0);
     put(YesTxt.get(), i18n::mark("Reset"), 0.7, 0);
     Init(0);

@@ -197,7 +197,14 @@ std::string ImageText::WrapAtSpaces(const std::string& content) const {
             const bool closing = c == U'，' || c == U'。' || c == U'！' || c == U'？' || c == U'：' ||
                                  c == U'、' || c == U'）' || c == U'；';
             if (closing) {
-                word.push_back(c);
+                // Never the first of a row: it follows what is already placed.
+                if (word.empty()) {
+                    const std::int32_t i = glyphAt(c);
+                    engine::appendUtf8(out, c);
+                    row += GetFontWidth(i < 0 ? blankIndex : i);
+                } else {
+                    word.push_back(c);
+                }
                 continue;
             }
             put(joined);
