@@ -1,5 +1,5 @@
-# Extracts the marked texts; the file is replaced only when a message
-# changed, not for a new creation date.
+# Extracts the marked texts, without source lines, so the file is replaced
+# only when a message changed.
 file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/src/*.cpp ${SRC}/src/*.h)
 # The art gallery is a tool for the developers, not a screen of the game.
 list(FILTER sources EXCLUDE REGEX "content/Gallery\\.cpp$")
@@ -9,7 +9,7 @@ execute_process(
           --keyword=Init:2 --keyword=textTexture:1 --keyword=labelledButton:3 --keyword=titledPanel:3
           --keyword=modeButton:4 --keyword=windowBase:5 --keyword=addWindowFrame:4 --keyword=ShowTip:2
           --keyword=label:2 --add-comments=TRANSLATORS:
-          --package-name=duolink --msgid-bugs-address=- --sort-by-file -o ${TMP} ${sources}
+          --package-name=duolink --msgid-bugs-address=- --no-location -o ${TMP} ${sources}
   WORKING_DIRECTORY ${SRC}
   RESULT_VARIABLE rc
   ERROR_VARIABLE err)
@@ -18,14 +18,15 @@ if(NOT rc EQUAL 0)
 endif()
 # The desktop entry's and the metainfo's texts join the same template.
 execute_process(
-  COMMAND ${XGETTEXT} -j --language=Desktop --from-code=UTF-8 -o ${TMP} desktop/org.duolink.Duolink.desktop
+  COMMAND ${XGETTEXT} -j --no-location --language=Desktop --from-code=UTF-8 -o ${TMP}
+          desktop/org.duolink.Duolink.desktop
   WORKING_DIRECTORY ${SRC} RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "xgettext failed on the desktop entry: ${err}")
 endif()
 if(METAINFO_ITS)
   execute_process(
-    COMMAND ${XGETTEXT} -j --its=${METAINFO_ITS} --from-code=UTF-8 -o ${TMP}
+    COMMAND ${XGETTEXT} -j --no-location --its=${METAINFO_ITS} --from-code=UTF-8 -o ${TMP}
             desktop/org.duolink.Duolink.metainfo.xml.in
     WORKING_DIRECTORY ${SRC} RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
