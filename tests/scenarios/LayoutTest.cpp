@@ -17,8 +17,9 @@ protected:
     std::string prefix() const override { return "duolink-layout"; }
 
     std::unique_ptr<Game> launchAt(const std::string& size) {
+        // Each size starts afresh, in English with the settings untouched.
         return std::make_unique<Game>(std::vector<std::string>{"--headless", "--size", size, "--data-dir",
-                                                               (dir / "data").string(), "--script", "-"},
+                                                               (dir / ("data-" + size)).string(), "--script", "-"},
                                       dir);
     }
 
@@ -48,20 +49,17 @@ TEST_F(LayoutTest, NoTextLeavesItsHolderInAnyLanguageOrSize) {
         ASSERT_TRUE(g->started());
         json s = step(*g, "wait 1.5\nkey F2\nwait 1.5\n");
         ASSERT_EQ(s["page"], "SettingsPage");
-        for (const duolink::i18n::Language& lang : duolink::i18n::languages()) {
-            // The language button steps through the languages in order.
-            for (int i = 0; i < 10 && s["settings"]["language"] != lang.code; ++i) s = step(*g, "tapname LanguageBtn\nwait 0.6\n");
-            ASSERT_EQ(s["language"], lang.code);
-            ASSERT_EQ(s["settings"]["language"], lang.code);
-            const std::string at = size + " " + lang.code + " ";
-            std::vector<std::string> bad = outside(s, at + "settings");
+        std::vector<std::string> bad;
+        // From the settings page round every page and window, back to it.
+        auto visit = [&](const std::string& at) {
+            for (const std::string& b : outside(s, at + "settings")) bad.push_back(b);
             auto check = [&](const std::string& cmds, const std::string& where, const char* page) {
                 s = step(*g, cmds);
                 EXPECT_EQ(s["page"], page) << at << where;
                 for (const std::string& b : outside(s, at + where)) bad.push_back(b);
             };
             check("tapname ResetProgressBtn\nwait 1\n", "reset window", "SettingsPage");
-            EXPECT_EQ(s["windows"], json::array({"ResetProgressWin"}));
+            EXPECT_EQ(s["windows"], json::array({"ResetProgressWin"})) << at;
             check("key Escape\nwait 1\nkey Escape\nwait 1.5\n", "menu", "MenuPage");
             check("key F1\nwait 1.5\n", "help", "HelpPage");
             check("key Escape\nwait 1.5\ntapname ArcadeButton\nwait 1.5\n", "endless start", "EndlessLevelPage");
@@ -71,8 +69,28 @@ TEST_F(LayoutTest, NoTextLeavesItsHolderInAnyLanguageOrSize) {
             check("tapname PlayBtn\nwait 2\ntapname PausedBtn\nwait 1\n", "pause window", "MainPage");
             EXPECT_EQ(s["windows"], json::array({"PausedWin"})) << at;
             check("tapname MenuBtn\nwait 2\nkey F2\nwait 1.5\n", "settings again", "SettingsPage");
-            for (const std::string& b : bad) ADD_FAILURE() << b;
+        };
+        auto choose = [&](const std::string& code) {
+            // The language button steps through the languages in order.
+            for (int i = 0; i < 10 && s["settings"]["language"] != code; ++i)
+                s = step(*g, "tapname LanguageBtn\nwait 0.6\n");
+            EXPECT_EQ(s["settings"]["language"], code);
+            return s["language"] == code;
+        };
+        for (const duolink::i18n::Language& lang : duolink::i18n::languages()) {
+            ASSERT_TRUE(choose(lang.code));
+            visit(size + " " + lang.code + " ");
         }
+        // Larger text grows every text within its holder, in the widest
+        // language and in the one without spaces.
+        s = step(*g, "tapname LargerTextBtn\nwait 0.6\n");
+        ASSERT_EQ(s["settings"]["largerText"], true);
+        for (const char* code : {"zh_CN", "de"}) {
+            ASSERT_TRUE(choose(code));
+            visit(size + " larger " + code + " ");
+        }
+        for (const std::string& b : bad) ADD_FAILURE() << b;
+        g->send("quit\n");
     }
 }
 
