@@ -40,6 +40,10 @@ namespace {
 
 const char* onOff(bool on) { return on ? i18n::mark("On") : i18n::mark("Off"); }
 
+// The music and sound switches in the store: 1 on, 0 off, on when missing.
+constexpr const char* kPrefMusic = "music";
+constexpr const char* kPrefSound = "sound";
+
 int nextVolume(int v) { return v >= 100 ? 0 : std::min(100, (v / 20 + 1) * 20); }
 
 // Text sizes on the page, before larger text.
@@ -169,10 +173,13 @@ void SettingsPage::press(Row row) {
     switch (row) {
         case MusicRow:
             gd.music = !gd.music;
+            // Kept under the store keys the menu's switches use.
+            engine::Prefs::instance().setInt(kPrefMusic, gd.music ? 1 : 0);
             MusicSelectHandle();
             break;
         case SoundRow:
             gd.sound = !gd.sound;
+            engine::Prefs::instance().setInt(kPrefSound, gd.sound ? 1 : 0);
             SoundSelectHandle();
             break;
         case MusicVolumeRow:

@@ -25,6 +25,7 @@ TEST_F(SettingsScriptTest, KeysAloneChangeSettingsThatApplyAtOnceAndAreKept) {
     EXPECT_EQ(s["focus"], "MusicBtn");
     EXPECT_EQ(s["settings"]["music"], false);
     EXPECT_EQ(s["switches"]["music"], false) << "the menu's switch is the same setting";
+    EXPECT_EQ(s["prefs"]["music"], 0) << "kept under the switch's own key";
     s = step(*g, "key Down\nkey Down\nkey Return\nwait 0.6\n");
     EXPECT_EQ(s["focus"], "MusicVolumeBtn");
     EXPECT_EQ(s["settings"]["musicVolume"], 0);
