@@ -16,7 +16,7 @@ constexpr int kButtonOrder = 2;
 constexpr int kButtonWidth = 140, kButtonHeight = 44;
 // Two columns of rows: a label on the left of each, its button on the right.
 constexpr float kLabelX[2] = {86, 446}, kButtonX[2] = {330, 690};
-constexpr float kFirstRowY = 108, kRowStep = 56;
+constexpr float kFirstRowY = 100, kRowStep = 54;
 constexpr int kLeftRows = 6;
 
 }  // namespace
