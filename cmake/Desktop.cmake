@@ -32,12 +32,25 @@ add_custom_command(OUTPUT ${icon_files}
 add_custom_target(duolink_icons ALL DEPENDS ${icon_files})
 
 configure_file(${CMAKE_SOURCE_DIR}/desktop/${DUOLINK_APP_ID}.metainfo.xml.in
-  ${CMAKE_BINARY_DIR}/desktop/${DUOLINK_APP_ID}.metainfo.xml @ONLY)
+  ${CMAKE_BINARY_DIR}/desktop/${DUOLINK_APP_ID}.metainfo.xml.in @ONLY)
+# Both carry their translations from the catalogues (po/LINGUAS names them).
+set(desktop_entry ${CMAKE_BINARY_DIR}/desktop/${DUOLINK_APP_ID}.desktop)
+set(desktop_meta ${CMAKE_BINARY_DIR}/desktop/${DUOLINK_APP_ID}.metainfo.xml)
+file(GLOB desktop_po CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
+add_custom_command(OUTPUT ${desktop_entry}
+  COMMAND ${MSGFMT} --desktop --template=${CMAKE_SOURCE_DIR}/desktop/${DUOLINK_APP_ID}.desktop
+          -d ${CMAKE_SOURCE_DIR}/po -o ${desktop_entry}
+  DEPENDS ${CMAKE_SOURCE_DIR}/desktop/${DUOLINK_APP_ID}.desktop ${desktop_po} ${CMAKE_SOURCE_DIR}/po/LINGUAS
+  COMMENT "Translating the desktop entry" VERBATIM)
+add_custom_command(OUTPUT ${desktop_meta}
+  COMMAND ${MSGFMT} --xml --template=${desktop_meta}.in -d ${CMAKE_SOURCE_DIR}/po -o ${desktop_meta}
+  DEPENDS ${desktop_meta}.in ${desktop_po} ${CMAKE_SOURCE_DIR}/po/LINGUAS
+  COMMENT "Translating the metainfo" VERBATIM)
+add_custom_target(duolink_desktop_files ALL DEPENDS ${desktop_entry} ${desktop_meta})
 
 install(TARGETS duolink RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/duolink/assets)
-install(FILES ${CMAKE_SOURCE_DIR}/desktop/${DUOLINK_APP_ID}.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/${DUOLINK_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${icon_dir} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

@@ -16,7 +16,12 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/Util.h"
+#include "engine/app/App.h"
 #include "engine/app/ProcessState.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Window.h"
+#include "settings/Settings.h"
+#include "sound/SoundBase.h"
 #include "engine/scene/Scene.h"
 #include "pages/StageStartUp.h"
 #include "screens/DesktopKeys.h"
@@ -27,7 +32,36 @@ namespace duolink {
 
 void prepareContent() { (void)content::gameSounds(); }
 
-void buildScene(const engine::Options&) {
+namespace {
+
+// The stage's players at the chosen volumes.
+void applyVolumes(const settings::Settings& s) {
+    auto* stage = engine::Scene::current()
+                      ? engine::Scene::current()->findObjectOfType<Corvane::Core::Display::Stage>()
+                      : nullptr;
+    if (!stage) return;
+    if (auto* m = dynamic_cast<SoundBase*>(stage->Music.get()))
+        if (auto* src = m->audioSource()) src->setVolume(static_cast<float>(s.musicVolume) / 100.0f);
+    if (auto* e = dynamic_cast<SoundBase*>(stage->Sound.get()))
+        if (auto* src = e->audioSource()) src->setVolume(static_cast<float>(s.effectVolume) / 100.0f);
+}
+
+}  // namespace
+
+void buildScene(const engine::Options& opts) {
+    // A scripted or headless run does not ask the desktop, so it plays the
+    // same wherever it runs.
+    settings::load(opts.headless || opts.scripted() ? std::nullopt : settings::readDesktopAnimations());
+    settings::setListener(applyVolumes);
+    settings::setWindowHooks({[] {
+                                  engine::App* app = engine::App::current();
+                                  return app && app->window() && app->window()->fullscreen();
+                              },
+                              [] {
+                                  engine::App* app = engine::App::current();
+                                  if (app && app->window() && !app->window()->headless())
+                                      app->window()->toggleFullscreen();
+                              }});
     InstallTweenButtonMoves();
     StageStartUp::Install();
     content::addCamera();
@@ -38,6 +72,7 @@ void buildScene(const engine::Options&) {
     // The scene starts as soon as it is built, so the stage's start-up has
     // run (and "AndroidManager" exists) before the first frame or script line.
     if (engine::Scene* scene = engine::Scene::current()) scene->runStarts();
+    applyVolumes(settings::current());
 }
 
 void resetProcessState(std::uint64_t seed) {
@@ -53,6 +88,7 @@ void resetProcessState(std::uint64_t seed) {
     GameManager::reset();
     WindowsBase::reset();
     PageTimer::getInstance() = PageTimer{};
+    settings::reset();
 }
 
 }  // namespace duolink

@@ -22,6 +22,7 @@
 #include "engine/scene/Node.h"
 #include "sound/SoundManage.h"
 #include "windows/PopMsgView.h"
+#include "settings/Settings.h"
 
 namespace duolink {
 
@@ -788,8 +789,11 @@ void GameManager::drawLinkLine() {
     auto* line = engine::Node::create("line", con->node())->addComponent<Sprite>();
     con->addChild(line);
     if (auto* g = line->graphics()) {
-        g->lineStyle(engine::Color{0, 0, 1, 1}, DisplayObject::GraphicsLineType::graphicsbitmapLine, 0.04f, 1,
-                     "GroundLayer", 3);
+        // High contrast: thick and nearly black, whatever the tiles under it.
+        const bool strong = settings::current().highContrast;
+        g->lineStyle(strong ? engine::Color{0.05f, 0.04f, 0.12f, 1} : engine::Color{0, 0, 1, 1},
+                     DisplayObject::GraphicsLineType::graphicsbitmapLine, strong ? 0.09f : 0.04f, 1, "GroundLayer",
+                     3);
         g->GroupGraphics(true);
         for (const Point& p : _linkPointArr) g->lineTo(p.y * WIDTH, p.x * HEIGHT);
     }

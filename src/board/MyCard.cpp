@@ -4,6 +4,7 @@
 #include "core/events/MouseEvent.h"
 #include "engine/scene/Node.h"
 #include "tween/uTween.h"
+#include "settings/Settings.h"
 
 namespace duolink {
 
@@ -43,6 +44,11 @@ void MyCard::select(bool on) {
         RunAnim(true);
     else
         StopAnim();
+    // Without the pulse (reduced motion), and with high contrast, the picked
+    // tile stands out by its size, not only by its motion or colour.
+    const settings::Settings& s = settings::current();
+    if (s.reducedMotion || s.highContrast)
+        if (engine::Node* n = node()) n->setLocalScale(on ? engine::Vec3{1.12f, 1.12f, 1} : engine::Vec3{1, 1, 1});
 }
 
 void MyCard::init(GameManager* game, int t) {
@@ -67,7 +73,9 @@ void MyCard::PressHandle() {
 
 void MyCard::MoveTo(float x, float y) {
     isTween = true;
-    uTween::MoveTo(this, uTween::Hash("x", x, "y", y, "time", 0.5f, "oncomplete", "TweenEnd",
+    // Reduced motion: the slide still shows where the tile went, quickly.
+    const float time = settings::current().reducedMotion ? 0.15f : 0.5f;
+    uTween::MoveTo(this, uTween::Hash("x", x, "y", y, "time", time, "oncomplete", "TweenEnd",
                                       "oncompletetarget", static_cast<engine::Object*>(this)));
 }
 

@@ -39,6 +39,7 @@
 #include "screens/MainPage.h"
 #include "screens/PausedWin.h"
 #include "screens/PrepareUI.h"
+#include "i18n/Language.h"
 
 namespace duolink::content {
 namespace {
@@ -279,7 +280,7 @@ engine::Template prepareWindowTemplate() {
     return engine::Template("PrepareUI", [](engine::Node* parent) {
         // A little above the middle, so that the best-score tip below it
         // leaves the play button clear.
-        auto* w = windowBase<PrepareUI>(parent, "PrepareUI", {400, 320, "Ready?"}, 218);
+        auto* w = windowBase<PrepareUI>(parent, "PrepareUI", {400, 320, i18n::mark("Ready?")}, 218);
         // Clear of the title ribbon above it.
         w->LevelNum = number(*w, "LevelNum", windowNumber("LevelBigNum", 3), 0, -70);
         w->LevelNum->color(engine::Color::rgba8(255, 255, 255));
@@ -305,7 +306,7 @@ engine::Template prepareWindowTemplate() {
 
 engine::Template pausedWindowTemplate() {
     return engine::Template("PausedWin", [](engine::Node* parent) {
-        auto* w = windowBase<PausedWin>(parent, "PausedWin", {400, 320, "Paused"});
+        auto* w = windowBase<PausedWin>(parent, "PausedWin", {400, 320, i18n::mark("Paused")});
         w->AllCompletedTxt = holder(*w, "AllCompletedTxt", 0, -66);
         w->ResumeBtn = plainButton(*w, "ResumeBtn", 210, 56, ButtonColor::Green, kWindowLayer, kPanelOrder + 1, 0, 10);
         w->ResumeTxt = holder(*w, "ResumeTxt", 0, 6);
@@ -342,8 +343,8 @@ engine::Template resultWindow(const char* name, const char* title, const char* m
 
 }  // namespace
 
-engine::Template levelWinWindowTemplate() { return resultWindow<LevelWin>("LevelWin", "Level Clear!", "NextBtn"); }
-engine::Template lostWindowTemplate() { return resultWindow<GameLostWin>("GameLostWin", "Time's Up", "AgainBtn"); }
+engine::Template levelWinWindowTemplate() { return resultWindow<LevelWin>("LevelWin", i18n::mark("Level Clear!"), "NextBtn"); }
+engine::Template lostWindowTemplate() { return resultWindow<GameLostWin>("GameLostWin", i18n::mark("Time's Up"), "AgainBtn"); }
 
 engine::Template levelPageTemplate() {
     engine::Template thume = levelButtonTemplate(), dot = pathDotTemplate(), icon = markerTemplate(),

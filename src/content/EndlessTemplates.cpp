@@ -21,6 +21,7 @@
 #include "screens/EndlessLevelPage.h"
 #include "screens/EndlessMain.h"
 #include "screens/NewGameWin.h"
+#include "i18n/Language.h"
 
 namespace duolink::content {
 namespace {
@@ -94,7 +95,7 @@ engine::Template newGameWindowTemplate() {
 
 engine::Template endlessWinWindowTemplate() {
     return engine::Template("EndLessLevelWin", [](engine::Node* parent) {
-        auto* w = windowBase<EndLessLevelWin>(parent, "EndLessLevelWin", 400, 300, "Board Clear!");
+        auto* w = windowBase<EndLessLevelWin>(parent, "EndLessLevelWin", 400, 300, i18n::mark("Board Clear!"));
         w->AllCompletedTxt = holderAt(*w, "AllCompletedTxt", 0, -66);
         w->NextBtn = plainButtonAt(*w, "NextBtn", 210, 56, ButtonColor::Green, kWindowLayer, kPanelOrder + 1, 0, 30);
         w->NextTxt = holderAt(*w, "NextTxt", 0, 26);
@@ -111,8 +112,7 @@ engine::Template endlessLevelPageTemplate() {
         auto* p = n->addComponent<EndlessLevelPage>();
         addPageBackground(n);
         p->NewGameWin_link = confirm;
-        static const TexturePtr heading = textTexture("Endless Mode", 36, TextLook::Gold);
-        artAt(*p, "heading", heading, kPageLayer, kLabelOrder, 400, 62);
+        artAt(*p, "heading", textTexture("Endless Mode", 36, TextLook::Gold), kPageLayer, kLabelOrder, 400, 62);
         static const TexturePtr trophy = engine::Texture::fromImage(makeTrophy(), "trophy");
         static const TexturePtr flag = engine::Texture::fromImage(makeFlag(), "flag");
 

@@ -9,6 +9,8 @@
 #include "engine/io/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/render/Renderer.h"
+#include "i18n/Language.h"
+#include "engine/base/Utf8.h"
 
 namespace duolink::content {
 namespace {
@@ -17,7 +19,8 @@ namespace {
 constexpr float kGlyphPixelsPerUnit = 100.0f * kArtScale;
 
 engine::Template glyphTemplate(const std::string& fontName, const Glyph& g) {
-    std::string name = fontName + "_" + std::string(1, g.character);
+    std::string name = fontName + "_";
+    engine::appendUtf8(name, g.character);
     std::shared_ptr<engine::Texture> texture;
     if (!g.image.empty()) texture = engine::Texture::fromImage(g.image, name);
     return engine::Template(name, [name, texture](engine::Node* parent) {
@@ -42,16 +45,30 @@ BitmapFont fromGlyphSet(const GlyphSet& set) {
 }
 
 struct FontHolder {
+    std::string language;
+    std::string chars;  // the set's characters, as a text's fontMode
     BitmapFont font1;
     BitmapFont font2;
 };
 
+// The sets hold the characters of the language shown: remade when it
+// changes, while texts already made keep the glyphs they hold.
 const FontHolder& holder() {
-    static const FontHolder fonts = [] {
-        std::array<GlyphSet, 2> sets = makeGlyphSets();
-        return FontHolder{fromGlyphSet(sets[0]), fromGlyphSet(sets[1])};
-    }();
-    return fonts;
+    static std::unique_ptr<FontHolder> fonts;
+    const std::string& lang = i18n::language();
+    if (!fonts || fonts->language != lang) {
+        // Signs the base set lacks that values and translations use.
+        std::vector<char32_t> extra{U'%', U'-', U'\'', U'(', U')', U'/', U'+', U'"', U';'};
+        for (char32_t c : i18n::languageCharacters(lang)) extra.push_back(c);
+        std::array<GlyphSet, 2> sets = makeGlyphSets(extra);
+        auto f = std::make_unique<FontHolder>();
+        f->language = lang;
+        for (const Glyph& g : sets[0].glyphs) engine::appendUtf8(f->chars, g.character);
+        f->font1 = fromGlyphSet(sets[0]);
+        f->font2 = fromGlyphSet(sets[1]);
+        fonts = std::move(f);
+    }
+    return *fonts;
 }
 
 }  // namespace
@@ -68,6 +85,7 @@ void applyFonts(Corvane::Core::Fonts::ImageText& text) {
     text.font2List = f2.glyphs;
     text.width2List = f2.widths;
     text.fontWidth = f1.fontWidth;
+    text.fontMode = holder().chars;
 }
 
 engine::Template imageTextTemplate() {

@@ -5,6 +5,7 @@
 
 #include "content/ClassicTemplates.h"
 #include "content/EndlessTemplates.h"
+#include "content/SettingsTemplates.h"
 #include "content/Fonts.h"
 #include "content/LeaderboardTemplates.h"
 #include "content/art/ArtCache.h"
@@ -53,7 +54,7 @@ constexpr float kStripY = 436, kStripX0 = 265, kStripStep = 90;
 
 struct PageArt {
     TexturePtr background, title, classic, endless, cross, spinner;
-    TexturePtr round[4];
+    TexturePtr round[5];
 };
 
 const PageArt& pageArt() {
@@ -72,8 +73,8 @@ const PageArt& pageArt() {
         a.cross = artTexture("round-cross", [] { return makeRoundCross(); }, "round_cross");
         a.spinner = artTexture("spinner", [] { return makeSpinner(); }, "spinner");
         const RoundSymbol symbols[] = {RoundSymbol::Music, RoundSymbol::Sound, RoundSymbol::Feedback,
-                                       RoundSymbol::Leaderboard};
-        for (int i = 0; i < 4; ++i)
+                                       RoundSymbol::Leaderboard, RoundSymbol::Settings};
+        for (int i = 0; i < 5; ++i)
             a.round[i] = artTexture("menu-round-" + std::to_string(int(symbols[i])),
                                     [s = symbols[i]] { return makeRoundButton(s); }, "round_button");
         return a;
@@ -135,12 +136,13 @@ SimpleButton* modeButton(engine::Node* page, const std::string& name, const Text
     return b;
 }
 
-TweenButton* roundButton(engine::Node* page, const std::string& name, const TexturePtr& tex, int slot) {
+TweenButton* roundButton(engine::Node* page, const std::string& name, const TexturePtr& tex, int slot,
+                         float x0 = kStripX0) {
     engine::Node* n = engine::Node::create(name, page);
     picture(n, tex, kPageLayer, kPartOrder);
     n->addComponent<engine::BoxCollider2D>()->size = {kRoundButtonSize / 100.0f, kRoundButtonSize / 100.0f};
     auto* b = n->addComponent<TweenButton>();
-    b->SetFlashPostion(kStripX0 + kStripStep * static_cast<float>(slot), kStripY);
+    b->SetFlashPostion(x0 + kStripStep * static_cast<float>(slot), kStripY);
     return b;
 }
 
@@ -156,13 +158,15 @@ DisplayObject* addPageBackground(engine::Node* page) {
     return part(page, "Bg", pageArt().background, kPageWidth / 2.0f, kPageHeight / 2.0f, kPageLayer, kBackgroundOrder);
 }
 
-ButtonStrip addButtonStrip(engine::Node* page) {
+ButtonStrip addButtonStrip(engine::Node* page, bool gear) {
     const PageArt& art = pageArt();
     ButtonStrip s;
-    s.music = roundButton(page, "MusicBtn", art.round[0], 0);
-    s.sound = roundButton(page, "SoundBtn", art.round[1], 1);
-    s.feedback = roundButton(page, "FeedBackBtn", art.round[2], 2);
-    s.rank = roundButton(page, "RankBtn", art.round[3], 3);
+    const float x0 = gear ? kStripX0 - kStripStep / 2 : kStripX0;
+    s.music = roundButton(page, "MusicBtn", art.round[0], 0, x0);
+    s.sound = roundButton(page, "SoundBtn", art.round[1], 1, x0);
+    s.feedback = roundButton(page, "FeedBackBtn", art.round[2], 2, x0);
+    s.rank = roundButton(page, "RankBtn", art.round[3], 3, x0);
+    if (gear) s.settings = roundButton(page, "SettingsBtn", art.round[4], 4, x0);
     s.musicX = part(s.music->node(), "MusicX", art.cross, 0, 0, kPageLayer, kCrossOrder);
     s.soundX = part(s.sound->node(), "SoundX", art.cross, 0, 0, kPageLayer, kCrossOrder);
     return s;
@@ -177,7 +181,8 @@ engine::Template menuPageTemplate() {
         page->Icon = part(n, "Icon", art.title, 400, 122);
         page->AdventureButton = modeButton(n, "AdventureButton", art.classic, "Classic", kClassicX);
         page->ArcadeButton = modeButton(n, "ArcadeButton", art.endless, "Endless", kEndlessX);
-        const ButtonStrip strip = addButtonStrip(n);
+        const ButtonStrip strip = addButtonStrip(n, true);
+        page->SettingsBtn = strip.settings;
         page->MusicBtn = strip.music;
         page->SoundBtn = strip.sound;
         page->FeedBackBtn = strip.feedback;
@@ -225,6 +230,7 @@ void attachPages(Corvane::Core::Display::Stage& stage) {
     addEndlessPages(stage.Pages);
     if (stage.Pages.size() < size_t(GameConfig::LEADERBOARD_INDEX)) stage.Pages.resize(GameConfig::LEADERBOARD_INDEX);
     stage.Pages[GameConfig::LEADERBOARD_INDEX - 1] = leaderboardPageTemplate();
+    addSettingsPage(stage.Pages);
     stage.updateView_link = updateViewTemplate();
 }
 

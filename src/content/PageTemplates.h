@@ -20,8 +20,10 @@ Corvane::Core::Display::ScreenAdaptation* addCamera();
 struct ButtonStrip {
     Corvane::Core::Display::TweenButton *music = nullptr, *sound = nullptr, *feedback = nullptr, *rank = nullptr;
     Corvane::Core::Display::DisplayObject *musicX = nullptr, *soundX = nullptr;
+    Corvane::Core::Display::TweenButton* settings = nullptr;  // the menu's gear
 };
-ButtonStrip addButtonStrip(engine::Node* page);
+// With `gear`, the strip ends in the settings button and stays centred.
+ButtonStrip addButtonStrip(engine::Node* page, bool gear = false);
 // The page background of the menu, for the pages that share its look.
 Corvane::Core::Display::DisplayObject* addPageBackground(engine::Node* page);
 

@@ -1,5 +1,6 @@
 #include "content/WindowTemplates.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -12,6 +13,7 @@
 #include "engine/io/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
+#include "i18n/Language.h"
 
 namespace duolink::content {
 namespace {
@@ -52,10 +54,24 @@ TexturePtr windowPanelTexture(int designWidth, int designHeight, bool titled) {
     return t;
 }
 
-TexturePtr textTexture(const std::string& text, int designSize, TextLook look) {
-    static std::map<std::tuple<std::string, int, int>, TexturePtr> cache;
-    auto& t = cache[{text, designSize, static_cast<int>(look)}];
-    if (!t) t = engine::Texture::fromImage(makeTextImage(text, designSize, look), "text");
+TexturePtr textTexture(const std::string& text, int designSize, TextLook look, int room) {
+    static std::map<std::tuple<std::string, int, int, int>, TexturePtr> cache;
+    const std::string shown = i18n::tr(text);
+    auto& t = cache[{shown, designSize, static_cast<int>(look), room}];
+    if (t) return t;
+    engine::Image img = makeTextImage(shown, designSize, look);
+    if (shown != text) {
+        // A translation keeps to the width its English source was made for.
+        static std::map<std::pair<std::string, int>, int> sourceWidth;
+        int& w = sourceWidth[{text, designSize}];
+        if (!w) w = std::max(1, makeTextImage(text, designSize, look).width);
+        const int limit = std::max(w, static_cast<int>(room * kArtScale));
+        if (img.width > limit) {
+            const int size = std::max(8, static_cast<int>(designSize * static_cast<float>(limit) / img.width));
+            img = makeTextImage(shown, size, look);
+        }
+    }
+    t = engine::Texture::fromImage(std::move(img), "text");
     return t;
 }
 
@@ -80,7 +96,9 @@ WindowFrame addWindowFrame(Corvane::Core::Display::DisplayObjectContainer& windo
     window.addChild(f.panel, true, "panel");
     f.panel->SetFlashPostion(0, 0);
     if (titled) {
-        f.title = addArtSprite(wn, "title", textTexture(title, 24, TextLook::White), kWindowLayer, kTitleOrder);
+        // The ribbon is a little narrower than the panel.
+        f.title = addArtSprite(wn, "title", textTexture(title, 24, TextLook::White, designWidth - 120), kWindowLayer,
+                               kTitleOrder);
         window.addChild(f.title, true, "title");
         // Centred on the ribbon, which starts a few px inside the top edge.
         f.title->SetFlashPostion(0, -designHeight / 2.0f + 3 + kTitleBand / 2.0f);

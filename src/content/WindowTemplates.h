@@ -39,7 +39,9 @@ engine::Template artSpriteTemplate(const std::string& name, std::shared_ptr<engi
 
 // Textures made once per distinct argument list and shared.
 std::shared_ptr<engine::Texture> windowPanelTexture(int designWidth, int designHeight, bool titled);
-std::shared_ptr<engine::Texture> textTexture(const std::string& text, int designSize, TextLook look);
+// A text drawn into a picture, in the player's language. A translation keeps
+// to its English text's width, or to `room` (design px) where that is wider.
+std::shared_ptr<engine::Texture> textTexture(const std::string& text, int designSize, TextLook look, int room = 0);
 
 // What addWindowFrame put on a window.
 struct WindowFrame {

@@ -19,6 +19,7 @@ public:
     static constexpr int HELP_INDEX = 6;
     static constexpr int ENDLESSLEVEL_INDEX = 7;
     static constexpr int ENDLESSMAIN_INDEX = 8;
+    static constexpr int SETTINGS_INDEX = 10;
     static constexpr int LEADERBOARD_INDEX = 11;
 
     // Start-up sets ANDROID and SAVE_LEVELMODE.

@@ -23,6 +23,7 @@
 #include "engine/base/Random.h"
 #include "engine/net/WebRequest.h"
 #include "data/IPhoneInterface.h"
+#include "i18n/Language.h"
 
 namespace duolink {
 namespace {
@@ -209,7 +210,7 @@ void GameData::InitGameData() {
     }
     if (check_sign) CheckSignIn();
     if (engine::Prefs::instance().readOnly())
-        TostMessage("Progress cannot be saved here: the game's data folder may not be written");
+        TostMessage(i18n::mark("Progress cannot be saved here: the game's data folder may not be written"));
 }
 
 void GameData::CheckSignIn() {
@@ -392,12 +393,12 @@ void GameData::ShowInterstitial() {
 
 void GameData::TostMessage(const std::string& text) {
     if (!android()) return;
-    if (auto* gi = GameInterface.get()) gi->TostMessage(text);
+    if (auto* gi = GameInterface.get()) gi->TostMessage(i18n::tr(text));
 }
 
 void GameData::ShowWindows(const std::string& title, const std::string& content) {
     if (!android()) return;
-    if (auto* gi = GameInterface.get()) gi->ShowWindows(title, content);
+    if (auto* gi = GameInterface.get()) gi->ShowWindows(i18n::tr(title), i18n::tr(content));
 }
 
 void GameData::OpenWebUrl(const std::string& url) {

@@ -3,13 +3,14 @@
 #include "core/events/Event.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Node.h"
+#include "settings/Settings.h"
 
 namespace duolink {
 
 using Corvane::Core::Events::Event;
 
 void PageShake::StartShake() {
-    if (running_ || !ShakeMc) return;
+    if (running_ || !ShakeMc || settings::current().reducedMotion) return;
     running_ = true;
     frames = 7;
     x0 = ShakeMc->x();

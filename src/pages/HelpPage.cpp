@@ -3,16 +3,17 @@
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/ScreenAdaptation.h"
 #include "core/display/SimpleButton.h"
+#include "i18n/Language.h"
 
 namespace duolink {
 
 // The rules of this game: the text first written for this page described
 // another one (groups of three blocks).
-const char* const HelpPage::kHelpText =
+const char* const HelpPage::kHelpText = i18n::mark(
     "Pick two tiles with the same fruit. If a line with at most two turns through empty cells joins them, "
     "the pair goes, and the line may run around the outside of the board. Clear the board before the clock "
     "runs out. Quick pairs score more. Stuck? A hint shows a pair, a bomb takes one away and a shuffle "
-    "deals the tiles again.        ";
+    "deals the tiles again.        ");
 
 const engine::CallTable& HelpPage::calls() {
     using CT = engine::CallTable;
@@ -34,7 +35,7 @@ void HelpPage::OnInit(int index) {
     caption(HelpTxt1.get(), kHelpText,
             {{"upToLowdifference", 0.0}, {"rowWidth", 420.0}, {"fontWidth", 15.0}, {"scale", 0.8},
              {"rowHeight", 30.0}});
-    caption(HelpBackTxt.get(), "Tap to Back menu......", {{"upToLowdifference", 0.0}});
+    caption(HelpBackTxt.get(), "Tap to Back menu......", {{"upToLowdifference", 0.0}, {"room", 500.0}});
 }
 
 void HelpPage::OnShow(const engine::Table& Para) {

@@ -29,9 +29,10 @@ void HighPage::OnInit(int index) {
     for (auto* b : {BackButtom.get(), MoreButton.get(), PlayButton.get()})
         if (b) addChildAdapte(b);
     caption(HighScoreTxt.get(), "HIGHSCORE", {{"scale", 1.4}});
-    caption(BackTxt.get(), "BACK MENU");
-    caption(MoreTxt.get(), "MORE GAME");
-    caption(PlayTxt.get(), "PLAY GAME");
+    // Button captions may take the buttons' faces, not just the English words' width.
+    caption(BackTxt.get(), "BACK MENU", {{"room", 150.0}});
+    caption(MoreTxt.get(), "MORE GAME", {{"room", 150.0}});
+    caption(PlayTxt.get(), "PLAY GAME", {{"room", 170.0}});
     GameData& gd = GameData::getInstance();
     shownRecord_ = gd.getHighScore(gd.scoreMode_Index);
     if (auto* n = HighNum.get()) {

@@ -9,6 +9,7 @@
 #include "effects/GameScoreScript.h"
 #include "engine/motion/NodeTween.h"
 #include "engine/scene/Node.h"
+#include "settings/Settings.h"
 
 namespace duolink {
 
@@ -59,6 +60,7 @@ void LevelSelectThume::init(int level) {
 
 void LevelSelectThume::Pulse() {
     // Restarted on every frame event; an equal running shake plays out.
+    if (settings::current().reducedMotion) return;
     if (engine::Node* n = node())
         engine::NodeTween::ShakeScale(n, engine::Table{{"amount", engine::Vec3{0.25f, 0.25f, 0}}, {"time", 0.2f}});
 }
@@ -72,7 +74,9 @@ void LevelSelectThume::PressHandle() {
     if (engine::Node* up = n->parent())
         for (auto* b : up->getComponentsInChildren<LevelSelectThume>()) b->colliderEnable(false);
     colliderEnable(false);
-    engine::NodeTween::ShakePosition(n, engine::Table{{"amount", engine::Vec3{0, 0.08f, 0}},
+    // Reduced motion: the press goes on without the shake.
+    const float amount = settings::current().reducedMotion ? 0.0f : 0.08f;
+    engine::NodeTween::ShakePosition(n, engine::Table{{"amount", engine::Vec3{0, amount, 0}},
                                                       {"time", 0.3f},
                                                       {"oncomplete", std::string("SelectComplete")},
                                                       {"oncompletetarget", static_cast<engine::Object*>(this)}});

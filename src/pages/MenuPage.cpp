@@ -39,7 +39,7 @@ void MenuPage::OnInit(int index) {
     showCrosses();
     for (DisplayObject* part : {static_cast<DisplayObject*>(MusicBtn.get()), static_cast<DisplayObject*>(SoundBtn.get()),
                                 static_cast<DisplayObject*>(FeedBackBtn.get()), static_cast<DisplayObject*>(RankBtn.get()),
-                                Icon.get()})
+                                static_cast<DisplayObject*>(SettingsBtn.get()), Icon.get()})
         if (part) addChild(part, false);
     if (auto* icon = Icon.get()) icon->y(icon->y() - 0.5f * ScreenAdaptation::clip_flash_height);
     if (auto* b = AdventureButton.get()) {
@@ -60,6 +60,7 @@ void MenuPage::OnShow(const engine::Table& Para) {
     bind(RankBtn, &MenuPage::RankHandle);
     bind(MusicBtn, &MenuPage::MusicBtnHandle);
     bind(SoundBtn, &MenuPage::SoundBtnHandle);
+    bind(SettingsBtn, &MenuPage::SettingsHandle);
     if (auto* b = FeedBackBtn.get())
         b->addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction(this, &PageInterface::FeedBackHandle));
     if (engine::Random::range(0, 9) > 3)
@@ -76,6 +77,7 @@ void MenuPage::Dispose() {
     unbind(RankBtn, &MenuPage::RankHandle);
     unbind(MusicBtn, &MenuPage::MusicBtnHandle);
     unbind(SoundBtn, &MenuPage::SoundBtnHandle);
+    unbind(SettingsBtn, &MenuPage::SettingsHandle);
     if (auto* b = FeedBackBtn.get())
         b->removeEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction(this, &PageInterface::FeedBackHandle));
     clearEvents();
@@ -117,6 +119,11 @@ void MenuPage::SoundBtnHandle() {
     SoundSelectHandle();
 }
 
+void MenuPage::SettingsHandle() {
+    PlaySound(GameConfig::ButtonClip);
+    if (auto* s = stage()) s->GoToPage(GameConfig::SETTINGS_INDEX);
+}
+
 void MenuPage::HighHandle() {
     if (auto* s = stage()) s->GoToPage(GameConfig::HIGH_INDEX);
 }
@@ -129,6 +136,7 @@ void MenuPage::showCrosses() {
 
 void MenuPage::NamedControls(NamedControlList& out) const {
     out.emplace_back("RankBtn", RankBtn.get());
+    out.emplace_back("SettingsBtn", SettingsBtn.get());
     out.emplace_back("FeedBackBtn", FeedBackBtn.get());
     out.emplace_back("MusicBtn", MusicBtn.get());
     out.emplace_back("MusicX", MusicX.get());

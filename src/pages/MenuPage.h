@@ -23,6 +23,8 @@ public:
     void RankHandle();
     void MusicBtnHandle();
     void SoundBtnHandle();
+    // The gear: the settings page.
+    void SettingsHandle();
     // Bound to nothing on this menu.
     void HighHandle();
     void HelpHandle() {}
@@ -34,6 +36,7 @@ public:
 
     engine::Ref<Corvane::Core::Display::TweenButton> RankBtn;
     engine::Ref<Corvane::Core::Display::TweenButton> FeedBackBtn;
+    engine::Ref<Corvane::Core::Display::TweenButton> SettingsBtn;
     engine::Ref<Corvane::Core::Display::TweenButton> MusicBtn;
     engine::Ref<Corvane::Core::Display::DisplayObject> MusicX;
     engine::Ref<Corvane::Core::Display::TweenButton> SoundBtn;

@@ -1,5 +1,8 @@
 #include "pages/PageAutomation.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include "core/fonts/ImageText.h"
 #include "data/GameData.h"
 #include "engine/base/Automation.h"
+#include "engine/base/Utf8.h"
 #include "engine/input/Collider.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -21,6 +25,12 @@
 #include "pages/PageInterface.h"
 #include "windows/Tip.h"
 #include "windows/WindowsBase.h"
+#include "i18n/Language.h"
+#include "settings/Settings.h"
+#include "core/fonts/ImageText.h"
+#include "engine/input/Collider.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 
 namespace duolink {
 namespace {
@@ -129,6 +139,80 @@ bool tapName(const std::vector<std::string>& args, std::string& error) {
     return true;
 }
 
+// Design pixels (y down) of a world box.
+nlohmann::json designBox(float x0, float y0, float x1, float y1) {
+    return {x0 * 100 + 400, 240 - y1 * 100, x1 * 100 + 400, 240 - y0 * 100};
+}
+
+// The window a node is in, else its page.
+const engine::Node* ownerOf(const engine::Node* n) {
+    const engine::Node* page = nullptr;
+    for (; n; n = n->parent()) {
+        if (n->getComponent<WindowsBase>()) return n;
+        if (!page && n->getComponent<PageInterface>()) page = n;
+    }
+    return page;
+}
+
+// Every text shown, with its box and the box of what holds it: the
+// smallest button of its own window or page under its middle, else the
+// panel of the window it is in, else the design area.
+nlohmann::json textsState() {
+    nlohmann::json out = nlohmann::json::array();
+    engine::Scene* scene = engine::Scene::current();
+    if (!scene) return out;
+    const std::vector<engine::BoxCollider2D*> boxes = scene->findObjectsOfType<engine::BoxCollider2D>();
+    for (const Corvane::Core::Fonts::ImageText* t : scene->findObjectsOfType<Corvane::Core::Fonts::ImageText>()) {
+        if (!t->node() || !t->node()->activeInHierarchy() || t->deleted()) continue;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const engine::SpriteRenderer* r : t->node()->getComponentsInChildren<engine::SpriteRenderer>()) {
+            if (!r->enabled() || !r->material().mainTexture || !r->node()) continue;
+            const engine::Vec2 sz = r->drawnSize();
+            const engine::Vec3 c[2] = {
+                r->node()->localToWorld({-sz.x * r->pivot.x, -sz.y * r->pivot.y, 0}),
+                r->node()->localToWorld({sz.x * (1 - r->pivot.x), sz.y * (1 - r->pivot.y), 0})};
+            for (const engine::Vec3& p : c) {
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+        }
+        if (x0 > x1) continue;
+        const engine::Vec2 mid{(x0 + x1) / 2, (y0 + y1) / 2};
+        nlohmann::json holder = designBox(-4, -2.4f, 4, 2.4f);
+        float best = 1e9f;
+        const engine::Node* owner = ownerOf(t->node());
+        for (const engine::BoxCollider2D* b : boxes) {
+            if (!b->enabled() || !b->node() || !b->node()->activeInHierarchy() || ownerOf(b->node()) != owner)
+                continue;
+            const engine::Vec2 c = b->worldCenter(), sz = b->worldSize();
+            // The veils of windows and the pages' catch-all buttons hold nothing.
+            if (sz.x >= 7.9f && sz.y >= 4.7f) continue;
+            if (std::abs(mid.x - c.x) > sz.x / 2 || std::abs(mid.y - c.y) > sz.y / 2 || sz.x * sz.y >= best) continue;
+            best = sz.x * sz.y;
+            holder = designBox(c.x - sz.x / 2, c.y - sz.y / 2, c.x + sz.x / 2, c.y + sz.y / 2);
+        }
+        if (best == 1e9f)
+            for (const engine::Node* n = t->node()->parent(); n; n = n->parent())
+                if (n->getComponent<WindowsBase>()) {
+                    for (const auto& child : n->children()) {
+                        const auto* r =
+                            child->name() == "panel" ? child->getComponent<engine::SpriteRenderer>() : nullptr;
+                        if (!r) continue;
+                        const engine::Vec2 sz = r->drawnSize();
+                        const engine::Vec3 a = child->localToWorld({-sz.x * r->pivot.x, -sz.y * r->pivot.y, 0});
+                        const engine::Vec3 b =
+                            child->localToWorld({sz.x * (1 - r->pivot.x), sz.y * (1 - r->pivot.y), 0});
+                        holder = designBox(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                           std::max(a.y, b.y));
+                    }
+                    break;
+                }
+        out.push_back(nlohmann::json{
+            {"text", engine::validUtf8(t->text)}, {"box", designBox(x0, y0, x1, y1)}, {"holder", holder}});
+    }
+    return out;
+}
+
 }  // namespace
 
 void registerPageAutomation() {
@@ -147,10 +231,27 @@ void registerPageAutomation() {
     });
     engine::Automation::addStateKey("buttons", buttonsState);
     engine::Automation::addStateKey("tips", tipsState);
+    engine::Automation::addStateKey("texts", textsState);
     engine::Automation::addStateKey("switches", [] {
         const GameData& gd = GameData::getInstance();
         return nlohmann::json{{"music", gd.music}, {"sound", gd.sound}};
     });
+    engine::Automation::addStateKey("settings", [] {
+        const GameData& gd = GameData::getInstance();
+        const settings::Settings& s = settings::current();
+        return nlohmann::json{{"music", gd.music},
+                              {"sound", gd.sound},
+                              {"musicVolume", s.musicVolume},
+                              {"effectVolume", s.effectVolume},
+                              {"fullscreen", settings::windowFullscreen()},
+                              {"language", s.language},
+                              {"tileSet", s.tileSet},
+                              {"largerText", s.largerText},
+                              {"highContrast", s.highContrast},
+                              {"reducedMotion", s.reducedMotion}};
+    });
+    // The language texts are shown in, whether chosen or the desktop's.
+    engine::Automation::addStateKey("language", [] { return nlohmann::json(i18n::language()); });
     engine::Automation::addCommand("tapname", tapName);
 }
 

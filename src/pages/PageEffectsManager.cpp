@@ -16,6 +16,7 @@
 #include "pages/PageInterface.h"
 #include "platform/FlowAds.h"
 #include "sound/SoundManage.h"
+#include "settings/Settings.h"
 
 namespace duolink {
 
@@ -143,7 +144,8 @@ bool PageEffectsManager::createCurrentPage() {
 void PageEffectsManager::MoveScene(const std::string& direction, const engine::Table& Para) {
     if (!CurGameView && !createCurrentPage()) return;
     if (direction != "Come" && direction != "Back") return;
-    if (direction == "Come" && !PreGameView) {
+    // Reduced motion: the new page is there at once.
+    if ((direction == "Come" && !PreGameView) || settings::current().reducedMotion) {
         ChangeScene(false, "Come", Para);
         return;
     }

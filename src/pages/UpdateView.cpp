@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "pages/LoadView.h"
 #include "platform/UHttp.h"
+#include "i18n/Language.h"
 
 namespace duolink {
 
@@ -55,7 +56,8 @@ void UpdateView::loadCompletedHandle() { finish(1); }
 void UpdateView::loadErrorHandle() {
     engine::Log::info("update: the new level file could not be fetched; the current one stays");
     finish(0);
-    GameData::getInstance().ShowWindows("Network Error", "Please open the network to Update More game levels!");
+    GameData::getInstance().ShowWindows(i18n::mark("Network Error"),
+                                          i18n::mark("Please open the network to Update More game levels!"));
 }
 
 void UpdateView::Dispose() {

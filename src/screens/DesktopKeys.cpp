@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "data/GameConfig.h"
 #include "pages/HelpPage.h"
+#include "pages/SettingsPage.h"
 #include "pages/LevelPage.h"
 #include "pages/MenuPage.h"
 #include "pages/PageEffectsManager.h"
@@ -264,6 +265,15 @@ void DesktopKeys::update() {
                                       ? engine::Scene::current()->findObjectOfType<Corvane::Core::Display::Stage>()
                                       : nullptr)
                     stage->BackToPage(GameConfig::HELP_INDEX);
+            continue;
+        }
+        if (k == "f2") {
+            // Settings, likewise from any page outside a round.
+            if (!main && !window && !dynamic_cast<SettingsPage*>(page))
+                if (auto* stage = engine::Scene::current()
+                                      ? engine::Scene::current()->findObjectOfType<Corvane::Core::Display::Stage>()
+                                      : nullptr)
+                    stage->GoToPage(GameConfig::SETTINGS_INDEX);
             continue;
         }
         if (onBoard)

@@ -19,6 +19,7 @@
 #include "screens/PrepareUI.h"
 #include "sound/SoundManage.h"
 #include "windows/PopBounsView.h"
+#include "i18n/Language.h"
 
 namespace duolink {
 
@@ -95,7 +96,7 @@ void MainPage::initGame() {
                                     {"sortId", 21.0},
                                     {"rowWidth", 1000.0},
                                     {"align", std::string("center")}};
-        tip(std::string("BEST LEVEL SCORE:") + std::to_string(_highScores), font);
+        tip(i18n::tr("BEST LEVEL SCORE:") + std::to_string(_highScores), font);
     }
     newRound();
 }
@@ -185,7 +186,7 @@ void MainPage::showNewRecord() {
     const engine::Table font = {{"fontWidth", 18.0},  {"sortLayer", std::string("win")},
                                 {"sortId", 21.0},     {"scale", 1.1},
                                 {"rowWidth", 1000.0}, {"align", std::string("center")}};
-    tip("HighScore,New Record!", font);
+    tip(i18n::mark("HighScore,New Record!"), font);
 }
 
 void MainPage::propCount(SimpleButton* btn, GameScoreScript* num, int v) {

@@ -21,6 +21,8 @@ void NewGameWin::init() {
     RoundWindowParts::putText(*this, NewTxt1.get(), "Sure you want to start a new game?", first);
     engine::Table second = RoundWindowParts::textSet(false);
     second.set("scale", 0.8);
+    // A translation may take the window's width.
+    second.set("room", 400.0);
     RoundWindowParts::putText(*this, NewTxt2.get(), "You record will be reset!", second);
     Init(0);
 }

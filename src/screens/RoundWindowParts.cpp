@@ -19,8 +19,10 @@ engine::Table textSet(bool message) {
         return {{"offY", -14.0},      {"upToLowdifference", 0.0}, {"fontWidth", 18.0},
                 {"rowWidth", 290.0},  {"rowHeight", 30.0},        {"sortLayer", std::string("win")},
                 {"sortId", 3.0},      {"scale", 0.8},             {"align", double(ImageText::alignCenter)}};
+    // Button labels: the narrowest button's face.
     return {{"offY", -14.0},
             {"fontWidth", 18.0},
+            {"room", 130.0},
             {"sortLayer", std::string("win")},
             {"upToLowdifference", 0.0},
             {"sortId", 3.0},

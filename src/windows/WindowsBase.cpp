@@ -9,6 +9,7 @@
 #include "engine/base/Random.h"
 #include "engine/motion/NodeTween.h"
 #include "engine/scene/Node.h"
+#include "settings/Settings.h"
 #include "tween/uTween.h"
 
 namespace duolink {
@@ -106,21 +107,23 @@ void WindowsBase::ShowWindow(const std::string& Para) {
     engine::Node* n = node();
     if (!n) return;
     const char* ease = easeName(_easeintype);
+    // Reduced motion: the window is there at once, after the same delay.
+    const float inTime = settings::current().reducedMotion ? 0.0f : _win_intimes;
     switch (_win_inanimtype) {
         case AnimType::MoveFrom_TopToButtom:
-            uTween::MoveFrom(this, uTween::Hash("y", -CoordinateSystem::Flash_Clip_height, "time", _win_intimes,
+            uTween::MoveFrom(this, uTween::Hash("y", -CoordinateSystem::Flash_Clip_height, "time", inTime,
                                                 "delay", _win_indelays, "easetype", ease, "oncomplete",
                                                 "WindowsIn", "oncompletetarget",
                                                 static_cast<engine::Object*>(n), "oncompleteparams", Para));
             break;
         case AnimType::MoveFrom_RightToLeft:
-            uTween::MoveFrom(this, uTween::Hash("x", slideX(), "time", _win_intimes, "delay", _win_indelays,
+            uTween::MoveFrom(this, uTween::Hash("x", slideX(), "time", inTime, "delay", _win_indelays,
                                                 "easetype", ease, "oncomplete", "WindowsIn", "oncompletetarget",
                                                 static_cast<engine::Object*>(n), "oncompleteparams", Para));
             break;
         case AnimType::ScaleFrom_SmallToBig:
             engine::NodeTween::ScaleFrom(n, engine::Table{{"scale", engine::Vec3{0, 0, 0}},
-                                                          {"time", _win_intimes},
+                                                          {"time", inTime},
                                                           {"delay", _win_indelays},
                                                           {"easetype", ease},
                                                           {"oncomplete", "WindowsIn"},
@@ -137,14 +140,15 @@ void WindowsBase::HideWindow(const std::string& Type) {
     engine::Node* n = node();
     if (!n) return;
     const char* ease = easeName(_easeouttype);
+    const float outTime = settings::current().reducedMotion ? 0.0f : _win_outtimes;
     auto move = [&](const char* axis, float to) {
-        uTween::MoveTo(this, uTween::Hash(axis, to, "time", _win_outtimes, "delay", _win_outdelays, "easetype",
+        uTween::MoveTo(this, uTween::Hash(axis, to, "time", outTime, "delay", _win_outdelays, "easetype",
                                           ease, "oncomplete", "WindowsOut", "oncompletetarget",
                                           static_cast<engine::Object*>(n), "oncompleteparams", Type));
     };
     auto scaleTo = [&](float to) {
         engine::NodeTween::ScaleTo(n, engine::Table{{"scale", engine::Vec3{to, to, to}},
-                                                    {"time", _win_outtimes},
+                                                    {"time", outTime},
                                                     {"delay", _win_outdelays},
                                                     {"easetype", ease},
                                                     {"oncomplete", "WindowsOut"},
@@ -157,7 +161,7 @@ void WindowsBase::HideWindow(const std::string& Type) {
             break;
         case AnimType::FadeToZeroAndScaleToBiger:
             engine::NodeTween::FadeTo(n, engine::Table{{"alpha", 0.0f},
-                                                       {"time", _win_outtimes - 0.05f},
+                                                       {"time", std::max(0.0f, outTime - 0.05f)},
                                                        {"delay", _win_outdelays},
                                                        {"easetype", ease}});
             scaleTo(2);

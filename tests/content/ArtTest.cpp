@@ -172,13 +172,14 @@ TEST(GlyphFontTest, BothSetsHoldTheSixtyEightGlyphs) {
         const int height = set.glyphs[0].image.height;
         for (int i = 0; i < kGlyphCount; ++i) {
             const Glyph& g = set.glyphs[static_cast<size_t>(i)];
-            EXPECT_EQ(g.character, kFontChars[static_cast<size_t>(i)]);
+            const auto c = static_cast<unsigned>(g.character);
+            EXPECT_EQ(c, static_cast<unsigned>(kFontChars[static_cast<size_t>(i)]));
             EXPECT_EQ(g.image.height, height) << "one baseline for all glyphs";
-            EXPECT_GT(g.advance, 0.0f) << g.character;
+            EXPECT_GT(g.advance, 0.0f) << c;
             if (i == kBlankGlyph)
                 EXPECT_EQ(visiblePixels(g.image), 0u);
             else
-                EXPECT_GT(visiblePixels(g.image), 20u) << g.character;
+                EXPECT_GT(visiblePixels(g.image), 20u) << c;
         }
         // The width rule's narrow and wide letters are narrow and wide in the font too.
         EXPECT_LT(set.glyphs[34].image.width, set.glyphs[38].image.width);  // i < m
@@ -187,4 +188,23 @@ TEST(GlyphFontTest, BothSetsHoldTheSixtyEightGlyphs) {
     // The two schemes colour the same shapes differently.
     EXPECT_EQ(sets[0].glyphs[0].image.width, sets[1].glyphs[0].image.width);
     EXPECT_NE(sets[0].glyphs[0].image.rgba, sets[1].glyphs[0].image.rgba);
+}
+
+TEST(GlyphFontTest, ExtraCharactersFollowTheBaseSetOnItsBaseline) {
+    // A Latin letter from the rounded font, a Cyrillic one, and a Han one
+    // from the CJK font: all drawn, all on the base set's cell height.
+    const std::vector<char32_t> extra{U'\u00e4', U'\u0416', U'\u4e2d'};
+    const auto sets = makeGlyphSets(extra);
+    for (const GlyphSet& set : sets) {
+        SCOPED_TRACE(set.name);
+        ASSERT_EQ(set.glyphs.size(), static_cast<size_t>(kGlyphCount) + extra.size());
+        const int height = set.glyphs[0].image.height;
+        for (size_t i = 0; i < extra.size(); ++i) {
+            const Glyph& g = set.glyphs[static_cast<size_t>(kGlyphCount) + i];
+            EXPECT_EQ(static_cast<unsigned>(g.character), static_cast<unsigned>(extra[i]));
+            EXPECT_EQ(g.image.height, height);
+            EXPECT_GT(g.advance, 0.0f);
+            EXPECT_GT(visiblePixels(g.image), 20u) << static_cast<unsigned>(extra[i]);
+        }
+    }
 }

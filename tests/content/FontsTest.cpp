@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/base/Utf8.h"
 #include "support/DisplayFixture.h"
 #include "content/Fonts.h"
 #include "core/display/Sprite.h"
@@ -22,10 +23,14 @@ TEST_F(FontsTest, TemplateCarriesBothGlyphSets) {
     ASSERT_NE(n, nullptr);
     auto* t = n->getComponent<ImageText>();
     ASSERT_NE(t, nullptr);
-    ASSERT_EQ(t->fontList.size(), 68u);
-    ASSERT_EQ(t->font2List.size(), 68u);
-    ASSERT_EQ(t->widthList.size(), 68u);
-    ASSERT_EQ(t->width2List.size(), 68u);
+    // The base set first, then the signs and letters the language needs;
+    // the text's character set names every glyph in order.
+    ASSERT_GT(t->fontList.size(), 68u);
+    ASSERT_EQ(t->font2List.size(), t->fontList.size());
+    ASSERT_EQ(t->widthList.size(), t->fontList.size());
+    ASSERT_EQ(t->width2List.size(), t->fontList.size());
+    ASSERT_EQ(engine::decodeUtf8(t->fontMode).size(), t->fontList.size());
+    EXPECT_EQ(t->fontMode.substr(0, 68), ImageText::kDefaultFontMode);
     EXPECT_GT(t->fontWidth, 10);
     for (size_t i = 0; i < 67; ++i) {
         SCOPED_TRACE(i);

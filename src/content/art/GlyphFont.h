@@ -26,14 +26,15 @@ enum class FontStyle {
 // (image size / 2) design units and centred on its slot lines up with the
 // others. `advance` is the font's own advance in design units.
 struct Glyph {
-    char character = ' ';
+    char32_t character = U' ';
     engine::Image image;
     float advance = 0;
 };
 
 struct GlyphSet {
     std::string name;           // "font1" or "font2"
-    std::vector<Glyph> glyphs;  // kGlyphCount, in kFontChars order
+    // kFontChars in order, then the extra characters asked for.
+    std::vector<Glyph> glyphs;
     // Design units: the base width of the layout's width rule (the advance of
     // a typical capital) and the font's line pitch.
     float fontWidth = 0;
@@ -41,12 +42,19 @@ struct GlyphSet {
 };
 
 // Rendered from a rounded bold sans found through fontconfig (Comfortaa Bold,
-// else any bold sans, with a log line).
-GlyphSet makeGlyphSet(FontStyle style);
+// else any bold sans, with a log line); a character that font lacks (Chinese)
+// comes from the CJK font, on the same baseline.
+GlyphSet makeGlyphSet(FontStyle style, const std::vector<char32_t>& extra = {});
 // Both sets from one rendering pass: {font1, font2}.
-std::array<GlyphSet, 2> makeGlyphSets();
+std::array<GlyphSet, 2> makeGlyphSets(const std::vector<char32_t>& extra = {});
 
 // The font file the glyph sets are drawn from; empty when none is installed.
 std::string glyphFontFile();
+// A font for the characters the rounded font lacks (Han); empty when none
+// is installed.
+std::string cjkFontFile();
+// The font a whole text is drawn in: the rounded one unless it lacks one
+// of the text's characters.
+std::string uiFontFileFor(const std::string& text);
 
 }  // namespace duolink::content

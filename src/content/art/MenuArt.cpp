@@ -158,6 +158,35 @@ void leaderboardSymbol(cairo_t* cr, double c, double s) {
     cairo_fill(cr);
 }
 
+void gearSymbol(cairo_t* cr, double c, double s) {
+    // Eight teeth round a wheel with a hole.
+    const double outer = s * 0.36, inner = s * 0.27, hole = s * 0.11;
+    // Drawn apart, so the hole shows the button's face, not what is under it.
+    cairo_pattern_t* ink = cairo_get_source(cr);
+    cairo_pattern_reference(ink);
+    cairo_push_group(cr);
+    cairo_set_source(cr, ink);
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4;
+        cairo_save(cr);
+        cairo_translate(cr, c, c);
+        cairo_rotate(cr, a);
+        cairo_rectangle(cr, -s * 0.07, -outer, s * 0.14, outer - inner + s * 0.04);
+        cairo_restore(cr);
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, c, c, inner, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_arc(cr, c, c, hole, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+    cairo_set_source(cr, ink);
+    cairo_pattern_destroy(ink);
+}
+
 }  // namespace
 
 engine::Image makeMenuBackground() {
@@ -315,6 +344,9 @@ engine::Image makeRoundButton(RoundSymbol symbol) {
             break;
         case RoundSymbol::Leaderboard:
             leaderboardSymbol(cr, c, s);
+            break;
+        case RoundSymbol::Settings:
+            gearSymbol(cr, c, s);
             break;
     }
     return canvas.image();

@@ -20,7 +20,7 @@ inline constexpr int kTitleHeight = 190;
 engine::Image makeTitleArt();
 
 // A round cream button plate with a wooden rim and a dark brown symbol.
-enum class RoundSymbol { Music, Sound, Feedback, Leaderboard };
+enum class RoundSymbol { Music, Sound, Feedback, Leaderboard, Settings };
 inline constexpr int kRoundButtonSize = 64;
 engine::Image makeRoundButton(RoundSymbol symbol);
 // The red cross laid over a switched-off music or sound button.

@@ -114,7 +114,7 @@ engine::Image makeTextImage(const std::string& text, int designSize, TextLook lo
 engine::Image makePaintedText(const std::string& text, int designSize, const TextPaint& paint) {
     const int px = std::max(8, designSize) * kArtScale;
     const int outlinePx = paint.outlineWidth > 0 ? std::max(2, static_cast<int>(px * paint.outlineWidth)) : 0;
-    const std::string path = glyphFontFile();
+    const std::string path = uiFontFileFor(text);
     TtfFont fill(path, px);
     TtfFont edge(path, px);
     if (!fill || !edge) {

@@ -2,6 +2,7 @@
 
 #include "core/events/Event.h"
 #include "engine/base/Time.h"
+#include "settings/Settings.h"
 
 namespace Corvane::Core::Display {
 
@@ -26,6 +27,8 @@ bool BaseAnim::initKind(const engine::Table& table) {
 }
 
 void BaseAnim::startRun(const Events::EventHandlerFunction& step) {
+    // Reduced motion: the looping pulses and spins stay still.
+    if (_isLoop && duolink::settings::current().reducedMotion) return;
     _isRunAnim = true;
     isTime = static_cast<float>(engine::Time::time());
     addEventListener(Events::Event::ENTER_FRAME, step);

@@ -54,6 +54,12 @@ void KeyFocus::setTargets(const DisplayObjectContainer::NamedControlList& contro
         return a.centre.x < b.centre.x;
     });
     if (index() >= 0) return;
+    // A button busy with its own press (a page that stays, like settings)
+    // keeps the focus until it takes input again.
+    for (const auto& [name, control] : controls)
+        if (name == focused_ && control && !control->deleted() && control->node() &&
+            control->node()->activeInHierarchy())
+            return;
     focused_.clear();
     for (const Target& t : targets_)
         if (t.name == preferred) focused_ = t.name;

@@ -8,6 +8,10 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/render/Renderer.h"
+#include "i18n/Language.h"
+#include "settings/Settings.h"
+#include "engine/base/Utf8.h"
+#include "i18n/LineBreak.h"
 
 namespace Corvane::Core::Fonts {
 
@@ -46,6 +50,7 @@ void ImageText::ReadPara(const engine::Table& Para) {
     blankIndex = readInt(Para, Fonts_BlankIndex, blankIndex);
     blankWidth = readFloat(Para, Fonts_BlankWidth, blankWidth);
     upToLowDiff = readFloat(Para, Fonts_UpToLowDiff, upToLowDiff);
+    room = readFloat(Para, Fonts_Room, room);
 }
 
 float ImageText::GetFontWidth(std::int32_t index) const {
@@ -96,51 +101,123 @@ ImageText* ImageText::Put(const Display::Stage* stage, Display::DisplayObjectCon
     t->SetFlashPostion(0, 0);
     if (Para.has(Fonts_RowWidth)) {
         t->ReadPara(Para);
-        t->Init(fontName, t->WrapAtSpaces(content), Para);
+        t->fontName = fontName;
+        const float scale = t->text_scale;
+        const std::string shown = duolink::i18n::tr(content);
+        const float grow = duolink::settings::textScale();
+        std::string rows =
+            shown == content && grow == 1 ? t->WrapAtSpaces(content) : t->fitWrapped(content, shown, grow);
+        t->fitFactor_ = scale > 0 ? t->text_scale / scale : 1;
+        t->prepared_ = true;
+        t->Init(fontName, rows, Para);
     } else {
         t->Init(fontName, content, Para);
     }
     return t;
 }
 
-std::string ImageText::WrapAtSpaces(const std::string& content) const {
-    auto width = [this](const std::string& word) {
+ImageText::Extent ImageText::Measure(const std::string& content) const {
+    Extent e;
+    for (const std::vector<FontUO>& row : layoutRows(content, false)) {
         float w = 0;
-        for (char c : word) {
-            const std::size_t i = fontMode.find(c);
-            w += GetFontWidth(i == std::string::npos ? blankIndex : static_cast<std::int32_t>(i));
+        for (const FontUO& f : row) w += f.width;
+        e.width = std::max(e.width, w);
+        ++e.rows;
+    }
+    return e;
+}
+
+void ImageText::fitToSource(const std::string& source, const std::string& shown, float grow) {
+    const Extent want = Measure(source);
+    const float width = std::max(want.width, room);
+    text_scale *= grow;
+    const float floor = text_scale * 0.5f;
+    for (Extent got = Measure(shown); text_scale > floor && (got.width > width + 0.5f || got.rows > want.rows);
+         got = Measure(shown))
+        text_scale *= 0.94f;
+}
+
+std::string ImageText::fitWrapped(const std::string& source, const std::string& shown, float grow) {
+    const Extent want = Measure(WrapAtSpaces(source));
+    const float room = std::max(want.width, rowWidth);
+    const float floor = text_scale * 0.5f;
+    text_scale *= grow;
+    std::string rows = WrapAtSpaces(shown);
+    for (Extent got = Measure(rows); text_scale > floor && (got.width > room + 0.5f || got.rows > want.rows);
+         got = Measure(rows)) {
+        text_scale *= 0.94f;
+        rows = WrapAtSpaces(shown);
+    }
+    return rows;
+}
+
+std::string ImageText::WrapAtSpaces(const std::string& content) const {
+    auto width = [this](const std::vector<char32_t>& word) {
+        float w = 0;
+        for (char32_t c : word) {
+            const std::int32_t i = glyphAt(c);
+            w += GetFontWidth(i < 0 ? blankIndex : i);
         }
         return w;
     };
-    const float space = width(" ");
-    std::string out, word;
+    const float space = width({U' '});
+    std::string out;
+    std::vector<char32_t> word;
     float row = 0;
-    auto put = [&] {
+    // `joined`: the word follows the last without a space (text written
+    // without spaces, where a row may break between any two characters).
+    auto put = [&](bool joined) {
         if (word.empty()) return;
         const float w = width(word);
-        if (row > 0 && row + space + w >= rowWidth) {
+        const float gap = joined ? 0 : space;
+        if (row > 0 && row + gap + w >= rowWidth) {
             out += '@';
             row = 0;
-        } else if (row > 0) {
+        } else if (row > 0 && !joined) {
             out += ' ';
             row += space;
         }
-        out += word;
+        out += engine::encodeUtf8(word);
         row += w;
         word.clear();
     };
-    for (char c : content) {
-        if (c == ' ') {
-            put();
-        } else if (c == '@') {
-            put();
+    bool joined = false;
+    for (char32_t c : engine::decodeUtf8(content)) {
+        if (c == U' ') {
+            put(joined);
+            joined = false;
+        } else if (c == U'@') {
+            put(joined);
             out += '@';
             row = 0;
+            joined = false;
+        } else if (duolink::i18n::breaksAnywhere(c)) {
+            // Such a character is a word of its own; closing punctuation
+            // stays with the character before it.
+            const bool closing = c == U'，' || c == U'。' || c == U'！' || c == U'？' || c == U'：' ||
+                                 c == U'、' || c == U'）' || c == U'；';
+            if (closing) {
+                // Never the first of a row: it follows what is already placed.
+                if (word.empty()) {
+                    const std::int32_t i = glyphAt(c);
+                    engine::appendUtf8(out, c);
+                    row += GetFontWidth(i < 0 ? blankIndex : i);
+                } else {
+                    word.push_back(c);
+                }
+                continue;
+            }
+            put(joined);
+            joined = row > 0 || !out.empty();
+            word.push_back(c);
+            put(joined);
+            joined = true;
         } else {
-            word += c;
+            // Latin after a run of such characters joins the run without a space.
+            word.push_back(c);
         }
     }
-    put();
+    put(joined);
     return out;
 }
 
@@ -150,9 +227,17 @@ engine::Template ImageText::GetFontType(std::int32_t index) const {
     return list[static_cast<size_t>(index)];
 }
 
-std::int32_t ImageText::indexOf(char c, bool alwaysReport) const {
-    size_t at = fontMode.find(c);
-    if (at != std::string::npos) return static_cast<std::int32_t>(at);
+std::int32_t ImageText::glyphAt(char32_t c) const {
+    if (modeDecodedFrom_ != fontMode) {
+        modeChars_ = engine::decodeUtf8(fontMode);
+        modeDecodedFrom_ = fontMode;
+    }
+    auto at = std::find(modeChars_.begin(), modeChars_.end(), c);
+    return at == modeChars_.end() ? -1 : static_cast<std::int32_t>(at - modeChars_.begin());
+}
+
+std::int32_t ImageText::indexOf(char32_t c, bool alwaysReport) const {
+    if (const std::int32_t i = glyphAt(c); i >= 0) return i;
     if (alwaysReport)
         engine::Log::info(kCharNotFound);
     else
@@ -160,18 +245,12 @@ std::int32_t ImageText::indexOf(char c, bool alwaysReport) const {
     return blankIndex;
 }
 
-void ImageText::Init(const std::string& fontName_, const std::string& content, const engine::Table& Para) {
-    ReadPara(Para);
-    fontName = fontName_;
-    text = content;
-    initX = x();
-    initY = y();
-
+std::vector<std::vector<FontUO>> ImageText::layoutRows(const std::string& content, bool report) const {
     std::vector<std::vector<FontUO>> rows;
     std::vector<FontUO> row;
     float s = 0;
-    for (char c : content) {
-        if (c == '@') {
+    for (char32_t c : engine::decodeUtf8(content)) {
+        if (c == U'@') {
             // Several at signs in a row make no empty rows.
             if (!row.empty()) rows.push_back(std::move(row));
             row.clear();
@@ -179,11 +258,15 @@ void ImageText::Init(const std::string& fontName_, const std::string& content, c
             continue;
         }
         FontUO f;
-        f.index = indexOf(c, false);
+        if (report) {
+            f.index = indexOf(c, false);
+        } else {
+            const std::int32_t i = glyphAt(c);
+            f.index = i < 0 ? blankIndex : i;
+        }
         f.width = GetFontWidth(f.index);
         row.push_back(f);
         s += f.width;
-        maxWidth = std::max(maxWidth, s);
         if (s >= rowWidth) {
             rows.push_back(std::move(row));
             row.clear();
@@ -191,7 +274,32 @@ void ImageText::Init(const std::string& fontName_, const std::string& content, c
         }
     }
     if (!row.empty()) rows.push_back(std::move(row));
+    return rows;
+}
 
+void ImageText::Init(const std::string& fontName_, const std::string& content, const engine::Table& Para) {
+    ReadPara(Para);
+    fontName = fontName_;
+    std::string shown = content;
+    if (prepared_) {
+        text_scale *= fitFactor_;
+        prepared_ = false;
+        fitFactor_ = 1;
+    } else {
+        shown = duolink::i18n::tr(content);
+        const float grow = duolink::settings::textScale();
+        if (shown != content || grow != 1) fitToSource(content, shown, grow);
+    }
+    text = shown;
+    initX = x();
+    initY = y();
+
+    const std::vector<std::vector<FontUO>> rows = layoutRows(shown, true);
+    for (const std::vector<FontUO>& r : rows) {
+        float w = 0;
+        for (const FontUO& f : r) w += f.width;
+        maxWidth = std::max(maxWidth, w);
+    }
     for (size_t r = 0; r < rows.size(); ++r) SetRowFont(static_cast<int>(r), rows[r]);
     fontRows = static_cast<float>(rows.size());
 }

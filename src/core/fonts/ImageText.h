@@ -37,6 +37,9 @@ public:
     static inline const std::string Fonts_BlankIndex = "blankIndex";
     static inline const std::string Fonts_BlankWidth = "blankWidth";
     static inline const std::string Fonts_UpToLowDiff = "upToLowdifference";
+    // The width a translated text may take where its holder has more room
+    // than its English source needs (a button's face).
+    static inline const std::string Fonts_Room = "room";
 
     static inline const std::string kDefaultFontMode =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: ";
@@ -61,6 +64,14 @@ public:
                           const std::string& fontName, const std::string& content, const engine::Table& Para);
     // The glyph template of the current font; empty when out of range.
     engine::Template GetFontType(std::int32_t index) const;
+
+    // Width of the widest row and the number of rows `content` takes with
+    // the fields as they stand, without laying it out.
+    struct Extent {
+        float width = 0;
+        int rows = 0;
+    };
+    Extent Measure(const std::string& content) const;
 
     // Widest row so far.
     float FontWidth() const { return maxWidth; }
@@ -91,15 +102,36 @@ public:
     float upToLowDiff = 4;
     float maxWidth = 0;
     float fontRows = 0;
+    float room = 0;
 
 protected:
     // The glyph index of a character, the blank when it is not in the set.
-    std::int32_t indexOf(char c, bool alwaysReport) const;
+    std::int32_t indexOf(char32_t c, bool alwaysReport) const;
+    // The glyph index of a character, or -1.
+    std::int32_t glyphAt(char32_t c) const;
+    // The rows of `content`: closed at an at sign or at `rowWidth`.
+    std::vector<std::vector<FontUO>> layoutRows(const std::string& content, bool report) const;
+    // A text shown in another language than its English source, or grown
+    // by `grow` (larger text), keeps to the room the source took at its own
+    // size, or to `room` where the holder has more: the scale comes down
+    // until it does.
+    void fitToSource(const std::string& source, const std::string& shown, float grow);
+    // The same for rows broken between words: no more rows than the source
+    // and no more width than the source or the row.
+    std::string fitWrapped(const std::string& source, const std::string& shown, float grow);
     // Places one row; `centreRow` puts it at its row pitch with half a pitch
     // added (the ticker's single row sits at offY) and `aligned` applies
     // `align`.
     void SetRowFont(int row, const std::vector<FontUO>& Arrs) { placeRow(row, Arrs, true, true); }
     void placeRow(int row, const std::vector<FontUO>& Arrs, bool centreRow, bool aligned);
+
+private:
+    // fontMode decoded, rebuilt when fontMode changes.
+    mutable std::string modeDecodedFrom_;
+    mutable std::vector<char32_t> modeChars_;
+    // Set by Put: the text is already translated and fitted.
+    bool prepared_ = false;
+    float fitFactor_ = 1;
 };
 
 }  // namespace Corvane::Core::Fonts

@@ -1,9 +1,9 @@
 #include "core/fonts/MoveImageTxt.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/events/Event.h"
+#include "engine/base/Utf8.h"
 
 namespace Corvane::Core::Fonts {
 
@@ -17,9 +17,10 @@ void MoveImageTxt::Init(const std::string& fontName_, const std::string& content
 
     std::vector<FontUO> row;
     float s = 0;
-    for (char c : content) {
+    for (char32_t c : engine::decodeUtf8(content)) {
         FontUO f;
-        f.index = indexOf(static_cast<char>(std::toupper(static_cast<unsigned char>(c))), true);
+        if (c >= U'a' && c <= U'z') c = c - U'a' + U'A';
+        f.index = indexOf(c, true);
         f.width = GetFontWidth(f.index);
         row.push_back(f);
         s += f.width;

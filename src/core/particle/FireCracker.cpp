@@ -6,6 +6,7 @@
 #include "core/utils/TimerEvent.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Node.h"
+#include "settings/Settings.h"
 
 namespace Corvane::Core::Particle {
 
@@ -30,7 +31,8 @@ void FireCracker::init(float delay, std::int32_t id) {
 void FireCracker::DoEvent() {
     Timer* t = Time.get();
     if (t) t->clearEvents();
-    if (!Bombs.empty() && node()) {
+    // Reduced motion: no bursts; the sound and the timing stay.
+    if (!Bombs.empty() && node() && !duolink::settings::current().reducedMotion) {
         const auto& link = Bombs[static_cast<size_t>(engine::Random::range(0, static_cast<int>(Bombs.size()) - 1))];
         if (engine::Node* n = link ? link.instantiate(node()) : nullptr)
             if (auto* burst = n->getComponent<Display::DisplayObject>()) burst->rendererLayer(kBurstLayer, kBurstOrder);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -10,5 +11,9 @@ namespace engine {
 bool isValidUtf8(std::string_view s);
 // `s` with every invalid sequence replaced by U+FFFD; valid text unchanged.
 std::string validUtf8(std::string_view s);
+// The code points of `s`; each byte of an invalid sequence reads as U+FFFD.
+std::vector<char32_t> decodeUtf8(std::string_view s);
+void appendUtf8(std::string& out, char32_t cp);
+std::string encodeUtf8(const std::vector<char32_t>& cps);
 
 }  // namespace engine

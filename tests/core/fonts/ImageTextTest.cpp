@@ -5,6 +5,7 @@
 #include "core/display/Sprite.h"
 #include "core/fonts/ImageText.h"
 #include "core/fonts/MoveImageTxt.h"
+#include "i18n/Language.h"
 #include "engine/render/Renderer.h"
 
 using namespace Corvane::Core::Display;
@@ -310,3 +311,51 @@ TEST_F(ImageTextTest, TickerScrollsAndWrapsRound) {
 }
 
 }  // namespace
+
+// Text written without spaces breaks between any two characters, but
+// closing punctuation never starts a row; Latin words keep their spaces.
+TEST_F(ImageTextTest, WrapBreaksBetweenHanCharactersButNotBeforeClosingPunctuation) {
+    struct Case {
+        const char* text;
+        const char* wrapped;
+    };
+    const Case cases[] = {
+        {"中文字中文字！", "中文@字中@文字！"},
+        {"中文！字", "中文！@字"},
+        {"AA 中文", "AA@中文"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ImageText* t = makeText();
+        t->fontMode = ImageText::kDefaultFontMode + "中文字！";
+        t->widthList.assign(68, 0);
+        t->widthList.insert(t->widthList.end(), {20, 20, 20, 10});
+        t->ReadPara({{"rowWidth", 50}, {"align", ImageText::alignLeft}});
+        EXPECT_EQ(t->WrapAtSpaces(c.text), c.wrapped);
+        t->Dispose();
+    }
+}
+
+// A translation keeps to the room its English text took, unless its holder
+// gives it more; an English text is never touched.
+TEST_F(ImageTextTest, TranslationsKeepToTheirSourcesRoom) {
+    ImageText* en = makeText();
+    en->Init("font1", "Classic", {{"align", ImageText::alignLeft}});
+    const float english = en->FontWidth();
+    EXPECT_EQ(en->text, "Classic");
+    EXPECT_FLOAT_EQ(en->text_scale, 1);
+
+    duolink::i18n::setLanguage("de");
+    ImageText* tight = makeText();
+    tight->Init("font1", "Classic", {{"align", ImageText::alignLeft}});
+    ImageText* roomy = makeText();
+    roomy->Init("font1", "Classic", {{"align", ImageText::alignLeft}, {"room", 500}});
+    duolink::i18n::setLanguage("en");
+
+    EXPECT_EQ(tight->text, "Klassisch");
+    EXPECT_LT(tight->text_scale, 1);
+    EXPECT_LE(tight->FontWidth(), english + 0.5f);
+    EXPECT_EQ(roomy->text, "Klassisch");
+    EXPECT_FLOAT_EQ(roomy->text_scale, 1);
+    EXPECT_GT(roomy->FontWidth(), english);
+}

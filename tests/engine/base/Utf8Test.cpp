@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "engine/base/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -26,3 +28,15 @@ TEST(Utf8, InvalidSequencesBecomeReplacementCharacters) {
 }
 
 }  // namespace
+
+TEST(Utf8Test, DecodesCodePointsAndMarksMalformedBytes) {
+    EXPECT_EQ(engine::decodeUtf8("A\xc3\xa4\xe4\xb8\xad\xf0\x9f\x8d\x92"), (std::vector<char32_t>{U'A', 0xE4, 0x4E2D, 0x1F352}));
+    // A stray continuation byte, a cut sequence, an overlong slash and a
+    // surrogate each read as one replacement character.
+    EXPECT_EQ(engine::decodeUtf8("\x80"), (std::vector<char32_t>{0xFFFD}));
+    EXPECT_EQ(engine::decodeUtf8("\xe4\xb8"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));
+    EXPECT_EQ(engine::decodeUtf8("\xc0\xaf"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));
+    EXPECT_EQ(engine::decodeUtf8("\xed\xa0\x80"), (std::vector<char32_t>{0xFFFD, 0xFFFD, 0xFFFD}));
+    const std::string mixed = "Zoë 中文 Ж";
+    EXPECT_EQ(engine::encodeUtf8(engine::decodeUtf8(mixed)), mixed);
+}

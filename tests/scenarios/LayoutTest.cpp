@@ -1,0 +1,97 @@
+// Every page and window the keys and taps reach, in every language, at the
+// smallest and the default window size: no text's box leaves its holder
+// (the button under it, else its window's panel, else the screen).
+#include <string>
+#include <vector>
+
+#include "i18n/Language.h"
+#include "support/ScriptTest.h"
+
+namespace {
+
+using nlohmann::json;
+using testsupport::Game;
+
+class LayoutTest : public testsupport::ScriptTest {
+protected:
+    std::string prefix() const override { return "duolink-layout"; }
+
+    std::unique_ptr<Game> launchAt(const std::string& size) {
+        // Each size starts afresh, in English with the settings untouched.
+        return std::make_unique<Game>(std::vector<std::string>{"--headless", "--size", size, "--data-dir",
+                                                               (dir / ("data-" + size)).string(), "--script", "-"},
+                                      dir);
+    }
+
+    // The texts of the snapshot that stick out of their holders. A glyph's
+    // box runs the font's whole line with outline and shadow, above and
+    // below the letters, so it may pass the holder's top and bottom by a
+    // little; across, only by the soft edge.
+    static std::vector<std::string> outside(const json& s, const std::string& where) {
+        std::vector<std::string> bad;
+        if (!s.contains("texts")) return {where + ": no texts in the snapshot"};
+        for (const json& t : s["texts"]) {
+            const json& b = t["box"];
+            const json& h = t["holder"];
+            const double across = 2, up = 10;
+            if (b[0].get<double>() < h[0].get<double>() - across || b[1].get<double>() < h[1].get<double>() - up ||
+                b[2].get<double>() > h[2].get<double>() + across || b[3].get<double>() > h[3].get<double>() + up)
+                bad.push_back(where + ": \"" + t["text"].get<std::string>() + "\" " + b.dump() + " leaves " + h.dump());
+        }
+        return bad;
+    }
+};
+
+TEST_F(LayoutTest, NoTextLeavesItsHolderInAnyLanguageOrSize) {
+    for (const std::string size : {"800x480", "1200x720"}) {
+        SCOPED_TRACE(size);
+        auto g = launchAt(size);
+        ASSERT_TRUE(g->started());
+        json s = step(*g, "wait 1.5\nkey F2\nwait 1.5\n");
+        ASSERT_EQ(s["page"], "SettingsPage");
+        std::vector<std::string> bad;
+        // From the settings page round every page and window, back to it.
+        auto visit = [&](const std::string& at) {
+            for (const std::string& b : outside(s, at + "settings")) bad.push_back(b);
+            auto check = [&](const std::string& cmds, const std::string& where, const char* page) {
+                s = step(*g, cmds);
+                EXPECT_EQ(s["page"], page) << at << where;
+                for (const std::string& b : outside(s, at + where)) bad.push_back(b);
+            };
+            check("tapname ResetProgressBtn\nwait 1\n", "reset window", "SettingsPage");
+            EXPECT_EQ(s["windows"], json::array({"ResetProgressWin"})) << at;
+            check("key Escape\nwait 1\nkey Escape\nwait 1.5\n", "menu", "MenuPage");
+            check("key F1\nwait 1.5\n", "help", "HelpPage");
+            check("key Escape\nwait 1.5\ntapname ArcadeButton\nwait 1.5\n", "endless start", "EndlessLevelPage");
+            check("tapname NewButton\nwait 1\n", "new game window", "EndlessLevelPage");
+            check("key Escape\nwait 1\ntapname BackButton\nwait 1.5\ntapname AdventureButton\nwait 1.5\ntaplevel 1\nwait 1.8\n",
+                  "prepare window", "MainPage");
+            check("tapname PlayBtn\nwait 2\ntapname PausedBtn\nwait 1\n", "pause window", "MainPage");
+            EXPECT_EQ(s["windows"], json::array({"PausedWin"})) << at;
+            check("tapname MenuBtn\nwait 2\nkey F2\nwait 1.5\n", "settings again", "SettingsPage");
+        };
+        auto choose = [&](const std::string& code) {
+            // The language button steps through the languages in order.
+            for (int i = 0; i < 10 && s["settings"]["language"] != code; ++i)
+                s = step(*g, "tapname LanguageBtn\nwait 0.6\n");
+            EXPECT_EQ(s["settings"]["language"], code);
+            return s["language"] == code;
+        };
+        for (const duolink::i18n::Language& lang : duolink::i18n::languages()) {
+            ASSERT_TRUE(choose(lang.code));
+            visit(size + " " + lang.code + " ");
+        }
+        // Larger text grows every text within its holder, in the widest
+        // language and in the one without spaces.
+        s = step(*g, "tapname LargerTextBtn\nwait 0.6\n");
+        ASSERT_EQ(s["settings"]["largerText"], true);
+        for (const char* code : {"zh_CN", "de"}) {
+            ASSERT_TRUE(choose(code));
+            visit(size + " larger " + code + " ");
+        }
+        for (const std::string& b : bad) ADD_FAILURE() << b;
+        g->send("quit\n");
+    }
+}
+
+}  // namespace
