@@ -182,7 +182,7 @@ void ImageCache::prefetchLastStart() {
     if (!st.enabled || st.reading.valid()) return;
     const std::string dir = Paths::contentCacheDir();
     st.lastStart.clear();
-    if (auto text = Files::readText(dir + "/" + kStartList)) {
+    if (auto text = Files::readText(dir + "/" + kStartList, kStartListMax * 128)) {
         std::istringstream lines(*text);
         for (std::string k; std::getline(lines, k) && st.lastStart.size() < kStartListMax;)
             if (plainKey(k)) st.lastStart.push_back(k);

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Automation.h"
@@ -277,6 +278,24 @@ void WebRequest::pollAll() {
 }
 
 size_t WebRequest::activeCount() { return active().size(); }
+
+bool WebRequest::finishAtQuit(double seconds) {
+    auto waiting = [] {
+        return std::any_of(active().begin(), active().end(),
+                           [](auto& r) { return r->params_.finishAtQuit && !r->done_; });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (waiting()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        int fds = 0;
+        curl_multi_poll(multi(), nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)), &fds);
+        pollAll();
+    }
+    if (!waiting()) return true;
+    Log::warn("network: a request still running at quit is given up");
+    return false;
+}
 
 void WebRequest::setDefaultTimeouts(double connectSeconds, double totalSeconds) {
     if (connectSeconds > 0) defaultConnect_ = connectSeconds;

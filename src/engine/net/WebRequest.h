@@ -45,6 +45,9 @@ public:
         // Whether a file:// address may be read: only for the game's own
         // cache; addresses from servers and the host are web only.
         bool allowFile = false;
+        // Worth finishing when the game quits (an upload of progress):
+        // finishAtQuit waits for it.
+        bool finishAtQuit = false;
     };
     static constexpr size_t kDefaultMaxBytes = 4u << 20;
     static constexpr long long kDefaultImagePixels = 2048LL * 2048;
@@ -84,6 +87,10 @@ public:
     // One poll of every running request; the scene's poll hook calls it.
     static void pollAll();
     static size_t activeCount();
+    // At quit: polls, for at most `seconds` of real time, until no request
+    // marked finishAtQuit is running; their callbacks run as usual. True
+    // when none was left running.
+    static bool finishAtQuit(double seconds);
 
     static void setDefaultServer(std::string url) { defaultServer_ = std::move(url); }
     static const std::string& defaultServer() { return defaultServer_; }
