@@ -122,4 +122,27 @@ TEST_F(DataFolderTest, HugeFilesAndPipesInTheDataFolderReadAsDamaged) {
     }
 }
 
+// Folders the game makes in its data folder are not followed when they are
+// links; the data folder itself may be one.
+TEST_F(DataFolderTest, LinksInsideTheDataFolderAreNotWrittenThrough) {
+    const fs::path real = dir / "real-data", elsewhere = dir / "elsewhere";
+    fs::create_directories(real);
+    fs::create_directories(elsewhere);
+    fs::create_directory_symlink(real, data());
+    fs::create_directory_symlink(elsewhere, real / "content-cache");
+    auto g = launch();
+    json s = step(*g, "wait 1\n");
+    EXPECT_EQ(s["page"], "MenuPage");
+    g->send("quit\n");
+    EXPECT_EQ(g->exitCode(), 0) << g->err();
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << "the cache was written through the link";
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(real / "content-cache")));
+    EXPECT_FALSE(fs::is_empty(real / "content-cache"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(real / "prefs.sqlite3")));
+    bool kept = false;
+    for (auto& e : fs::directory_iterator(real))
+        kept |= e.path().filename().string().starts_with("content-cache.link-") && fs::is_symlink(e.symlink_status());
+    EXPECT_TRUE(kept) << "the link is kept aside";
+}
+
 }  // namespace

@@ -66,7 +66,7 @@ bool Prefs::open(const std::string& dataDir) {
     path_ = (fs::path(dataDir) / fileName).string();
 
     std::error_code ec2;
-    if (fs::is_regular_file(path_, ec2)) {
+    if (fs::is_regular_file(fs::symlink_status(path_, ec2))) {
         if (::access(path_.c_str(), R_OK) != 0) {
             Log::error("preferences: ", path_, " cannot be read (", std::strerror(errno),
                        "); it is left as it is, and progress is neither loaded nor saved this run");
@@ -82,13 +82,24 @@ bool Prefs::open(const std::string& dataDir) {
     }
 
     OpenResult r = tryOpen();
-    if (r == OpenResult::Corrupt) {
+    std::map<std::string, Stored> rescued;
+    if (r == OpenResult::OtherSchema) rescued = std::move(values_);
+    if (r == OpenResult::Corrupt || r == OpenResult::OtherSchema) {
         moveAside();
         r = tryOpen();
     }
     if (r != OpenResult::Ok) {
         Log::error("preferences: cannot use ", path_, "; values are kept in memory only this run");
+        if (!rescued.empty()) values_ = std::move(rescued);
         return false;
+    }
+    if (!rescued.empty()) {
+        for (auto& [key, value] : rescued) {
+            values_[key] = value;
+            pending_[key] = value;
+        }
+        flush();
+        Log::info("preferences: ", rescued.size(), " values taken over from the store set aside");
     }
     return true;
 }
@@ -151,8 +162,13 @@ void Prefs::closeDb() {
 Prefs::OpenResult Prefs::tryOpen() {
     values_.clear();
     std::error_code ec;
-    if (fs::exists(path_, ec) && !fs::is_regular_file(path_, ec)) return OpenResult::Corrupt;
+    // A link (even to a good store elsewhere) is not followed: the game
+    // writes only files of its own inside the data folder.
+    auto st = fs::symlink_status(path_, ec);
+    if (fs::exists(st) && !fs::is_regular_file(st)) return OpenResult::Corrupt;
 
+    // Not SQLITE_OPEN_NOFOLLOW: it refuses links anywhere in the path, and
+    // the data folder itself may be one.
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](const char* step, int code) {
         Log::warn("preferences: ", step, " failed on ", path_, ": ",
@@ -204,6 +220,22 @@ Prefs::OpenResult Prefs::tryOpen() {
         }
     }
     if (hasTable && !load()) return fail("load", sqlite3_extended_errcode(db_));
+    // A table of our name but another shape (no unique key): its rows are
+    // taken over into a fresh store; the file itself is set aside unchanged.
+    if (hasTable) {
+        Statement st;
+        if (sqlite3_prepare_v2(db_,
+                               "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                               -1, &st.s, nullptr) != SQLITE_OK) {
+            Log::warn("preferences: ", path_, " holds a preferences table of another shape: ",
+                      sqlite3_errmsg(db_));
+            std::map<std::string, Stored> rows = std::move(values_);
+            fail("schema check", SQLITE_NOTADB);
+            values_ = std::move(rows);
+            return OpenResult::OtherSchema;
+        }
+    }
     // journal_mode reports the mode it ended in; anything but WAL means the
     // file was not usable as we need it.
     {
@@ -265,7 +297,7 @@ bool Prefs::load() {
 
 void Prefs::moveAside() {
     std::error_code missing;
-    if (!fs::exists(path_, missing)) return;
+    if (!fs::exists(fs::symlink_status(path_, missing))) return;
     std::string target = Files::moveAside(path_, "corrupt");
     if (target.empty()) {
         Log::error("preferences: ", path_, " is unusable and cannot be moved aside");

@@ -22,8 +22,10 @@ namespace engine {
 // a key with the wrong kind (getInt of a text) gives the default and logs a
 // warning once per key.
 //
-// A store that is corrupt (or not a preference store at all) is moved aside
-// as "prefs.sqlite3.corrupt-YYYYmmdd-HHMMSS" and a fresh one is used. A
+// A store that is corrupt (or not a preference store at all, or a link) is
+// moved aside as "prefs.sqlite3.corrupt-YYYYmmdd-HHMMSS", unchanged, and a
+// fresh one is used; the rows of a readable preferences table of another
+// shape are carried over into it. A
 // store the user may read but not write is read and left as it is; one that
 // cannot be read is left alone too. Then, and if no store can be used at
 // all, values are kept in memory only. A failed write is logged and the
@@ -68,7 +70,9 @@ public:
     bool flush();
 
 private:
-    enum class OpenResult { Ok, Corrupt, Unavailable };
+    // OtherSchema: readable, but not in our table's shape; values_ holds
+    // what could be read from it.
+    enum class OpenResult { Ok, Corrupt, OtherSchema, Unavailable };
     OpenResult tryOpen();
     bool openReadOnlyCopy();
     bool load();
