@@ -11,6 +11,7 @@
 #include "engine/base/Options.h"
 #include "engine/io/DataLock.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
 #include "leaderboard/LeaderboardPage.h"
 #include "pages/PageAutomation.h"
 #include "screens/ClassicAutomation.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Duolink is already running", text.c_str(), nullptr);
         return 3;
     }
+    // The store opens before anything else takes the disk's space.
+    engine::Prefs::instance();
     duolink::prepareContent();
     if (!app.init()) return 1;
     duolink::LevelConfig::SetLevelFileOverride(opts.levels);

@@ -215,6 +215,10 @@ void GameData::InitGameData() {
     if (check_sign) CheckSignIn();
     if (engine::Prefs::instance().readOnly())
         TostMessage("Progress cannot be saved here: the game's data folder may not be written");
+    engine::Prefs::onWriteFailed([] {
+        GameData::getInstance().TostMessage(
+            "Progress could not be saved: the disk is full. It is kept, and saved as soon as there is room");
+    });
 }
 
 void GameData::CheckSignIn() {

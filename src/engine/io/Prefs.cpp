@@ -59,6 +59,8 @@ Prefs& Prefs::instance() {
 
 void Prefs::reset() { g_instance.reset(); }
 
+void Prefs::onWriteFailed(std::function<void()> handler) { writeFailed_ = std::move(handler); }
+
 bool Prefs::open(const std::string& dataDir) {
     close();
     std::error_code ec;
@@ -146,12 +148,13 @@ void Prefs::closeDb() {
         // Quit: worth a short wait for the other copy to let go.
         sqlite3_busy_timeout(db_, 1000);
         if (!flush())
-            Log::error("preferences: ", pendingWrites(), " values could not be saved; another copy of the game ",
-                       "holds ", path_);
+            Log::error("preferences: ", pendingWrites(), " values could not be saved in ", path_,
+                       failing_ ? "" : "; another copy of the game holds it");
     }
     pending_.clear();
     pendingClear_ = false;
     warnedBusy_ = false;
+    failing_ = false;
     sqlite3_finalize(upsert_);
     sqlite3_finalize(erase_);
     upsert_ = erase_ = nullptr;
@@ -372,6 +375,12 @@ bool Prefs::flush() {
         if (rc != SQLITE_OK) Log::error("preferences: clearing failed: ", sqlite3_errmsg(db_));
         pendingClear_ = false;
     }
+    // A full disk or a failing device may recover: those values stay kept
+    // and are tried again with the next write and at close.
+    auto retryable = [](int rc) {
+        int p = rc & 0xff;
+        return p == SQLITE_FULL || p == SQLITE_IOERR || p == SQLITE_CANTOPEN || p == SQLITE_NOMEM;
+    };
     for (auto it = pending_.begin(); it != pending_.end();) {
         int rc = store(it->first, it->second);
         if (busy(rc)) {
@@ -382,12 +391,23 @@ bool Prefs::flush() {
             }
             return false;
         }
+        if (rc != SQLITE_DONE && retryable(rc)) {
+            if (!failing_) {
+                failing_ = true;
+                Log::error("preferences: saving \"", it->first, "\" failed: ", sqlite3_errmsg(db_),
+                           "; the values are kept and saved again when the store can take them");
+                if (writeFailed_) writeFailed_();
+            }
+            return false;
+        }
         if (rc != SQLITE_DONE)
             Log::error("preferences: saving \"", it->first, "\" failed: ", sqlite3_errmsg(db_));
         it = pending_.erase(it);
     }
     if (warnedBusy_) Log::info("preferences: the values kept while the store was held are saved");
+    if (failing_) Log::info("preferences: the values that could not be saved are saved now");
     warnedBusy_ = false;
+    failing_ = false;
     return true;
 }
 
