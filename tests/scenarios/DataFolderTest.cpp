@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/ScriptTest.h"
+#include "support/ServerProcess.h"
 
 // What the real executable does with its data folder: one copy at a time.
 namespace {
@@ -143,6 +144,52 @@ TEST_F(DataFolderTest, LinksInsideTheDataFolderAreNotWrittenThrough) {
     for (auto& e : fs::directory_iterator(real))
         kept |= e.path().filename().string().starts_with("content-cache.link-") && fs::is_symlink(e.symlink_status());
     EXPECT_TRUE(kept) << "the link is kept aside";
+}
+
+// What the player and the log are told when the game cannot use a file.
+TEST_F(DataFolderTest, ARefusedLevelFileIsShownAndAReadOnlyDataFolderLogsOnce) {
+    const fs::path levels = dir / "levels.txt";
+    { std::ofstream(levels.string()) << "{\"NORMAL\": []}"; }
+    Game g({"--headless", "--size", "1200x720", "--data-dir", data().string(), "--levels", levels.string(), "--script",
+            "-"},
+           dir);
+    json s = step(g, "wait 1\ntapname AdventureButton\nwait 1\n");
+    EXPECT_EQ(s["page"], "LevelPage");
+    bool told = false;
+    for (auto& entry : s["host"])
+        told |= entry[0] == "TostMessage" && entry[1].get<std::string>().find("level file could not be read") !=
+                                                 std::string::npos;
+    EXPECT_TRUE(told) << s["host"].dump();
+    shot(g, "refused-level-file");
+    g.send("quit\n");
+    EXPECT_EQ(g.exitCode(), 0) << g.err();
+
+    // The same folder read-only (a read-only bind mount in a mount namespace
+    // of its own; root only): one line for the store, one for the cache,
+    // however many pictures the cache could not keep.
+    fs::remove_all(data() / "content-cache");
+    fs::create_directories(data() / "content-cache");
+    const std::string d = data().string();
+    if (!fs::exists("/usr/bin/unshare")) GTEST_SKIP() << "no unshare";
+    auto r = testsupport::runProgram(
+        {"/usr/bin/unshare", "-m", "sh", "-c",
+         "mount --bind '" + d + "' '" + d + "' && mount -o remount,ro,bind '" + d + "' '" + d + "' || exit 77; exec '" +
+             std::string(DUOLINK_BINARY) + "' --headless --data-dir '" + d + "' --script -"},
+        "wait 1\nquit\n");
+    if (r.code == 77 || (r.code != 0 && r.out.find("unshare:") != std::string::npos))
+        GTEST_SKIP() << "no private read-only mount here: " << r.out;
+    EXPECT_EQ(r.code, 0) << r.out;
+    int cacheLines = 0, lines = 0;
+    for (size_t at = 0, end; at < r.out.size(); at = end + 1) {
+        end = r.out.find('\n', at);
+        if (end == std::string::npos) end = r.out.size();
+        const std::string line = r.out.substr(at, end - at);
+        if (line.empty()) continue;
+        ++lines;
+        cacheLines += line.find("cache") != std::string::npos;
+    }
+    EXPECT_EQ(cacheLines, 1) << r.out;
+    EXPECT_LE(lines, 3) << r.out;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/io/ImageCache.h"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -144,19 +145,21 @@ Read decode(std::vector<std::uint8_t>& bytes, const std::string& key) {
 constexpr long long kCacheCap = 256LL << 20;
 constexpr long long kKeepFree = 64LL << 20;
 
+// What a file takes on the disk (a damaged sparse entry takes next to nothing).
+long long diskBytes(const std::string& path) {
+    struct stat sb {};
+    if (::lstat(path.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return 0;
+    return static_cast<long long>(sb.st_blocks) * 512;
+}
+
 bool roomFor(State& st, const std::string& dir, size_t bytes) {
     if (st.writesOff) return false;
     if (st.cacheBytes < 0) {
         st.cacheBytes = 0;
         std::error_code ec;
         for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
-             it.increment(ec)) {
-            std::error_code sizeEc;
-            if (it->is_regular_file(sizeEc)) {
-                auto n = it->file_size(sizeEc);
-                if (!sizeEc) st.cacheBytes += static_cast<long long>(n);
-            }
-        }
+             it.increment(ec))
+            st.cacheBytes += diskBytes(it->path().string());
     }
     const char* why = nullptr;
     struct statvfs fs {};
@@ -176,13 +179,12 @@ bool roomFor(State& st, const std::string& dir, size_t bytes) {
 
 void writeEntry(State& st, const std::string& path, const std::string& dir, std::vector<std::uint8_t> bytes) {
     if (!roomFor(st, dir, bytes.size())) return;
-    std::error_code ec;
-    auto old = std::filesystem::file_size(path, ec);
+    const long long old = diskBytes(path);
     if (!Files::writeCacheBytes(path, bytes)) {
         st.writesOff = true;
         return;
     }
-    st.cacheBytes += static_cast<long long>(bytes.size()) - (ec ? 0 : static_cast<long long>(old));
+    st.cacheBytes += diskBytes(path) - old;
 }
 
 Read readEntry(const std::string& dir, const std::string& key) {
