@@ -42,6 +42,9 @@ public:
         size_t maxBytes = 0;
         // The largest image image() decodes, in pixels.
         long long maxImagePixels = kDefaultImagePixels;
+        // The reply is a picture: it is decoded on a worker thread before
+        // the request is reported, so image() costs the frame nothing.
+        bool decodeImage = false;
         // Whether a file:// address may be read: only for the game's own
         // cache; addresses from servers and the host are web only.
         bool allowFile = false;
@@ -119,6 +122,9 @@ private:
     explicit WebRequest(Params params);
     void start();
     void finish(int curlCode);
+    // Starts the worker decode of a finished picture; false when there is
+    // nothing to decode.
+    bool startDecode();
     void release();
 
     Params params_;
