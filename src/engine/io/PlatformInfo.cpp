@@ -61,16 +61,14 @@ std::string PlatformInfo::deviceId() {
     if (auto text = Files::readText(path, 4096)) {
         id = *text;
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.pop_back();
-        if (!isDeviceId(id)) {
-            Log::warn("device id file ", path, " is garbled; making a new id");
-            id.clear();
-        }
+        if (!isDeviceId(id)) id.clear();
     }
     struct stat st {};
     if (id.empty() && ::lstat(path.c_str(), &st) == 0) {
         // Kept aside, not overwritten: the server may know the old id.
         std::string aside = Files::moveAside(path, "bad");
-        if (!aside.empty()) Log::warn("device id file ", path, " is unusable; kept as ", aside);
+        Log::warn("device id file ", path, " is garbled; ", aside.empty() ? "" : "kept as " + aside + ", ",
+                  "making a new id");
     }
     if (id.empty()) {
         id = newUuid();
