@@ -4,7 +4,6 @@
 #include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -42,12 +41,8 @@ protected:
     // A sync server on the game's progress port that answers fetches at
     // once and holds every upload unanswered.
     std::unique_ptr<HttpTestServer> holdingServer(std::string& base) {
-        std::random_device rd;
-        std::mt19937 rng(rd());
-        std::uniform_int_distribution<int> part(1, 254);
         for (int attempt = 0; attempt < 8; ++attempt) {
-            std::string address = "127." + std::to_string(part(rng)) + "." + std::to_string(part(rng)) + "." +
-                                  std::to_string(part(rng));
+            std::string address = testsupport::randomLoopbackAddress();
             try {
                 auto s = std::make_unique<HttpTestServer>(
                     [](const HttpRequest& r) {
