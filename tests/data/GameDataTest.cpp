@@ -237,7 +237,9 @@ TEST_F(GameDataTest, ReplacementFromAServerOrHostCopy) {
     EXPECT_EQ(prefs().getString("levelScoreString"), table(500, 20));
 
     gd().LoadGameData(0, "star", "1|1|1|0|0|0");
-    EXPECT_EQ(prefs().getString("levelStarString"), "1|1|1" + table(0, 18).substr(1)) << "merged into the list";
+    std::string merged = "1|1|1";
+    merged += table(0, 18).substr(1);
+    EXPECT_EQ(prefs().getString("levelStarString"), merged) << "merged into the list";
     EXPECT_EQ(gd().levelStarAry.size(), 20u);
     EXPECT_EQ(gd().getStarOfLevel(3), 1);
     EXPECT_EQ(LevelConfig::unlock_level, 4);
@@ -249,7 +251,8 @@ TEST_F(GameDataTest, TablesKeepTheLevelsBeyondTheLevelFileInUse) {
     std::string stars = "1", scores = "100";
     for (int k = 2; k <= 30; ++k) {
         stars += "|1";
-        scores += "|" + std::to_string(100 * k);
+        scores += '|';
+        scores += std::to_string(100 * k);
     }
     prefs().setString("levelStarString", stars);
     prefs().setString("levelScoreString", scores);
@@ -274,7 +277,9 @@ TEST_F(GameDataTest, TablesKeepTheLevelsBeyondTheLevelFileInUse) {
     EXPECT_EQ(gd().getScoreOflevel(30), 3000);
     EXPECT_EQ(gd().getStarOfLevel(26), 1);
     EXPECT_EQ(gd().getScoreOflevel(2), 5000);
-    EXPECT_EQ(prefs().getString("levelScoreString"), "100|5000|" + scores.substr(8));
+    std::string saved = "100|5000|";
+    saved += scores.substr(8);
+    EXPECT_EQ(prefs().getString("levelScoreString"), saved);
 }
 
 TEST_F(GameDataTest, UploadWaitsForTheLevelFileAndHighModeClearsItsFlagsOnlyWhenSent) {
