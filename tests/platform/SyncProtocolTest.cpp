@@ -368,6 +368,36 @@ TEST_F(SyncProtocolTest, PresenceAndChangeRules) {
     EXPECT_EQ(gd().web_config_version, 5);
 }
 
+TEST_F(SyncProtocolTest, ConfigurationNumbersOutsideTheirMeaningAreRefused) {
+    using Field = int duolink::GameBaseData::*;
+    struct Case {
+        const char* key;    // as SaveKeyValue names it
+        const char* reply;  // the field and value
+        Field field;
+        int kept;  // the value afterwards, from a start value of 0, 1, 0
+    };
+    const Field version = &duolink::GameBaseData::updateVersion, iad = &duolink::GameBaseData::IAd_Show,
+                rate = &duolink::GameBaseData::tuijian_Rate;
+    const Case cases[] = {
+        {"updateVersion", R"({"updateVer":-2147483648})", version, 0},
+        {"updateVersion", R"({"updateVer":12})", version, 12},
+        {"IAdShow", R"({"IAd_Show":-1})", iad, 1},
+        {"IAdShow", R"({"IAd_Show":2})", iad, 1},
+        {"IAdShow", R"({"IAd_Show":0})", iad, 0},
+        {"TuiRate", R"({"TuiRate":-1})", rate, 0},
+        {"TuiRate", R"({"TuiRate":11})", rate, 0},
+        {"TuiRate", R"({"TuiRate":10})", rate, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        restart();
+        prefs().deleteAll();
+        restart();
+        SyncService::SaveKeyValue(c.key, c.reply, reply(c.reply));
+        EXPECT_EQ(gd().*c.field, c.kept);
+    }
+}
+
 TEST_F(SyncProtocolTest, ServerScoreOnlyRaisesTheClassicBest) {
     boot();
     loadLevels(20);
