@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <cstdio>
 
 #include "Game.h"
@@ -7,6 +9,9 @@
 #include "data/GameData.h"
 #include "engine/app/App.h"
 #include "engine/base/Options.h"
+#include "engine/io/DataLock.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
 #include "leaderboard/LeaderboardPage.h"
 #include "pages/PageAutomation.h"
 #include "screens/ClassicAutomation.h"
@@ -27,6 +32,21 @@ int main(int argc, char** argv) {
             break;
     }
     engine::App app(opts);
+    // Taken before anything is read or written in the data folder, and held
+    // until the process ends.
+    engine::DataLock dataLock;
+    if (dataLock.acquire(engine::Paths::dataDir()) == engine::DataLock::Result::Taken) {
+        const std::string text = "Another copy of Duolink is already running with the data folder " +
+                                 engine::Paths::dataDir() +
+                                 ".\nThis copy closes without saving anything; use the one that is open.";
+        std::fprintf(stderr, "%s\n", text.c_str());
+        // A message box waits for a click: only where someone is there to click.
+        if (!opts.headless && !opts.scripted())
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Duolink is already running", text.c_str(), nullptr);
+        return 3;
+    }
+    // The store opens before anything else takes the disk's space.
+    engine::Prefs::instance();
     duolink::prepareContent();
     if (!app.init()) return 1;
     duolink::LevelConfig::SetLevelFileOverride(opts.levels);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "data/FieldLimits.h"
 #include "data/GameConfig.h"
 #include "engine/io/Files.h"
 #include "engine/base/Json.h"
@@ -158,6 +159,12 @@ bool LevelConfig::ParseLevels(std::string_view text, std::vector<LevelUO>& norma
         return false;
     }
     if (!ReadArray(doc, "NORMAL", normal, error) || !ReadArray(doc, "ENDLESS", endless, error)) return false;
+    // The saved level tables hold no more.
+    if (normal.size() > FieldLimits::levelEntries) {
+        error = "\"NORMAL\" holds " + std::to_string(normal.size()) + " levels, more than the " +
+                std::to_string(FieldLimits::levelEntries) + " progress can be kept for";
+        return false;
+    }
     if (int(endless.size()) < minEndlessRecords) {
         error = "\"ENDLESS\" holds " + std::to_string(endless.size()) + " records, fewer than " +
                 std::to_string(minEndlessRecords);

@@ -191,9 +191,10 @@ void GameData::InitGameData() {
     if (!serverOverride().empty()) ServerHost = ConfiguredServerHost();
 
     levelStarAry.assign(static_cast<size_t>(LevelConfigBase::min_level), 0);
-    ReadLevelTable(Util::ReadStringPrefs("levelStarString", ""), levelStarAry);
+    ReadLevelTable(Util::ReadStringPrefs("levelStarString", ""), levelStarAry, kMaxStars);
     levelScoreAry.assign(static_cast<size_t>(LevelConfigBase::min_level), 0);
-    ReadLevelTable(Util::ReadStringPrefs("levelScoreString", ""), levelScoreAry);
+    ReadLevelTable(Util::ReadStringPrefs("levelScoreString", ""), levelScoreAry, INT_MAX);
+    RaiseUnlockToTables();
 
     if (LevelConfigBase::unlock_level == -1) {
         LevelConfigBase::unlock_level = 1;
@@ -203,6 +204,10 @@ void GameData::InitGameData() {
         LevelConfigBase::current_level = LevelConfigBase::unlock_level;
     }
 
+    // A result a previous run could not send is sent with the next upload.
+    if (engine::Prefs::instance().getInt(kUploadPendingKey, 0) == 1 && validSlot(levelMode_Index))
+        CanSubmitToServer[static_cast<size_t>(levelMode_Index)] = true;
+
     if (IsDebug) {
         NetAvailable = true;
         earn_gem = 1;
@@ -211,6 +216,10 @@ void GameData::InitGameData() {
     if (check_sign) CheckSignIn();
     if (engine::Prefs::instance().readOnly())
         TostMessage(i18n::mark("Progress cannot be saved here: the game's data folder may not be written"));
+    engine::Prefs::onWriteFailed([] {
+        GameData::getInstance().TostMessage(i18n::mark(
+            "Progress could not be saved: the disk is full. It is kept, and saved as soon as there is room"));
+    });
 }
 
 void GameData::CheckSignIn() {
@@ -246,11 +255,11 @@ void GameData::SaveLeveStarAndScore(int level, int stars, int score) {
         levelScoreAry[i] = score;
         Util::SaveStringPrefs("levelScoreString", LevelTableString(levelScoreAry));
         saveHighSore(levelMode_Index, true);
-        CanSubmitToServer[static_cast<size_t>(levelMode_Index)] = true;
+        MarkUploadPending();
         if (++SaveTims > 4) SaveDataToServer();
     }
     if (levelStarAry[i] >= stars && levelStarAry[i] != 0) return;
-    CanSubmitToServer[static_cast<size_t>(levelMode_Index)] = true;
+    MarkUploadPending();
     if (level >= LevelConfigBase::unlock_level) {
         LevelConfigBase::unlock_level = level + 1;
         LevelConfigBase::current_level = LevelConfigBase::unlock_level;
@@ -296,6 +305,9 @@ int GameData::getHighScore(int slot) {
                         ? levelTotal()
                         : stored();
     auto& best = HIGHSCORE[static_cast<size_t>(slot)];
+    // The saved best counts too: before the level file is read the level
+    // total is 0, and a best must never be written lower than it was.
+    best = std::max(best, stored());
     if (best < candidate) {
         best = candidate;
         engine::Prefs::instance().setInt(highScoreKey(slot), candidate);
@@ -319,15 +331,43 @@ void GameData::ReInitLevelStarAry() {
 
 void GameData::ReInitLevelScoreAry() {
     while (static_cast<int>(levelScoreAry.size()) < LevelConfigBase::total_level) levelScoreAry.push_back(0);
+    // The tables may reach past this level file (another file, a server's
+    // copy); the unlock stays within the levels there are to play.
+    int last = LevelConfigBase::total_level + 1;
+    if (LevelConfigBase::total_level > 0) {
+        if (LevelConfigBase::unlock_level > last) LevelConfigBase::unlock_level = last;
+        if (LevelConfigBase::current_level > last) LevelConfigBase::current_level = last;
+    }
+}
+
+void GameData::RaiseUnlockToTables() {
+    auto reach = [](const std::vector<int>& list) {
+        for (size_t k = list.size(); k > 0; --k)
+            if (list[k - 1] >= 1) return static_cast<int>(k) + 1;
+        return -1;
+    };
+    int unlock = std::max(reach(levelStarAry), reach(levelScoreAry));
+    if (LevelConfigBase::total_level > 0) unlock = std::min(unlock, LevelConfigBase::total_level + 1);
+    if (unlock > LevelConfigBase::unlock_level) LevelConfigBase::unlock_level = unlock;
 }
 
 void GameData::LoadGameData(int /*slot*/, const std::string& kind, const std::string& text) {
     if (kind == "star" || kind == "score") {
         bool star = kind == "star";
-        std::vector<int> list(static_cast<size_t>(LevelConfigBase::min_level), 0);
-        if (ReadLevelTable(text, list)) {
-            (star ? levelStarAry : levelScoreAry) = std::move(list);
-            Util::SaveStringPrefs(star ? "levelStarString" : "levelScoreString", text);
+        std::vector<int> list;
+        // Another copy (the server's, the host's) is merged level by level:
+        // the better of the two results, so progress never goes down.
+        if (ReadLevelTable(text, list, star ? kMaxStars : INT_MAX)) {
+            auto& mine = star ? levelStarAry : levelScoreAry;
+            if (mine.size() < list.size()) mine.resize(list.size(), 0);
+            bool changed = false;
+            for (size_t k = 0; k < list.size(); ++k)
+                if (list[k] > mine[k]) {
+                    mine[k] = list[k];
+                    changed = true;
+                }
+            if (changed) Util::SaveStringPrefs(star ? "levelStarString" : "levelScoreString", LevelTableString(mine));
+            RaiseUnlockToTables();
         }
     }
     if (LevelConfigBase::unlock_level == -1) {
@@ -361,6 +401,17 @@ void GameData::SaveDataToServer() {
         CanSubmitToServer[static_cast<size_t>(levelMode_Index)] = false;
         SaveTims = 0;
     }
+}
+
+void GameData::MarkUploadPending() {
+    CanSubmitToServer[static_cast<size_t>(levelMode_Index)] = true;
+    if (engine::Prefs::instance().getInt(kUploadPendingKey, 0) != 1) Util::SaveIntPrefs(kUploadPendingKey, 1);
+}
+
+void GameData::UploadAcknowledged(const std::string& starText, const std::string& scoreText) {
+    if (!engine::Prefs::instance().has(kUploadPendingKey)) return;
+    if (starText == LevelTableString(levelStarAry) && scoreText == LevelTableString(levelScoreAry))
+        engine::Prefs::instance().deleteKey(kUploadPendingKey);
 }
 
 void GameData::SaveGemNum(bool change) {
@@ -417,9 +468,9 @@ void GameData::UnregisterSensor() {
 }
 
 std::string GameData::LevelTableString(const std::vector<int>& list) {
-    // Before the level file is read the count is unknown: keep every entry
-    // rather than write an empty table over the saved one.
-    size_t n = LevelConfigBase::total_level > 0 ? static_cast<size_t>(LevelConfigBase::total_level) : list.size();
+    // Every entry is kept, also those past the level file in use: results
+    // of a longer file stay for when it is played again.
+    size_t n = std::max(list.size(), static_cast<size_t>(std::max(LevelConfigBase::total_level, 0)));
     std::string out;
     for (size_t k = 0; k < n; ++k) {
         if (k) out += '|';
@@ -438,7 +489,7 @@ int GameData::ParseEntry(std::string_view entry, bool log) {
     return value;
 }
 
-bool GameData::ReadLevelTable(const std::string& text, std::vector<int>& list) {
+bool GameData::ReadLevelTable(const std::string& text, std::vector<int>& list, int maxValue) {
     if (text.empty() || entryCount(text) < 6) return false;
     if (static_cast<size_t>(entryCount(text)) > FieldLimits::levelEntries) {
         engine::Log::warn("game data: a level table of ", entryCount(text), " entries is longer than the ",
@@ -458,8 +509,9 @@ bool GameData::ReadLevelTable(const std::string& text, std::vector<int>& list) {
             value = 0;
             if (bad++ == 0) firstBad = std::string(entry.substr(0, 32));
         }
-        list[i] = value;
-        if (value >= 1) LevelConfigBase::unlock_level = static_cast<int>(i) + 2;
+        // Stored and received tables alike: a value outside what it can
+        // mean (negative, more than three stars) is brought within it.
+        list[i] = std::clamp(value, 0, maxValue);
         if (bar == std::string_view::npos) break;
         rest.remove_prefix(bar + 1);
         ++i;

@@ -46,11 +46,22 @@ public:
     int getScoreOflevel(int level) const;
     int getStarOfLevel(int level) const;
     void ReInitLevelStarAry();
+    // Also keeps the unlock within the level file's levels.
     void ReInitLevelScoreAry();
-    // Replaces the star ("star") or score ("score") list with a level table
-    // string; one of fewer than 6 entries is ignored.
+    // Merges a level table string into the star ("star") or score ("score")
+    // list, the higher value of each level; one of fewer than 6 entries is
+    // ignored. The unlock only rises.
     void LoadGameData(int slot, const std::string& kind, const std::string& text);
+    // The unlock reaches the level after the last one either table shows won.
+    void RaiseUnlockToTables();
+    static constexpr int kMaxStars = 3;
     void SaveDataToServer();
+    // The server confirmed an upload of these tables: when they are the
+    // tables now, nothing is left to send at a later start.
+    void UploadAcknowledged(const std::string& starText, const std::string& scoreText);
+    // Kept in the store until an upload of it is confirmed, so a result the
+    // quit could not send goes out from a later run.
+    static constexpr const char* kUploadPendingKey = "uploadPending";
     void SaveGemNum(bool change);
     bool enableLeaderBoard() const { return LeaderNum > 0; }
 
@@ -75,10 +86,12 @@ public:
     void reset();
 
 private:
-    // Fills `list` from a level table string as start-up does; false (and
-    // `list` untouched) when the text has fewer than 6 entries.
-    static bool ReadLevelTable(const std::string& text, std::vector<int>& list);
+    // Fills `list` from a level table string as start-up does, each entry
+    // within 0..maxValue; false (and `list` untouched) when the text has
+    // fewer than 6 entries.
+    static bool ReadLevelTable(const std::string& text, std::vector<int>& list, int maxValue);
     bool validSlot(int slot) const;
+    void MarkUploadPending();
     bool android() const;
 };
 

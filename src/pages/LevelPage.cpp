@@ -126,15 +126,23 @@ void LevelPage::OnShow(const engine::Table& Para) {
     UHttp* http = UHttp::Create(node());
     Http = http;
     http->addEventListener(UHttp::EVENT_HTTP_LOCDCOMPLTE, DataEventHandlerFunction(this, &LevelPage::LoadCompleted));
-    http->addEventListener(UHttp::EVENT_HTTP_ERROR, EventHandlerFunction(this, &LevelPage::LoadError));
+    http->addEventListener(UHttp::EVENT_HTTP_ERROR, EventHandlerFunction(this, &LevelPage::LoadFailed));
     http->Read(GameData::getInstance().config_json_name, UHttp::json, false, true);
 }
 
 void LevelPage::LoadCompleted(Event& e) {
     std::string text;
     if (auto* d = e.dataAs<Corvane::Core::Events::EventData>()) text = d->str_data;
-    if (!LevelConfig::LoadLevelText(text, GameData::getInstance().config_json_name))
+    if (!LevelConfig::LoadLevelText(text, GameData::getInstance().config_json_name)) {
         engine::Log::warn("LevelPage: the level file could not be read; the map stays empty");
+        LoadFailed();
+        return;
+    }
+    LoadError();
+}
+
+void LevelPage::LoadFailed() {
+    GameData::getInstance().TostMessage("The level file could not be read, so there are no levels to play");
     LoadError();
 }
 

@@ -45,6 +45,8 @@ public:
     void MoreHandle();
 
     void LoadCompleted(Corvane::Core::Events::Event& e);
+    // The level file could not be read or was refused: the player is told.
+    void LoadFailed();
     void LoadError();
     void Init();
     std::string getMapInfo(int level) const { return LevelMap::getMapInfo(level); }

@@ -148,8 +148,8 @@ void AndroidInterface::LeaderLevelModecoreCallback(const std::string& text) {
 
 void AndroidInterface::LoadScoreDataCallBack(const std::string& text) {
     auto& gd = GameData::getInstance();
-    if (Util::GetUnlockLevel(text) > LevelConfigBase::unlock_level)
-        gd.LoadGameData(gd.levelMode_Index, "score", text);
+    // Merged level by level: the host's copy never lowers a result.
+    gd.LoadGameData(gd.levelMode_Index, "score", text);
 }
 
 void AndroidInterface::LoadStarDataCallBack(const std::string&) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -46,10 +47,15 @@ bool parseDecimal(const std::string& text, int& out) {
     return !text.empty() && ec == std::errc() && p == text.data() + text.size();
 }
 
-// An int field written through when the reply's value differs from it.
-void saveIntIfChanged(const Json& reply, const char* field, int& value, const char* key) {
+// An int field written through when the reply's value differs from it and
+// lies within what the field can mean.
+void saveIntIfChanged(const Json& reply, const char* field, int& value, const char* key, int low, int high) {
     int v;
     if (!readInt(reply, field, v) || v == value) return;
+    if (v < low || v > high) {
+        engine::Log::warn("sync: reply field \"", field, "\" of ", v, " is outside ", low, "..", high, "; refused");
+        return;
+    }
     value = v;
     Util::SaveIntPrefs(key, v);
 }
@@ -81,9 +87,8 @@ void applyLevelTable(const Json& reply, const char* field, const char* kind, int
     GameData& gd = GameData::getInstance();
     std::string text;
     if (!slotListHas(gd.HighscoreType, slotType) || !readText(reply, field, text)) return;
-    // The server's copy replaces the local list only when it reaches as far.
-    if (Util::GetUnlockLevel(text) >= LevelConfigBase::unlock_level)
-        gd.LoadGameData(gd.levelMode_Index, kind, text);
+    // Merged level by level, whatever it reaches: nothing local goes down.
+    gd.LoadGameData(gd.levelMode_Index, kind, text);
 }
 
 void applyScore(const Json& reply) {
@@ -153,7 +158,7 @@ std::string SyncService::phoneType() {
 }
 
 void SyncService::post(PhoneInterface& pi, const char* port, engine::WebRequest::Form form,
-                       void (*onReply)(PhoneInterface&, engine::WebRequest&)) {
+                       void (*onReply)(PhoneInterface&, engine::WebRequest&), bool finishAtQuit) {
     engine::Ref<PhoneInterface> owner(&pi);
     engine::WebRequest::Callback done;
     if (onReply)
@@ -168,6 +173,7 @@ void SyncService::post(PhoneInterface& pi, const char* port, engine::WebRequest:
     p.hasOwner = true;
     p.onDone = std::move(done);
     p.maxBytes = kReplyCap;
+    p.finishAtQuit = finishAtQuit;
     engine::WebRequest::send(std::move(p));
 }
 
@@ -213,7 +219,7 @@ bool SyncService::SaveLeveStarAndScore(PhoneInterface& pi, int score, const std:
           {"Ratio", gd.PhoneRatio},
           {"PName", gd.Phone_Name},
           {"Emails", gd.UserEmails}},
-         &SyncService::OnUpload);
+         &SyncService::OnUpload, true);
     return true;
 }
 
@@ -281,7 +287,15 @@ void SyncService::OnOnlineConfig(PhoneInterface& pi, engine::WebRequest& req) {
 void SyncService::OnUpload(PhoneInterface&, engine::WebRequest& req) {
     logReply("upload", req);
     if (!req.error().empty() || req.text().empty()) return;
-    SaveKeyValue("iosid", req.text(), Json::parse(req.text()));
+    Json reply = Json::parse(req.text());
+    SaveKeyValue("iosid", req.text(), reply);
+    std::string state, stars, scores;
+    if (!reply.isObject() || !reply["state"].tryText(state) || state != "success") return;
+    for (auto& [name, value] : req.form()) {
+        if (name == "lStarString") stars = value;
+        if (name == "lScoreString") scores = value;
+    }
+    GameData::getInstance().UploadAcknowledged(stars, scores);
 }
 
 void SyncService::DispatchUpdateComplete(PhoneInterface& pi, int code, const std::string& state) {
@@ -315,7 +329,7 @@ void SyncService::SaveKeyValue(const std::string& key, const std::string& replyT
         }
     } else if (key == "updateVersion") {
         int v;
-        if (readInt(reply, "updateVer", v)) {
+        if (readInt(reply, "updateVer", v) && v >= 0) {
             gd.updateVersion = v;
             Util::SaveIntPrefs("updateVersion", v);
         }
@@ -326,15 +340,16 @@ void SyncService::SaveKeyValue(const std::string& key, const std::string& replyT
             Util::SaveIntPrefs("updateTimeCha", v);
         }
     } else if (key == "InAdShow") {
-        saveIntIfChanged(reply, "InAdShow", gd.InAdShow, "InAdShow");
+        saveIntIfChanged(reply, "InAdShow", gd.InAdShow, "InAdShow", INT_MIN, INT_MAX);
     } else if (key == "TuiRate") {
-        saveIntIfChanged(reply, "TuiRate", gd.tuijian_Rate, "tuijian_Rate");
+        // Tenths: compared with a roll of 0..9.
+        saveIntIfChanged(reply, "TuiRate", gd.tuijian_Rate, "tuijian_Rate", 0, 10);
     } else if (key == "TuiIcon") {
         saveTextIfChanged(reply, "TuiIcon", gd.tujian_icon, "tujian_icon");
     } else if (key == "TuiAppId") {
         replaceAppId(reply, "TuiAppId", gd.tujian_appId, "tujian_appId", "_tui", true);
     } else if (key == "IAdShow") {
-        saveIntIfChanged(reply, "IAd_Show", gd.IAd_Show, "IAdShow");
+        saveIntIfChanged(reply, "IAd_Show", gd.IAd_Show, "IAdShow", 0, 1);
     } else if (key == "IAdUnit") {
         std::string v;
         if (reply.has("IAd_Unit") && readText(reply, "IAd_Unit", v) && !v.empty() && v != gd.IAd_Unit &&

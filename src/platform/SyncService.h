@@ -46,7 +46,7 @@ public:
 
 private:
     static void post(PhoneInterface& pi, const char* port, engine::WebRequest::Form form,
-                     void (*onReply)(PhoneInterface&, engine::WebRequest&));
+                     void (*onReply)(PhoneInterface&, engine::WebRequest&), bool finishAtQuit = false);
     static void OnGameData(PhoneInterface& pi, engine::WebRequest& req);
     static void OnOnlineConfig(PhoneInterface& pi, engine::WebRequest& req);
     static void OnUpload(PhoneInterface& pi, engine::WebRequest& req);

@@ -186,6 +186,7 @@ void UHttp::request(const std::string& url, void (UHttp::*onDone)(engine::WebReq
     // the download was; its pixels are bounded all the same.
     p.maxBytes = kind == image ? (local ? 4 * kImageCap : kImageCap) : kTextCap;
     p.maxImagePixels = kImagePixels;
+    p.decodeImage = kind == image;
     p.allowFile = local;
     auto req = engine::WebRequest::send(std::move(p));
     std::erase_if(requests_, [](auto& r) { return r->isDone() || r->cancelled(); });

@@ -177,6 +177,8 @@ TEST_F(LevelConfigTest, BadFileIsRefusedWholeWithTheFaultNamed) {
          file(array(2, 0, record(1, ",\"winScore\":\"2147483648\"")), array(30)),
          {"NORMAL[0]", "\"winScore\""}},
         {"empty NORMAL", file("[]", array(30)), {"\"NORMAL\"", "empty"}},
+        // More levels than the saved progress tables can hold.
+        {"too many levels", file(array(10001), array(30)), {"\"NORMAL\"", "10001"}},
         {"NORMAL twice",
          "{\"NORMAL\":" + array(2) + ",\"ENDLESS\":" + array(30) + ",\"NORMAL\":" + array(3) + "}",
          {"\"NORMAL\"", "more than once"}},

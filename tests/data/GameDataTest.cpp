@@ -129,8 +129,9 @@ TEST_F(GameDataTest, SavedTablesAtStartUp) {
         {"1|1|1", "", 1, std::vector<int>(20, 0)},
         {"0|0|0|0|0|1", "", 7, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"1|x|0||0|0", "", 2, std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        // The score pass runs last, so its last positive entry decides.
-        {"1|1|1|1|0|0", "5|0|0|0|0|0", 2, {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // Both tables count, whichever is read last: the one reaching further decides.
+        {"1|1|1|1|0|0", "5|0|0|0|0|0", 5, {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"1|0|0|0|0|0", "5|5|5|0|0|0", 4, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.stars);
@@ -236,11 +237,49 @@ TEST_F(GameDataTest, ReplacementFromAServerOrHostCopy) {
     EXPECT_EQ(prefs().getString("levelScoreString"), table(500, 20));
 
     gd().LoadGameData(0, "star", "1|1|1|0|0|0");
-    EXPECT_EQ(prefs().getString("levelStarString"), "1|1|1|0|0|0") << "written unchanged";
+    std::string merged = "1|1|1";
+    merged += table(0, 18).substr(1);
+    EXPECT_EQ(prefs().getString("levelStarString"), merged) << "merged into the list";
     EXPECT_EQ(gd().levelStarAry.size(), 20u);
     EXPECT_EQ(gd().getStarOfLevel(3), 1);
     EXPECT_EQ(LevelConfig::unlock_level, 4);
     EXPECT_EQ(LevelConfig::current_level, 4);
+}
+
+TEST_F(GameDataTest, TablesKeepTheLevelsBeyondTheLevelFileInUse) {
+    // Thirty levels won with the shipped file...
+    std::string stars = "1", scores = "100";
+    for (int k = 2; k <= 30; ++k) {
+        stars += "|1";
+        scores += '|';
+        scores += std::to_string(100 * k);
+    }
+    prefs().setString("levelStarString", stars);
+    prefs().setString("levelScoreString", scores);
+    boot();
+    EXPECT_EQ(LevelConfig::unlock_level, 31);
+
+    // ...then a run on a shorter file: the unlock stays within it, and a win
+    // there keeps the other levels' results.
+    for (int levels : {3, 25}) {
+        SCOPED_TRACE(levels);
+        restart();
+        loadLevels(levels);
+        EXPECT_EQ(LevelConfig::unlock_level, levels + 1);
+        EXPECT_EQ(LevelConfig::current_level, levels + 1);
+        gd().SaveLeveStarAndScore(2, 3, 5000);
+        EXPECT_EQ(gd().getScoreOflevel(2), 5000);
+        EXPECT_EQ(gd().getStarOfLevel(2), 3);
+    }
+    restart();
+    loadLevels(30);
+    EXPECT_EQ(LevelConfig::unlock_level, 31);
+    EXPECT_EQ(gd().getScoreOflevel(30), 3000);
+    EXPECT_EQ(gd().getStarOfLevel(26), 1);
+    EXPECT_EQ(gd().getScoreOflevel(2), 5000);
+    std::string saved = "100|5000|";
+    saved += scores.substr(8);
+    EXPECT_EQ(prefs().getString("levelScoreString"), saved);
 }
 
 TEST_F(GameDataTest, UploadWaitsForTheLevelFileAndHighModeClearsItsFlagsOnlyWhenSent) {

@@ -83,7 +83,10 @@ TEST_F(HostInputTest, ValuesBeyondWhatTheirFieldNeedsAreRefused) {
     std::string mixed = "5|x|7|y|0|0|z";
     logLines.clear();
     deliver("LoadScoreDataCallBack", mixed);
-    EXPECT_EQ(prefs().getString("levelScoreString"), mixed);
+    // Merged into the list, which is what is saved: bad entries read as 0.
+    std::string merged = "5|0|7";
+    for (int k = 4; k <= 20; ++k) merged += "|0";
+    EXPECT_EQ(prefs().getString("levelScoreString"), merged);
     EXPECT_EQ(gd().getScoreOflevel(3), 7);
     EXPECT_EQ(logLines.size(), 1u);
 }

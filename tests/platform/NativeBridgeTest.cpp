@@ -169,7 +169,7 @@ TEST_F(NativeBridgeTest, StateCallbacks) {
     }
 }
 
-TEST_F(NativeBridgeTest, HostProgressCopiesReplaceOnlyWhenTheyReachFurther) {
+TEST_F(NativeBridgeTest, HostProgressCopiesAreMergedLevelByLevel) {
     boot();
     loadLevels(20);
     gd().SaveLeveStarAndScore(1, 1, 500);
@@ -177,20 +177,30 @@ TEST_F(NativeBridgeTest, HostProgressCopiesReplaceOnlyWhenTheyReachFurther) {
     ASSERT_EQ(LevelConfig::unlock_level, 3);
     auto before = prefs().all();
 
-    const std::string sameReach = "900|900|0|0|0|0";
-    engine::NativeHost::deliver("LoadScoreDataCallBack", sameReach);
-    EXPECT_EQ(prefs().all(), before) << "equal progress is not further";
-    EXPECT_EQ(gd().getScoreOflevel(1), 500);
-
     engine::NativeHost::deliver("LoadStarDataCallBack", "1|1|1|1|1|1|1");
     EXPECT_EQ(prefs().all(), before) << "the star copy is ignored";
 
-    const std::string further = "100|200|300|0|0|0";
-    engine::NativeHost::deliver("LoadScoreDataCallBack", further);
-    EXPECT_EQ(prefs().getString("levelScoreString"), further);
+    // Lower and negative entries change nothing; a level reached further
+    // raises the unlock; the better score of each level is kept.
+    engine::NativeHost::deliver("LoadScoreDataCallBack", "100|-900|-1|0|0|0");
+    EXPECT_EQ(prefs().all(), before);
+    engine::NativeHost::deliver("LoadScoreDataCallBack", "100|400|300|0|0|0");
+    EXPECT_EQ(gd().getScoreOflevel(1), 500);
+    EXPECT_EQ(gd().getScoreOflevel(2), 400);
     EXPECT_EQ(gd().getScoreOflevel(3), 300);
+    std::string saved = "500|400|300";
+    for (int k = 4; k <= 20; ++k) saved += "|0";
+    EXPECT_EQ(prefs().getString("levelScoreString"), saved);
     EXPECT_EQ(LevelConfig::unlock_level, 4);
     EXPECT_EQ(LevelConfig::current_level, 4);
+
+    // A table far longer than the level file raises the unlock no further
+    // than the file's end.
+    std::string longTable(9998 * 2, '0');
+    for (size_t k = 1; k < longTable.size(); k += 2) longTable[k] = '|';
+    engine::NativeHost::deliver("LoadScoreDataCallBack", longTable + "7");
+    EXPECT_EQ(LevelConfig::unlock_level, 21);
+    EXPECT_EQ(gd().getScoreOflevel(1), 500);
 }
 
 TEST_F(NativeBridgeTest, IphoneVariantIsInert) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -367,6 +368,36 @@ TEST_F(SyncProtocolTest, PresenceAndChangeRules) {
     EXPECT_EQ(gd().web_config_version, 5);
 }
 
+TEST_F(SyncProtocolTest, ConfigurationNumbersOutsideTheirMeaningAreRefused) {
+    using Field = int duolink::GameBaseData::*;
+    struct Case {
+        const char* key;    // as SaveKeyValue names it
+        const char* reply;  // the field and value
+        Field field;
+        int kept;  // the value afterwards, from a start value of 0, 1, 0
+    };
+    const Field version = &duolink::GameBaseData::updateVersion, iad = &duolink::GameBaseData::IAd_Show,
+                rate = &duolink::GameBaseData::tuijian_Rate;
+    const Case cases[] = {
+        {"updateVersion", R"({"updateVer":-2147483648})", version, 0},
+        {"updateVersion", R"({"updateVer":12})", version, 12},
+        {"IAdShow", R"({"IAd_Show":-1})", iad, 1},
+        {"IAdShow", R"({"IAd_Show":2})", iad, 1},
+        {"IAdShow", R"({"IAd_Show":0})", iad, 0},
+        {"TuiRate", R"({"TuiRate":-1})", rate, 0},
+        {"TuiRate", R"({"TuiRate":11})", rate, 0},
+        {"TuiRate", R"({"TuiRate":10})", rate, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        restart();
+        prefs().deleteAll();
+        restart();
+        SyncService::SaveKeyValue(c.key, c.reply, reply(c.reply));
+        EXPECT_EQ(gd().*c.field, c.kept);
+    }
+}
+
 TEST_F(SyncProtocolTest, ServerScoreOnlyRaisesTheClassicBest) {
     boot();
     loadLevels(20);
@@ -386,46 +417,71 @@ TEST_F(SyncProtocolTest, ServerScoreOnlyRaisesTheClassicBest) {
     EXPECT_EQ(prefs().getInt("HIGHSCORES_0"), 1200);
 }
 
-TEST_F(SyncProtocolTest, ServerListsReplaceLocalOnesOnlyWhenTheyReachAsFar) {
-    std::string body;
-    HttpTestServer server([&](const HttpRequest&) { return HttpReply(200, body); });
-    auto* gi = bootOn(server);
-    loadLevels(20);
-    for (int level = 1; level <= 3; ++level) gd().SaveLeveStarAndScore(level, 1, 100);
-    ASSERT_EQ(LevelConfig::unlock_level, 4);
-    std::string localScores = prefs().getString("levelScoreString");
-
-    // Reaches only level 2: both lists stay.
-    std::string shortStars = "1|1|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0";
-    std::string shortScores = "900|900|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0";
-    body = R"({"state":"success","type":2,"LevelScoreString":")" + shortScores + R"(","LevelStarString":")" +
-           shortStars + R"("})";
-    gi->RequestGameData();
-    ASSERT_TRUE(settle());
-    EXPECT_EQ(prefs().getString("levelScoreString"), localScores);
-    EXPECT_EQ(gd().getScoreOflevel(1), 100);
-    EXPECT_EQ(LevelConfig::unlock_level, 4);
-
-    // Reaches level 3 like the local copy: replaced.
-    std::string stars = "1|1|1|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0";
-    std::string scores = "700|800|900|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0";
-    body = R"({"state":"success","type":2,"score":"2400","LevelScoreString":")" + scores +
-           R"(","LevelStarString":")" + stars + R"("})";
-    gi->lastConnectTime = -1;
-    gi->RequestGameData();
-    ASSERT_TRUE(settle());
-    EXPECT_EQ(prefs().getString("levelScoreString"), scores);
-    EXPECT_EQ(prefs().getString("levelStarString"), stars);
-    EXPECT_EQ(gd().getScoreOflevel(3), 900);
-    EXPECT_EQ(LevelConfig::unlock_level, 4);
-    EXPECT_EQ(prefs().getInt("HIGHSCORES_0"), 2400);
+TEST_F(SyncProtocolTest, ServerListsAreMergedLevelByLevelAndNeverLowerProgress) {
+    auto zeros = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "0|";
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::string stars, scores;  // saved before the start
+        int best;                   // saved HIGHSCORES_0
+        int levels;                 // level file read before the reply; 0: not yet
+        std::string replyStars, replyScores, replyScore;
+        std::string wantStars, wantScores;  // saved afterwards
+        int wantUnlock, wantBest;
+    };
+    const std::vector<Case> cases{
+        {"a reply of ones lowers nothing", "3|3|2|1|1|1", "900|800|700|600|500|400", 3900, 6, "1|1|1|1|1|1",
+         "1|1|1|1|1|1", "6", "3|3|2|1|1|1", "900|800|700|600|500|400", 7, 3900},
+        {"better results of either side are kept", "3|1|0|0|0|0", "900|100|0|0|0|0", 1000, 6, "1|3|2|0|0|0",
+         "10|500|300|0|0|0", "800", "3|3|2|0|0|0", "900|500|300|0|0|0", 4, 1700},
+        {"a far entry raises no unlock past the level file", "3|3|0|0|0|0", "900|800|0|0|0|0", 1700, 6,
+         "1|1|1|1|1|1", zeros(9998) + "5", "1", "3|3|1|1|1|1", "900|800|0|0|0|0|" + zeros(9992) + "5", 7, 1700},
+        {"before the level file, the saved best stays", "3|3|0|0|0|0", "6440|6420|0|0|0|0", 12860, 0,
+         "1|1|0|0|0|0", "7|7|0|0|0|0", "14", "3|3|0|0|0|0", "6440|6420|0|0|0|0", 3, 12860},
+        {"negative and oversized entries mean nothing", "1|0|0|0|0|0", "50|0|0|0|0|0", 50, 6, "9|-1|0|0|0|0",
+         "-100|-5|0|0|0|0", "-3", "3|0|0|0|0|0", "50|0|0|0|0|0", 2, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newProcess();
+        prefs().deleteAll();
+        prefs().setString("levelStarString", c.stars);
+        prefs().setString("levelScoreString", c.scores);
+        prefs().setInt("HIGHSCORES_0", c.best);
+        std::string body = R"({"state":"success","type":2,"score":")" + c.replyScore +
+                           R"(","LevelScoreString":")" + c.replyScores + R"(","LevelStarString":")" +
+                           c.replyStars + R"("})";
+        HttpTestServer server([&](const HttpRequest&) { return HttpReply(200, body); });
+        auto* gi = bootOn(server);
+        if (c.levels) loadLevels(c.levels);
+        gi->RequestGameData();
+        ASSERT_TRUE(settle());
+        if (!c.levels) loadLevels(6);
+        // A rewritten table is as long as the list (20 at start-up): the
+        // trailing unplayed levels do not count.
+        auto played = [](std::string t) {
+            while (t.ends_with("|0")) t.resize(t.size() - 2);
+            return t;
+        };
+        EXPECT_EQ(played(prefs().getString("levelStarString")), played(c.wantStars));
+        EXPECT_EQ(played(prefs().getString("levelScoreString")), played(c.wantScores));
+        EXPECT_EQ(LevelConfig::unlock_level, c.wantUnlock);
+        EXPECT_EQ(gd().getHighScore(0), c.wantBest);
+        EXPECT_EQ(prefs().getInt("HIGHSCORES_0"), c.wantBest);
+    }
 
     // A success of another type carries no progress.
-    body = R"({"state":"success","type":1,"LevelScoreString":"5|5|5|5|5|5|5|5|5|5"})";
-    gi->lastConnectTime = -1;
+    std::string body = R"({"state":"success","type":1,"LevelScoreString":"5|5|5|5|5|5|5|5|5|5"})";
+    HttpTestServer server([&](const HttpRequest&) { return HttpReply(200, body); });
+    restart();
+    auto* gi = bootOn(server);
+    const std::string before = prefs().getString("levelScoreString");
     gi->RequestGameData();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(prefs().getString("levelScoreString"), scores);
+    EXPECT_EQ(prefs().getString("levelScoreString"), before);
 }
 
 TEST_F(SyncProtocolTest, GarbledRepliesLeaveTheStoreUnchanged) {
@@ -448,6 +504,9 @@ TEST_F(SyncProtocolTest, GarbledRepliesLeaveTheStoreUnchanged) {
                                    wrongTypes};
     auto isObject = [](const std::string& t) { return Json::parse(t).isObject(); };
 
+    // An upload answered with success may clear the mark of an unsent
+    // result; every other value must stay.
+    prefs().deleteKey(duolink::GameData::kUploadPendingKey);
     auto before = prefs().all();
     for (const auto& text : garbled) {
         body = text;

@@ -30,13 +30,15 @@ std::string ServerProcess::binary() {
     return (fs::path(DUOLINK_BINARY).parent_path() / "server" / "duolink-server").string();
 }
 
-ServerProcess::ServerProcess() {
-    std::random_device rd;
-    std::mt19937 rng(rd());
+std::string randomLoopbackAddress() {
+    static std::mt19937 rng{std::random_device{}()};
     std::uniform_int_distribution<int> part(1, 254);
+    return "127." + std::to_string(part(rng)) + "." + std::to_string(part(rng)) + "." + std::to_string(part(rng));
+}
+
+ServerProcess::ServerProcess() {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        std::string address = "127." + std::to_string(part(rng)) + "." + std::to_string(part(rng)) + "." +
-                              std::to_string(part(rng));
+        std::string address = randomLoopbackAddress();
         if (launch(address)) {
             address_ = address;
             error_.clear();

@@ -47,6 +47,10 @@ private:
     pid_t pid_ = -1;
 };
 
+// An address of the loopback range, 127.x.y.z, picked at random: servers on
+// the game's fixed ports take one of their own.
+std::string randomLoopbackAddress();
+
 // Runs a program, its standard output and errors captured; `input` is fed
 // to its standard input.
 ServerProcess::Result runProgram(const std::vector<std::string>& args, const std::string& input = {});

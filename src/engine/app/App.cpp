@@ -141,6 +141,8 @@ void App::shutdown() {
     quitDelivered_ = true;
     if (window_) window_->saveGeometry();
     scene_->broadcastQuit();
+    // What the quit sent (the progress upload) gets a short while to go out.
+    WebRequest::finishAtQuit(2.0);
     scene_->flushDestroyed();
 }
 

@@ -224,7 +224,8 @@ std::string DesktopHost::storePath() const { return dataDir_ + "/" + kStoreFile;
 void DesktopHost::load() {
     std::string path = storePath();
     if (!Files::fileExists(path)) return;
-    auto text = Files::readText(path);
+    // Two level tables and a few bests: far below this.
+    auto text = Files::readText(path, 1u << 20);
     nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (!j.is_object()) {
         // Kept aside rather than overwritten, each under its own name, so

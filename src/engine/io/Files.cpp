@@ -119,25 +119,46 @@ bool replaceFile(const std::string& path, const char* data, size_t size, bool du
 }
 
 template <class Out>
-std::optional<Out> readAll(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<Out> readAll(const std::string& path, size_t cap) {
+    // Non-blocking: opening a pipe for reading would wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
         int err = errno;
         if (fd >= 0) ::close(fd);
-        if (fd < 0 && err != ENOENT && err != ENOTDIR)
+        if (err != ENOENT && err != ENOTDIR)
             Log::warn("cannot read ", path, ": ", std::strerror(err));
         else
             Log::debug("no file ", path);
         return std::nullopt;
     }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(st.st_mode))
+            Log::debug("no file ", path);
+        else
+            Log::warn("cannot read ", path, ": it is not a regular file");
+        return std::nullopt;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > cap) {
+        ::close(fd);
+        Log::warn("cannot read ", path, ": ", st.st_size, " bytes, more than the ", cap, " it can hold");
+        return std::nullopt;
+    }
     // Sized once from the file, read straight into place; a file that grows
-    // meanwhile is read to its end.
+    // meanwhile is read to its end, up to the cap.
     Out out;
     out.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;
     for (;;) {
-        if (got == out.size()) out.resize(out.size() + 65536);
+        if (got == out.size()) {
+            if (out.size() > cap) {
+                ::close(fd);
+                Log::warn("cannot read ", path, ": it grew past the ", cap, " bytes it can hold");
+                return std::nullopt;
+            }
+            out.resize(out.size() + 65536);
+        }
         ssize_t n = ::read(fd, &out[got], out.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -185,7 +206,9 @@ bool Files::writeText(const std::string& path, std::string_view text) {
     return replaceFile(path, text.data(), text.size());
 }
 
-std::optional<std::string> Files::readText(const std::string& path) { return readAll<std::string>(path); }
+std::optional<std::string> Files::readText(const std::string& path, size_t maxBytes) {
+    return readAll<std::string>(path, maxBytes);
+}
 
 std::string Files::moveAside(const std::string& path, const std::string& tag) {
     std::time_t now = std::time(nullptr);
@@ -204,8 +227,8 @@ std::string Files::moveAside(const std::string& path, const std::string& tag) {
     return target;
 }
 
-std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& path) {
-    return readAll<std::vector<std::uint8_t>>(path);
+std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& path, size_t maxBytes) {
+    return readAll<std::vector<std::uint8_t>>(path, maxBytes);
 }
 
 bool Files::isSafeName(std::string_view name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,12 +28,17 @@ public:
     // again and are checked when read (after a crash one may be missing or
     // empty, never half-written under its name).
     static bool writeCacheBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
-    static std::optional<std::string> readText(const std::string& path);
+    // Reads never block (a pipe or device under a file's name is refused,
+    // as is anything but a regular file) and never take more than
+    // `maxBytes`: a larger file is damaged for what it should hold, and
+    // reads as missing, with a log line.
+    static constexpr size_t kReadCap = 64u << 20;
+    static std::optional<std::string> readText(const std::string& path, size_t maxBytes = kReadCap);
     // Renames a file that cannot be used to `path` + "." + `tag` + "-" +
     // YYYYmmdd-HHMMSS (with "-N" when that exists), so every copy set aside
     // is kept. The new name, or empty when the rename failed.
     static std::string moveAside(const std::string& path, const std::string& tag);
-    static std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path);
+    static std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path, size_t maxBytes = kReadCap);
 
     // A name that comes from outside (a server, the host) must be a plain file
     // name: not empty, no '/' or '\\', no "..", no NUL, no leading dot.

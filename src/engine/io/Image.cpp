@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/io/Files.h"
 
 namespace engine {
 namespace {
@@ -163,23 +165,33 @@ Image decodePng(const std::vector<std::uint8_t>& bytes, long long maxPixels) {
         return {};
     }
     std::uint32_t w = 0, h = 0;
-    if (pngSize(bytes, w, h) &&
-        (w > std::uint32_t(kMaxDecodeSide) || h > std::uint32_t(kMaxDecodeSide) ||
-         static_cast<long long>(w) * h > maxPixels)) {
+    // Only a PNG: SDL_image would otherwise decode any format it recognises
+    // (SVG, GIF, BMP...) whatever type is asked for, with no header check
+    // of its size.
+    if (!pngSize(bytes, w, h)) {
+        Log::warn("png: ", bytes.size(), " bytes that are no PNG are refused");
+        return {};
+    }
+    if (w > std::uint32_t(kMaxDecodeSide) || h > std::uint32_t(kMaxDecodeSide) ||
+        static_cast<long long>(w) * h > maxPixels) {
         Log::warn("png: an image of ", w, "x", h, " pixels is refused (at most ", maxPixels, " pixels and ",
                   kMaxDecodeSide, " a side)");
         return {};
     }
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) return {};
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Image img = fromLoaded(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr);
+    SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    Image img = fromLoaded(s);
     if (img.empty()) Log::warn("png: cannot decode ", bytes.size(), " bytes: ", IMG_GetError());
     return img;
 }
 
 Image loadPng(const std::string& path) {
-    Image img = fromLoaded(IMG_Load(path.c_str()));
-    if (img.empty()) Log::warn("png: cannot load ", path, ": ", IMG_GetError());
-    return img;
+    auto bytes = Files::readBytes(path);
+    if (!bytes) return {};
+    // The game's own files: any size a side allows.
+    return decodePng(*bytes, static_cast<long long>(kMaxDecodeSide) * kMaxDecodeSide);
 }
 
 bool encodePng(const Image& image, std::vector<std::uint8_t>& out) {

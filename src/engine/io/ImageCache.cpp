@@ -1,8 +1,13 @@
 #include "engine/io/ImageCache.h"
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <sstream>
@@ -23,6 +28,10 @@ struct Read {
 
 struct State {
     bool enabled = true;
+    // Writes stop for the run once the folder refuses one or space runs
+    // short; the bytes the cache's entries take, counted at the first write.
+    bool writesOff = false;
+    long long cacheBytes = -1;
     int hits = 0, misses = 0;
     std::future<std::map<std::string, Read>> reading;
     std::map<std::string, Read> read;
@@ -131,6 +140,53 @@ Read decode(std::vector<std::uint8_t>& bytes, const std::string& key) {
     return out;
 }
 
+// The cache is a convenience: it never takes the space the progress store
+// needs, nor more than kCacheCap in all.
+constexpr long long kCacheCap = 256LL << 20;
+constexpr long long kKeepFree = 64LL << 20;
+
+// What a file takes on the disk (a damaged sparse entry takes next to nothing).
+long long diskBytes(const std::string& path) {
+    struct stat sb {};
+    if (::lstat(path.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return 0;
+    return static_cast<long long>(sb.st_blocks) * 512;
+}
+
+bool roomFor(State& st, const std::string& dir, size_t bytes) {
+    if (st.writesOff) return false;
+    if (st.cacheBytes < 0) {
+        st.cacheBytes = 0;
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+             it.increment(ec))
+            st.cacheBytes += diskBytes(it->path().string());
+    }
+    const char* why = nullptr;
+    struct statvfs fs {};
+    if (::access(dir.c_str(), W_OK) != 0)
+        why = "its folder may not be written";
+    else if (::statvfs(dir.c_str(), &fs) == 0 &&
+             static_cast<long long>(fs.f_bavail) * static_cast<long long>(fs.f_frsize) <
+                 static_cast<long long>(bytes) + kKeepFree)
+        why = "the disk is nearly full";
+    else if (st.cacheBytes + static_cast<long long>(bytes) > kCacheCap)
+        why = "it has reached its size limit";
+    if (!why) return true;
+    st.writesOff = true;
+    Log::info("content cache: nothing more is kept this run, as ", why);
+    return false;
+}
+
+void writeEntry(State& st, const std::string& path, const std::string& dir, std::vector<std::uint8_t> bytes) {
+    if (!roomFor(st, dir, bytes.size())) return;
+    const long long old = diskBytes(path);
+    if (!Files::writeCacheBytes(path, bytes)) {
+        st.writesOff = true;
+        return;
+    }
+    st.cacheBytes += diskBytes(path) - old;
+}
+
 Read readEntry(const std::string& dir, const std::string& key) {
     std::string path = dir + "/" + key + ".img";
     if (!Files::fileExists(path)) return {};
@@ -173,7 +229,7 @@ Image ImageCache::get(const std::string& key, const std::string& version, const 
     if (!r.version.empty()) Log::debug("content cache: ", key, " is stale; drawing it again");
     ++st.misses;
     Image img = make();
-    if (!img.empty()) Files::writeCacheBytes(dir + "/" + key + ".img", encode(key, version, img));
+    if (!img.empty()) writeEntry(st, dir + "/" + key + ".img", dir, encode(key, version, img));
     return img;
 }
 
@@ -182,7 +238,7 @@ void ImageCache::prefetchLastStart() {
     if (!st.enabled || st.reading.valid()) return;
     const std::string dir = Paths::contentCacheDir();
     st.lastStart.clear();
-    if (auto text = Files::readText(dir + "/" + kStartList)) {
+    if (auto text = Files::readText(dir + "/" + kStartList, kStartListMax * 128)) {
         std::istringstream lines(*text);
         for (std::string k; std::getline(lines, k) && st.lastStart.size() < kStartListMax;)
             if (plainKey(k)) st.lastStart.push_back(k);
@@ -205,7 +261,7 @@ void ImageCache::endStart() {
     std::string text;
     for (const std::string& k : st.asked) text += k + "\n";
     const std::string dir = Paths::contentCacheDir();
-    Files::writeCacheBytes(dir + "/" + kStartList, {text.begin(), text.end()});
+    writeEntry(st, dir + "/" + kStartList, dir, {text.begin(), text.end()});
 }
 
 void ImageCache::setEnabled(bool on) { state().enabled = on; }

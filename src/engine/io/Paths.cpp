@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/io/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -68,15 +69,33 @@ void Paths::setDataDir(const std::string& dir) {
     while (g_override.size() > 1 && g_override.back() == '/') g_override.pop_back();
 }
 
-std::string Paths::cacheDir() { return ensured((fs::path(dataDir()) / "Resources").string()); }
+namespace {
+
+// A folder the game makes inside the data folder: a link found there is
+// not followed (the files written into it would land wherever it points),
+// but set aside, link and target untouched, for a folder of our own.
+std::string ensuredInside(const std::string& dir) {
+    if (!g_ensured.count(dir)) {
+        std::error_code ec;
+        if (fs::is_symlink(fs::symlink_status(dir, ec))) {
+            std::string aside = Files::moveAside(dir, "link");
+            if (!aside.empty()) Log::warn(dir, " is a link; set aside as ", aside, " and a folder made instead");
+        }
+    }
+    return ensured(dir);
+}
+
+}  // namespace
+
+std::string Paths::cacheDir() { return ensuredInside((fs::path(dataDir()) / "Resources").string()); }
 
 std::string Paths::contentCacheDir() {
-    if (!g_override.empty()) return ensured((fs::path(g_override) / "content-cache").string());
+    if (!g_override.empty()) return ensuredInside((fs::path(g_override) / "content-cache").string());
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     if (xdg && *xdg == '/') return ensured((fs::path(xdg) / "duolink").string());
     std::string home = homeDir();
     if (!home.empty()) return ensured((fs::path(home) / ".cache" / "duolink").string());
-    return ensured((fs::path(dataDir()) / "content-cache").string());
+    return ensuredInside((fs::path(dataDir()) / "content-cache").string());
 }
 
 std::string Paths::executableDir() {

@@ -1,5 +1,7 @@
 #include "engine/io/PlatformInfo.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <random>
 
@@ -55,13 +57,18 @@ std::string PlatformInfo::deviceId() {
     if (!g_id.empty() && g_idDir == dir) return g_id;
     std::string path = dir + "/device-id";
     std::string id;
-    if (auto text = Files::readText(path)) {
+    // An id is 36 characters: anything much longer is no id.
+    if (auto text = Files::readText(path, 4096)) {
         id = *text;
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.pop_back();
-        if (!isDeviceId(id)) {
-            Log::warn("device id file ", path, " is garbled; making a new id");
-            id.clear();
-        }
+        if (!isDeviceId(id)) id.clear();
+    }
+    struct stat st {};
+    if (id.empty() && ::lstat(path.c_str(), &st) == 0) {
+        // Kept aside, not overwritten: the server may know the old id.
+        std::string aside = Files::moveAside(path, "bad");
+        Log::warn("device id file ", path, " is garbled; ", aside.empty() ? "" : "kept as " + aside + ", ",
+                  "making a new id");
     }
     if (id.empty()) {
         id = newUuid();

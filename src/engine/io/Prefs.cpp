@@ -59,6 +59,8 @@ Prefs& Prefs::instance() {
 
 void Prefs::reset() { g_instance.reset(); }
 
+void Prefs::onWriteFailed(std::function<void()> handler) { writeFailed_ = std::move(handler); }
+
 bool Prefs::open(const std::string& dataDir) {
     close();
     std::error_code ec;
@@ -66,7 +68,7 @@ bool Prefs::open(const std::string& dataDir) {
     path_ = (fs::path(dataDir) / fileName).string();
 
     std::error_code ec2;
-    if (fs::is_regular_file(path_, ec2)) {
+    if (fs::is_regular_file(fs::symlink_status(path_, ec2))) {
         if (::access(path_.c_str(), R_OK) != 0) {
             Log::error("preferences: ", path_, " cannot be read (", std::strerror(errno),
                        "); it is left as it is, and progress is neither loaded nor saved this run");
@@ -82,13 +84,24 @@ bool Prefs::open(const std::string& dataDir) {
     }
 
     OpenResult r = tryOpen();
-    if (r == OpenResult::Corrupt) {
+    std::map<std::string, Stored> rescued;
+    if (r == OpenResult::OtherSchema) rescued = std::move(values_);
+    if (r == OpenResult::Corrupt || r == OpenResult::OtherSchema) {
         moveAside();
         r = tryOpen();
     }
     if (r != OpenResult::Ok) {
         Log::error("preferences: cannot use ", path_, "; values are kept in memory only this run");
+        if (!rescued.empty()) values_ = std::move(rescued);
         return false;
+    }
+    if (!rescued.empty()) {
+        for (auto& [key, value] : rescued) {
+            values_[key] = value;
+            pending_[key] = value;
+        }
+        flush();
+        Log::info("preferences: ", rescued.size(), " values taken over from the store set aside");
     }
     return true;
 }
@@ -135,12 +148,13 @@ void Prefs::closeDb() {
         // Quit: worth a short wait for the other copy to let go.
         sqlite3_busy_timeout(db_, 1000);
         if (!flush())
-            Log::error("preferences: ", pendingWrites(), " values could not be saved; another copy of the game ",
-                       "holds ", path_);
+            Log::error("preferences: ", pendingWrites(), " values could not be saved in ", path_,
+                       failing_ ? "" : "; another copy of the game holds it");
     }
     pending_.clear();
     pendingClear_ = false;
     warnedBusy_ = false;
+    failing_ = false;
     sqlite3_finalize(upsert_);
     sqlite3_finalize(erase_);
     upsert_ = erase_ = nullptr;
@@ -151,8 +165,13 @@ void Prefs::closeDb() {
 Prefs::OpenResult Prefs::tryOpen() {
     values_.clear();
     std::error_code ec;
-    if (fs::exists(path_, ec) && !fs::is_regular_file(path_, ec)) return OpenResult::Corrupt;
+    // A link (even to a good store elsewhere) is not followed: the game
+    // writes only files of its own inside the data folder.
+    auto st = fs::symlink_status(path_, ec);
+    if (fs::exists(st) && !fs::is_regular_file(st)) return OpenResult::Corrupt;
 
+    // Not SQLITE_OPEN_NOFOLLOW: it refuses links anywhere in the path, and
+    // the data folder itself may be one.
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](const char* step, int code) {
         Log::warn("preferences: ", step, " failed on ", path_, ": ",
@@ -204,6 +223,22 @@ Prefs::OpenResult Prefs::tryOpen() {
         }
     }
     if (hasTable && !load()) return fail("load", sqlite3_extended_errcode(db_));
+    // A table of our name but another shape (no unique key): its rows are
+    // taken over into a fresh store; the file itself is set aside unchanged.
+    if (hasTable) {
+        Statement st;
+        if (sqlite3_prepare_v2(db_,
+                               "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                               -1, &st.s, nullptr) != SQLITE_OK) {
+            Log::warn("preferences: ", path_, " holds a preferences table of another shape: ",
+                      sqlite3_errmsg(db_));
+            std::map<std::string, Stored> rows = std::move(values_);
+            fail("schema check", SQLITE_NOTADB);
+            values_ = std::move(rows);
+            return OpenResult::OtherSchema;
+        }
+    }
     // journal_mode reports the mode it ended in; anything but WAL means the
     // file was not usable as we need it.
     {
@@ -265,7 +300,7 @@ bool Prefs::load() {
 
 void Prefs::moveAside() {
     std::error_code missing;
-    if (!fs::exists(path_, missing)) return;
+    if (!fs::exists(fs::symlink_status(path_, missing))) return;
     std::string target = Files::moveAside(path_, "corrupt");
     if (target.empty()) {
         Log::error("preferences: ", path_, " is unusable and cannot be moved aside");
@@ -340,6 +375,12 @@ bool Prefs::flush() {
         if (rc != SQLITE_OK) Log::error("preferences: clearing failed: ", sqlite3_errmsg(db_));
         pendingClear_ = false;
     }
+    // A full disk or a failing device may recover: those values stay kept
+    // and are tried again with the next write and at close.
+    auto retryable = [](int rc) {
+        int p = rc & 0xff;
+        return p == SQLITE_FULL || p == SQLITE_IOERR || p == SQLITE_CANTOPEN || p == SQLITE_NOMEM;
+    };
     for (auto it = pending_.begin(); it != pending_.end();) {
         int rc = store(it->first, it->second);
         if (busy(rc)) {
@@ -350,12 +391,23 @@ bool Prefs::flush() {
             }
             return false;
         }
+        if (rc != SQLITE_DONE && retryable(rc)) {
+            if (!failing_) {
+                failing_ = true;
+                Log::error("preferences: saving \"", it->first, "\" failed: ", sqlite3_errmsg(db_),
+                           "; the values are kept and saved again when the store can take them");
+                if (writeFailed_) writeFailed_();
+            }
+            return false;
+        }
         if (rc != SQLITE_DONE)
             Log::error("preferences: saving \"", it->first, "\" failed: ", sqlite3_errmsg(db_));
         it = pending_.erase(it);
     }
     if (warnedBusy_) Log::info("preferences: the values kept while the store was held are saved");
+    if (failing_) Log::info("preferences: the values that could not be saved are saved now");
     warnedBusy_ = false;
+    failing_ = false;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,12 +23,15 @@ namespace engine {
 // a key with the wrong kind (getInt of a text) gives the default and logs a
 // warning once per key.
 //
-// A store that is corrupt (or not a preference store at all) is moved aside
-// as "prefs.sqlite3.corrupt-YYYYmmdd-HHMMSS" and a fresh one is used. A
+// A store that is corrupt (or not a preference store at all, or a link) is
+// moved aside as "prefs.sqlite3.corrupt-YYYYmmdd-HHMMSS", unchanged, and a
+// fresh one is used; the rows of a readable preferences table of another
+// shape are carried over into it. A
 // store the user may read but not write is read and left as it is; one that
 // cannot be read is left alone too. Then, and if no store can be used at
-// all, values are kept in memory only. A failed write is logged and the
-// value is still kept in memory.
+// all, values are kept in memory only. A write that fails for want of space
+// is kept and tried again; any other failed write is logged and the value
+// is still kept in memory.
 class Prefs {
 public:
     using Stored = std::variant<int, std::string>;
@@ -66,9 +70,16 @@ public:
     size_t pendingWrites() const { return pending_.size() + (pendingClear_ ? 1 : 0); }
     // Tries the kept writes now; true when none is left.
     bool flush();
+    // True while writes fail for want of space (or a failing device); the
+    // values are kept in memory and tried again with every write.
+    bool failing() const { return failing_; }
+    // Called once each time writes start failing, so the player can be told.
+    static void onWriteFailed(std::function<void()> handler);
 
 private:
-    enum class OpenResult { Ok, Corrupt, Unavailable };
+    // OtherSchema: readable, but not in our table's shape; values_ holds
+    // what could be read from it.
+    enum class OpenResult { Ok, Corrupt, OtherSchema, Unavailable };
     OpenResult tryOpen();
     bool openReadOnlyCopy();
     bool load();
@@ -88,6 +99,8 @@ private:
     std::map<std::string, std::optional<Stored>> pending_;
     bool pendingClear_ = false;
     bool warnedBusy_ = false;
+    bool failing_ = false;
+    static inline std::function<void()> writeFailed_;
 };
 
 }  // namespace engine

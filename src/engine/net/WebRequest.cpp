@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Automation.h"
@@ -19,6 +21,7 @@ struct WebRequest::Impl {
     bool startFailed = false;
     size_t cap = 0;
     bool tooLarge = false;
+    std::future<Image> decoding;
 
     // Decoded bytes: a reply that inflates past the cap stops here.
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
@@ -218,6 +221,14 @@ void WebRequest::finish(int curlCode) {
     done_ = true;
 }
 
+bool WebRequest::startDecode() {
+    if (!params_.decodeImage || !error_.empty() || body_.empty() || image_) return false;
+    done_ = false;  // reported once the picture is ready
+    impl_->decoding = std::async(std::launch::async, [data = std::vector<std::uint8_t>(body_.begin(), body_.end()),
+                                                      limit = params_.maxImagePixels] { return decodePng(data, limit); });
+    return true;
+}
+
 void WebRequest::cancel() {
     if (done_ || cancelled_) return;
     cancelled_ = true;
@@ -246,6 +257,15 @@ void WebRequest::pollAll() {
             r->finish(CURLE_FAILED_INIT);
             finished.push_back(r);
         }
+    // Pictures decoded since the last poll.
+    for (auto& r : list) {
+        auto& d = r->impl_->decoding;
+        if (d.valid() && d.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            r->image_ = d.get();
+            r->done_ = true;
+            finished.push_back(r);
+        }
+    }
 
     int running = 0;
     curl_multi_perform(multi(), &running);
@@ -258,7 +278,7 @@ void WebRequest::pollAll() {
         if (it == list.end()) continue;
         auto req = *it;
         req->finish(msg->data.result);
-        finished.push_back(req);
+        if (!req->startDecode()) finished.push_back(req);
     }
     std::erase_if(list, [](auto& p) { return p->done_; });
 
@@ -277,6 +297,24 @@ void WebRequest::pollAll() {
 }
 
 size_t WebRequest::activeCount() { return active().size(); }
+
+bool WebRequest::finishAtQuit(double seconds) {
+    auto waiting = [] {
+        return std::any_of(active().begin(), active().end(),
+                           [](auto& r) { return r->params_.finishAtQuit && !r->done_; });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (waiting()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        int fds = 0;
+        curl_multi_poll(multi(), nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)), &fds);
+        pollAll();
+    }
+    if (!waiting()) return true;
+    Log::warn("network: a request still running at quit is given up");
+    return false;
+}
 
 void WebRequest::setDefaultTimeouts(double connectSeconds, double totalSeconds) {
     if (connectSeconds > 0) defaultConnect_ = connectSeconds;

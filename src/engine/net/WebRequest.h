@@ -42,9 +42,15 @@ public:
         size_t maxBytes = 0;
         // The largest image image() decodes, in pixels.
         long long maxImagePixels = kDefaultImagePixels;
+        // The reply is a picture: it is decoded on a worker thread before
+        // the request is reported, so image() costs the frame nothing.
+        bool decodeImage = false;
         // Whether a file:// address may be read: only for the game's own
         // cache; addresses from servers and the host are web only.
         bool allowFile = false;
+        // Worth finishing when the game quits (an upload of progress):
+        // finishAtQuit waits for it.
+        bool finishAtQuit = false;
     };
     static constexpr size_t kDefaultMaxBytes = 4u << 20;
     static constexpr long long kDefaultImagePixels = 2048LL * 2048;
@@ -84,6 +90,10 @@ public:
     // One poll of every running request; the scene's poll hook calls it.
     static void pollAll();
     static size_t activeCount();
+    // At quit: polls, for at most `seconds` of real time, until no request
+    // marked finishAtQuit is running; their callbacks run as usual. True
+    // when none was left running.
+    static bool finishAtQuit(double seconds);
 
     static void setDefaultServer(std::string url) { defaultServer_ = std::move(url); }
     static const std::string& defaultServer() { return defaultServer_; }
@@ -112,6 +122,9 @@ private:
     explicit WebRequest(Params params);
     void start();
     void finish(int curlCode);
+    // Starts the worker decode of a finished picture; false when there is
+    // nothing to decode.
+    bool startDecode();
     void release();
 
     Params params_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <chrono>
 #include <random>
@@ -136,6 +137,52 @@ TEST(TextureRelease, ARemakeOfAnotherSizeGivesAClearPictureOfTheFirstSize) {
     ASSERT_EQ(img.width, 8);
     ASSERT_EQ(img.height, 6);
     for (size_t i = 3; i < img.rgba.size(); i += 4) ASSERT_EQ(img.rgba[i], 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+
+// A 2x2 24-bit BMP: a format SDL_image recognises by its content.
+std::vector<std::uint8_t> tinyBmp() {
+    std::vector<std::uint8_t> b(70, 0x7f);
+    const std::uint8_t header[54] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0,
+                                     0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                     0, 0, 0, 0};
+    std::copy(std::begin(header), std::end(header), b.begin());
+    return b;
+}
+
+// Bytes from outside decode only as a PNG, and only within the pixel limit
+// read from its header: other formats are never handed to a decoder.
+TEST(DecodePng, OnlyAPngWithinTheLimitIsDecoded) {
+    Image small(2, 2), big(1100, 1000);
+    std::vector<std::uint8_t> smallPng, bigPng;
+    ASSERT_TRUE(encodePng(small, smallPng));
+    ASSERT_TRUE(encodePng(big, bigPng));
+    constexpr long long kLimit = 1 << 20;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"a small PNG", smallPng, true},
+        {"a PNG past the limit", bigPng, false},
+        {"an SVG", bytesOf("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1500\" height=\"1500\">"
+                           "<rect width=\"1500\" height=\"1500\" fill=\"red\"/></svg>"),
+         false},
+        {"a GIF header of 65535 a side", bytesOf(std::string("GIF89a\xff\xff\xff\xff\x00\x00\x00", 13)), false},
+        {"a BMP", tinyBmp(), false},
+        {"a PNM", bytesOf("P6\n2 2\n255\n" + std::string(12, '\x40')), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image img = decodePng(c.bytes, kLimit);
+        EXPECT_EQ(!img.empty(), c.decodes);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -194,10 +195,15 @@ void makeBigStore(const std::string& dataDir) {
 
 TEST_F(PrefsTest, UnusableStoreIsMovedAsideAndAFreshOneWorks) {
     const std::string file = dir.file(Prefs::fileName);
+    TempDir elsewhere;
+    const std::string target = elsewhere.file("store.sqlite3");
     struct Case {
         const char* name;
         std::function<void()> damage;
         bool keepsBytes;
+        // Rows of a readable store carried over into the fresh one.
+        std::map<std::string, Prefs::Stored> carried = {};
+        std::function<void()> check = [] {};
     } cases[] = {
         {"garbage bytes", [&] { writeAll(file, std::string(5000, '\x5a')); }, true},
         {"truncated header", [&] { writeAll(file, "SQLite format 3"); }, true},
@@ -227,6 +233,38 @@ TEST_F(PrefsTest, UnusableStoreIsMovedAsideAndAFreshOneWorks) {
          },
          true},
         {"folder in the way", [&] { fs::create_directory(file); }, false},
+        {"a preferences table without its key",
+         [&] {
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db,
+                          "CREATE TABLE prefs(key TEXT, value); INSERT INTO prefs VALUES('HIGHSCORES_0', 12860), "
+                          "('levelStarString', '3|3|0|0|0|0')",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         true,
+         {{"HIGHSCORES_0", 12860}, {"levelStarString", std::string("3|3|0|0|0|0")}}},
+        // Links are not followed: the store they point at stays as it was.
+        {"a link to a store elsewhere",
+         [&] {
+             fs::remove(target);
+             {
+                 Prefs p;
+                 p.open(elsewhere.path());
+                 p.setInt("elsewhere", 1);
+             }
+             fs::rename(elsewhere.file(Prefs::fileName), target);
+             fs::create_symlink(target, file);
+         },
+         true, {},
+         [&] { EXPECT_TRUE(fs::is_symlink(fs::symlink_status(corruptFiles().at(0)))); }},
+        {"a dangling link",
+         [&] {
+             fs::remove(target);
+             fs::create_symlink(target, file);
+         },
+         false, {}, [&] { EXPECT_FALSE(fs::exists(target)) << "the link's target was created"; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,9 +276,10 @@ TEST_F(PrefsTest, UnusableStoreIsMovedAsideAndAFreshOneWorks) {
             Prefs p;
             EXPECT_TRUE(p.open(dir.path()));
             EXPECT_TRUE(p.persistent());
-            EXPECT_TRUE(p.all().empty());
+            EXPECT_EQ(p.all(), c.carried);
             p.setInt("fresh", 1);
         }
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
         auto aside = corruptFiles();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_NE(aside[0].find(".corrupt-20"), std::string::npos);
@@ -248,11 +287,13 @@ TEST_F(PrefsTest, UnusableStoreIsMovedAsideAndAFreshOneWorks) {
             EXPECT_TRUE(readAll(aside[0]) == before) << "bytes of the refused file changed";
         }
         EXPECT_EQ(countLines(LogLevel::Error, "moved aside"), 1);
+        c.check();
 
         lines.clear();
         Prefs again;
         ASSERT_TRUE(again.open(dir.path()));
         EXPECT_EQ(again.getInt("fresh"), 1);
+        for (auto& [key, value] : c.carried) EXPECT_EQ(again.all().at(key), value) << key;
         EXPECT_EQ(corruptFiles().size(), 1u);
         EXPECT_EQ(countLines(LogLevel::Error, ""), 0);
     }
