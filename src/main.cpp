@@ -9,6 +9,7 @@
 #include "engine/base/Options.h"
 #include "leaderboard/LeaderboardPage.h"
 #include "pages/PageAutomation.h"
+#include "platform/SyncService.h"
 #include "screens/ClassicAutomation.h"
 #include "screens/DesktopKeys.h"
 #include "screens/EndlessAutomation.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     duolink::LevelConfig::SetLevelFileOverride(opts.levels);
     duolink::Constant::SetContentServer(opts.contentServer);
     duolink::GameData::ApplyOptions(opts);
+    duolink::SyncService::SetPorts(opts.syncPorts);
     duolink::GameData::RegisterAutomationState();
     duolink::registerBoardAutomation();
     duolink::registerPageAutomation();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/ClosedPorts.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
 
@@ -12,6 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::quoted;
+
+std::string closedPorts() {
+    std::string out;
+    for (auto& a : testsupport::ClosedPorts::get().gameArgs()) out += testsupport::quoted(fs::path(a)) + " ";
+    return out;
+}
 
 // The real game in a real (virtual) X display, so the window manager side
 // of SDL runs: sizes, positions and the preference store between runs.
@@ -28,7 +35,7 @@ protected:
             // calls them leaks); the game's own leaks are checked headless.
             "cd " + quoted(d) + " && xvfb-run -a -s '-screen 0 1600x1000x24' env SDL_AUDIODRIVER=dummy " +
             "ASAN_OPTIONS=detect_leaks=0 " +
-            quoted(DUOLINK_BINARY) + " --data-dir data --script - " + extra + " < script.txt > out.txt 2> err.txt");
+            quoted(DUOLINK_BINARY) + " --data-dir data --script - " + closedPorts() + " " + extra + " < script.txt > out.txt 2> err.txt");
         EXPECT_EQ(rc, 0) << testsupport::readFile(d / "err.txt");
         return nlohmann::json::parse(testsupport::readFile(d / "state.json"), nullptr, false);
     }
@@ -68,7 +75,7 @@ TEST_F(WindowScriptTest, HeadlessRunsNeitherReadNorWriteTheWindowKeys) {
     const fs::path d = dir.path();
     { std::ofstream(d / "h.txt") << "wait 0.3\nstate h.json\n"; }
     ASSERT_EQ(testsupport::shell("cd " + quoted(d) + " && " + quoted(DUOLINK_BINARY) +
-                                 " --headless --data-dir data --script - < h.txt > /dev/null 2>&1"),
+                                 " --headless --data-dir data --script - " + closedPorts() + " < h.txt > /dev/null 2>&1"),
               0);
     const auto h = nlohmann::json::parse(testsupport::readFile(d / "h.json"));
     EXPECT_EQ(h["window"]["width"], 800);
