@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -58,7 +60,15 @@ Window::Window(const Config& cfg) : headless_(cfg.headless) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // A headless run touches no display: with $DISPLAY set, SDL's D-Bus
+    // start would have libdbus reach the desktop's X server for a session
+    // bus. Hidden for the start only, so what the game launches still sees it.
+    std::optional<std::string> display;
+    if (const char* d = headless_ ? std::getenv("DISPLAY") : nullptr) display = d;
+    if (display) unsetenv("DISPLAY");
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (display) setenv("DISPLAY", display->c_str(), 1);
+    if (!started) {
         Log::error("window: cannot start SDL video: ", SDL_GetError());
         return;
     }
