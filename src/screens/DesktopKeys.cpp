@@ -263,7 +263,7 @@ void DesktopKeys::update() {
                 if (auto* stage = engine::Scene::current()
                                       ? engine::Scene::current()->findObjectOfType<Corvane::Core::Display::Stage>()
                                       : nullptr)
-                    stage->BackToPage(GameConfig::HELP_INDEX);
+                    stage->BackToPage(GameConfig::HELP_INDEX, engine::Table{{"from", double(m->GAME_STATE)}});
             continue;
         }
         if (onBoard)
