@@ -300,6 +300,9 @@ engine::Template prepareWindowTemplate() {
         w->FrushNum = number(*w, "FrushNum", windowNumber("ScoreNum", 2), xs[2] + 20, 48);
         w->PlayBtn = plainButton(*w, "PlayBtn", 200, 56, ButtonColor::Green, kWindowLayer, kPanelOrder + 1, 0, 112);
         w->playTxt = holder(*w, "playTxt", 0, 108);
+        // What Escape does, for the mouse: back to the map. In the panel's
+        // top-right corner, clear of the ribbon.
+        w->CloseBtn = roundButton(*w, "CloseBtn", RoundSymbol::Close, 40, kWindowLayer, kPanelOrder + 1, 170, -126);
         return w->node();
     });
 }

@@ -153,6 +153,12 @@ TEST_F(KeyboardScriptTest, EscapeGoesBackFromPrepareToMapToMenuAndQuitsThere) {
     s = step("key Escape\nwait 2\n");
     EXPECT_EQ(s["page"], "LevelPage");
     EXPECT_EQ(s["windows"], json::array());
+    // The prepare window's close button does the same for the mouse.
+    s = step("key Return\nwait 2\n");
+    ASSERT_EQ(s["windows"], json::array({"PrepareUI"}));
+    s = step("tapname CloseBtn\nwait 2\n");
+    EXPECT_EQ(s["page"], "LevelPage");
+    EXPECT_EQ(s["windows"], json::array());
     // Arrows move the focus over the map's buttons.
     s = step("key Right\n");
     EXPECT_EQ(s["focus"], "level 1");
