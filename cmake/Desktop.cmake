@@ -30,6 +30,8 @@ add_custom_command(OUTPUT ${icon_files}
   DEPENDS duolink-make-icons
   COMMENT "Drawing the application icons")
 add_custom_target(duolink_icons ALL DEPENDS ${icon_files})
+# The install takes the icons, so building the game alone must draw them.
+add_dependencies(duolink duolink_icons)
 
 configure_file(${CMAKE_SOURCE_DIR}/desktop/${DUOLINK_APP_ID}.metainfo.xml.in
   ${CMAKE_BINARY_DIR}/desktop/${DUOLINK_APP_ID}.metainfo.xml.in @ONLY)
@@ -49,7 +51,9 @@ add_custom_command(OUTPUT ${desktop_meta}
 add_custom_target(duolink_desktop_files ALL DEPENDS ${desktop_entry} ${desktop_meta})
 
 install(TARGETS duolink RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/duolink/assets)
+# The README's screenshots live beside the data but are not the game's.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/duolink/assets
+  PATTERN screenshots EXCLUDE)
 install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/${DUOLINK_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

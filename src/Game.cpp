@@ -24,6 +24,7 @@
 #include "sound/SoundBase.h"
 #include "engine/scene/Scene.h"
 #include "pages/StageStartUp.h"
+#include "platform/SyncService.h"
 #include "screens/DesktopKeys.h"
 #include "tween/TweenButtonMoves.h"
 #include "tween/uTween.h"
@@ -84,6 +85,7 @@ void resetProcessState(std::uint64_t seed) {
     LevelConfig::reset();
     Data::reset();
     Constant::reset();
+    SyncService::SetPorts({});
     Util::SetClock({});
     GameManager::reset();
     WindowsBase::reset();

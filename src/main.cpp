@@ -14,6 +14,7 @@
 #include "engine/io/Prefs.h"
 #include "leaderboard/LeaderboardPage.h"
 #include "pages/PageAutomation.h"
+#include "platform/SyncService.h"
 #include "screens/ClassicAutomation.h"
 #include "screens/DesktopKeys.h"
 #include "screens/EndlessAutomation.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     duolink::LevelConfig::SetLevelFileOverride(opts.levels);
     duolink::Constant::SetContentServer(opts.contentServer);
     duolink::GameData::ApplyOptions(opts);
+    duolink::SyncService::SetPorts(opts.syncPorts);
     duolink::GameData::RegisterAutomationState();
     duolink::registerBoardAutomation();
     duolink::registerPageAutomation();

@@ -30,6 +30,7 @@ const char* kUsage = R"(usage: duolink-server [--config FILE] [--data-dir DIR] [
   serve [--address A] [--port-offset N] [--content-port P] [--threads N]
         [--metrics-port P] [--apps LIST] [--presses-per-minute N]
         [--connections-per-client N] [--trusted-proxy ADDR] [--no-access-log]
+        [--free-ports]
                             serve the game (the default command): progress on
                             7538, configuration on 7539, statistics on 7540
                             and the level file and icons on 7541, each moved
@@ -38,6 +39,8 @@ const char* kUsage = R"(usage: duolink-server [--config FILE] [--data-dir DIR] [
                             database does; metrics (Prometheus text) at
                             /metrics on the metrics port, when given. Only
                             the apps listed (default 75) report statistics.
+                            --free-ports: ports the system picks, named on
+                            the start-up lines (the game's --sync-ports).
   config show               every setting the configuration reply carries
   config set KEY VALUE      change one (raises the configuration version)
   stats                     promotion presses per app and kind, and totals
@@ -67,7 +70,7 @@ const char* kUsage = R"(usage: duolink-server [--config FILE] [--data-dir DIR] [
 const char* const kServeValues[] = {"--address", "--port-offset", "--content-port", "--threads", "--metrics-port",
                                     "--apps", "--presses-per-minute", "--connections-per-client",
                                     "--trusted-proxy"};
-const char* const kServeFlags[] = {"--no-access-log"};
+const char* const kServeFlags[] = {"--no-access-log", "--free-ports"};
 
 bool isServeValue(const std::string& a) {
     for (const char* o : kServeValues)
@@ -303,6 +306,7 @@ std::optional<std::vector<std::int64_t>> appList(const std::string& text) {
 int serve(const Global& g, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string address = "127.0.0.1";
     int offset = 0;
+    bool freePorts = false;
     std::optional<int> contentPort;
     ServerOptions options;
     int metricsPort = -1;
@@ -310,6 +314,10 @@ int serve(const Global& g, const std::vector<std::string>& args, std::ostream& o
         const std::string& a = args[i];
         if (a == "--no-access-log") {
             options.accessLog = false;
+            continue;
+        }
+        if (a == "--free-ports") {
+            freePorts = true;
             continue;
         }
         if (!isServeValue(a)) {
@@ -357,6 +365,7 @@ int serve(const Global& g, const std::vector<std::string>& args, std::ostream& o
     auto storage = openStorage(g, err);
     if (!storage) return 1;
     Ports ports = Ports::withOffset(offset);
+    if (freePorts) ports.progress = ports.configuration = ports.statistics = ports.content = 0;
     if (contentPort) ports.content = *contentPort;
     ports.metrics = metricsPort;
 

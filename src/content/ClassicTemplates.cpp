@@ -246,6 +246,7 @@ engine::Template pageLockTemplate() {
 struct WindowLook {
     int width, height;
     std::string title;
+    Ribbon ribbon = Ribbon::Green;
 };
 
 template <class W>
@@ -253,7 +254,7 @@ W* windowBase(engine::Node* parent, const std::string& name, const WindowLook& l
     engine::Node* n = engine::Node::create(name, parent);
     auto* w = n->addComponent<W>();
     w->SetFlashPostion(400, y);
-    addWindowFrame(*w, look.width, look.height, look.title);
+    addWindowFrame(*w, look.width, look.height, look.title, look.ribbon);
     return w;
 }
 
@@ -300,6 +301,9 @@ engine::Template prepareWindowTemplate() {
         w->FrushNum = number(*w, "FrushNum", windowNumber("ScoreNum", 2), xs[2] + 20, 48);
         w->PlayBtn = plainButton(*w, "PlayBtn", 200, 56, ButtonColor::Green, kWindowLayer, kPanelOrder + 1, 0, 112);
         w->playTxt = holder(*w, "playTxt", 0, 108);
+        // What Escape does, for the mouse: back to the map. In the panel's
+        // top-right corner, clear of the ribbon.
+        w->CloseBtn = roundButton(*w, "CloseBtn", RoundSymbol::Close, 40, kWindowLayer, kPanelOrder + 1, 170, -126);
         return w->node();
     });
 }
@@ -322,9 +326,10 @@ engine::Template pausedWindowTemplate() {
 namespace {
 
 template <class W>
-engine::Template resultWindow(const char* name, const char* title, const char* mainName) {
-    return engine::Template(name, [name, title, mainName](engine::Node* parent) {
-        auto* w = windowBase<W>(parent, name, {400, 300, title});
+engine::Template resultWindow(const char* name, const char* title, const char* mainName,
+                              Ribbon ribbon = Ribbon::Green) {
+    return engine::Template(name, [name, title, mainName, ribbon](engine::Node* parent) {
+        auto* w = windowBase<W>(parent, name, {400, 300, title, ribbon});
         w->AllCompletedTxt = holder(*w, "AllCompletedTxt", 0, -66);
         auto* main = plainButton(*w, mainName, 210, 56, ButtonColor::Green, kWindowLayer, kPanelOrder + 1, 0, 30);
         auto* mainTxt = holder(*w, std::string(mainName) + "Txt", 0, 26);
@@ -344,7 +349,10 @@ engine::Template resultWindow(const char* name, const char* title, const char* m
 }  // namespace
 
 engine::Template levelWinWindowTemplate() { return resultWindow<LevelWin>("LevelWin", i18n::mark("Level Clear!"), "NextBtn"); }
-engine::Template lostWindowTemplate() { return resultWindow<GameLostWin>("GameLostWin", i18n::mark("Time's Up"), "AgainBtn"); }
+// A loss is a warning, not a go: the amber ribbon.
+engine::Template lostWindowTemplate() {
+    return resultWindow<GameLostWin>("GameLostWin", i18n::mark("Time's Up"), "AgainBtn", Ribbon::Amber);
+}
 
 engine::Template levelPageTemplate() {
     engine::Template thume = levelButtonTemplate(), dot = pathDotTemplate(), icon = markerTemplate(),

@@ -45,11 +45,11 @@ engine::Template artSpriteTemplate(const std::string& name, TexturePtr texture, 
     });
 }
 
-TexturePtr windowPanelTexture(int designWidth, int designHeight, bool titled) {
-    static std::map<std::tuple<int, int, bool>, TexturePtr> cache;
-    auto& t = cache[{designWidth, designHeight, titled}];
+TexturePtr windowPanelTexture(int designWidth, int designHeight, bool titled, Ribbon ribbon) {
+    static std::map<std::tuple<int, int, bool, int>, TexturePtr> cache;
+    auto& t = cache[{designWidth, designHeight, titled, static_cast<int>(ribbon)}];
     if (!t)
-        t = engine::Texture::fromImage(makeWindowPanel(designWidth, designHeight, titled ? kTitleBand : 0),
+        t = engine::Texture::fromImage(makeWindowPanel(designWidth, designHeight, titled ? kTitleBand : 0, ribbon),
                                        "window_panel");
     return t;
 }
@@ -76,7 +76,7 @@ TexturePtr textTexture(const std::string& text, int designSize, TextLook look, i
 }
 
 WindowFrame addWindowFrame(Corvane::Core::Display::DisplayObjectContainer& window, int designWidth,
-                           int designHeight, const std::string& title) {
+                           int designHeight, const std::string& title, Ribbon ribbon) {
     static const TexturePtr veilTex = engine::Texture::fromImage(makeVeil(), "veil");
     WindowFrame f;
     engine::Node* wn = window.node();
@@ -91,7 +91,7 @@ WindowFrame addWindowFrame(Corvane::Core::Display::DisplayObjectContainer& windo
     f.veil->SetFlashPostion(0, 0);
 
     const bool titled = !title.empty();
-    f.panel = addArtSprite(wn, "panel", windowPanelTexture(designWidth, designHeight, titled), kWindowLayer,
+    f.panel = addArtSprite(wn, "panel", windowPanelTexture(designWidth, designHeight, titled, ribbon), kWindowLayer,
                            kPanelOrder);
     window.addChild(f.panel, true, "panel");
     f.panel->SetFlashPostion(0, 0);

@@ -38,7 +38,8 @@ engine::Template artSpriteTemplate(const std::string& name, std::shared_ptr<engi
                                    const std::string& layer, int order);
 
 // Textures made once per distinct argument list and shared.
-std::shared_ptr<engine::Texture> windowPanelTexture(int designWidth, int designHeight, bool titled);
+std::shared_ptr<engine::Texture> windowPanelTexture(int designWidth, int designHeight, bool titled,
+                                                    Ribbon ribbon = Ribbon::Green);
 // A text drawn into a picture, in the player's language. A translation keeps
 // to its English text's width, or to `room` (design px) where that is wider.
 std::shared_ptr<engine::Texture> textTexture(const std::string& text, int designSize, TextLook look, int room = 0);
@@ -56,7 +57,7 @@ struct WindowFrame {
 // the panel's ribbon. All of it is the window's children, so it enters and
 // leaves with the window.
 WindowFrame addWindowFrame(Corvane::Core::Display::DisplayObjectContainer& window, int designWidth,
-                           int designHeight, const std::string& title);
+                           int designHeight, const std::string& title, Ribbon ribbon = Ribbon::Green);
 
 }  // namespace duolink::content
 

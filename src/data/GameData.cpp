@@ -151,6 +151,16 @@ void GameData::InitAry() {
     ScreenAdaptation::height = CoordinateSystem::Flash_DesignHeight;
 }
 
+void GameData::SetMusic(bool on) {
+    music = on;
+    Util::SaveIntPrefs(kPrefMusic, on ? 1 : 0);
+}
+
+void GameData::SetSound(bool on) {
+    sound = on;
+    Util::SaveIntPrefs(kPrefSound, on ? 1 : 0);
+}
+
 void GameData::InitGameData() {
     if (IsDebug) {
         engine::Log::info("debug mode: clearing every saved preference");
@@ -159,6 +169,9 @@ void GameData::InitGameData() {
     local_config_version = Util::ReadIntPrefs("local_config_version", 0);
     web_config_version = Util::ReadIntPrefs("web_config_version", 1);
     activate_bool = Util::ReadIntPrefs("activate", 0);
+    // Read as stored: the store's int reader takes a 0 for missing.
+    music = engine::Prefs::instance().getInt(kPrefMusic, 1) != 0;
+    sound = engine::Prefs::instance().getInt(kPrefSound, 1) != 0;
 
     GameConfig::SIGNINGEMNUM = engine::Random::range(0, 9) > 4 ? 3 : 2;
 

@@ -35,6 +35,12 @@ public:
 
     void InitAry();
     void InitGameData();
+    // The music and sound switches, kept between runs in the store as
+    // "music" and "sound" (1 on, 0 off; on when missing).
+    static constexpr const char* kPrefMusic = "music";
+    static constexpr const char* kPrefSound = "sound";
+    void SetMusic(bool on);
+    void SetSound(bool on);
     void CheckSignIn();
     void RequestSceneData();
 

@@ -168,7 +168,7 @@ bool LeaderboardClient::request(PhoneInterface& pi, engine::Ref<engine::Object> 
     form.emplace_back("top", "10");
 
     engine::WebRequest::Params p;
-    p.url = SyncService::adaptationHost(gd.ServerHost, SyncService::PORT_PROGRESS);
+    p.url = SyncService::adaptationHost(gd.ServerHost, SyncService::ports().progress);
     p.post = true;
     p.form = std::move(form);
     p.owner = std::move(owner);

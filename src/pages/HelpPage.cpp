@@ -3,6 +3,7 @@
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/ScreenAdaptation.h"
 #include "core/display/SimpleButton.h"
+#include "core/display/Stage.h"
 #include "i18n/Language.h"
 
 namespace duolink {
@@ -11,9 +12,10 @@ namespace duolink {
 // another one (groups of three blocks).
 const char* const HelpPage::kHelpText = i18n::mark(
     "Pick two tiles with the same fruit. If a line with at most two turns through empty cells joins them, "
-    "the pair goes, and the line may run around the outside of the board. Clear the board before the clock "
-    "runs out. Quick pairs score more. Stuck? A hint shows a pair, a bomb takes one away and a shuffle "
-    "deals the tiles again.        ");
+    "the pair goes. The line may run around the board. Clear the board before the clock runs out. "
+    "Stuck? A hint shows a pair, a bomb takes one away, a shuffle deals again. A pair of prop tiles "
+    "gives one more of that prop. On some levels the other tiles then slide to an edge, a half or the "
+    "middle.        ");
 
 const engine::CallTable& HelpPage::calls() {
     using CT = engine::CallTable;
@@ -33,9 +35,9 @@ void HelpPage::OnInit(int index) {
     // size the text takes nine rows and reaches the button strip, so it is
     // set a little smaller and tighter.
     caption(HelpTxt1.get(), kHelpText,
-            {{"upToLowdifference", 0.0}, {"rowWidth", 420.0}, {"fontWidth", 15.0}, {"scale", 0.8},
-             {"rowHeight", 30.0}});
-    caption(HelpBackTxt.get(), "Tap to Back menu......", {{"upToLowdifference", 0.0}, {"room", 500.0}});
+            {{"upToLowdifference", 0.0}, {"rowWidth", 460.0}, {"fontWidth", 15.0}, {"scale", 0.7},
+             {"rowHeight", 25.0}});
+    caption(HelpBackTxt.get(), i18n::mark("Tap to go back"), {{"upToLowdifference", 0.0}, {"room", 500.0}});
 }
 
 void HelpPage::OnShow(const engine::Table& Para) {
@@ -43,6 +45,7 @@ void HelpPage::OnShow(const engine::Table& Para) {
     init = true;
     PageName = "HelpPage";
     PageInterface::OnShow(Para);
+    if (Para.has("from")) returnTo_ = static_cast<int>(Para.get("from").number());
     Corvane::Core::Display::ScreenAdaptation::curPage = this;
     tryPopup();
     bindAll(true);
@@ -51,7 +54,12 @@ void HelpPage::OnShow(const engine::Table& Para) {
 
 void HelpPage::bindAll(bool on) {
     bindStrip(on);
-    bindUp<StripPage>(this, bgButtom.get(), &StripPage::BackHandle, on);
+    bindUp<HelpPage>(this, bgButtom.get(), &HelpPage::GoBack, on);
+}
+
+void HelpPage::GoBack() {
+    PlaySound(GameConfig::ButtonClip);
+    if (auto* s = stage()) s->BackToPage(returnTo_);
 }
 
 void HelpPage::NamedControls(NamedControlList& out) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/GameConfig.h"
 #include "pages/StripPage.h"
 
 namespace Corvane::Core::Display {
@@ -10,7 +11,8 @@ class DisplayObjectContainer;
 namespace duolink {
 
 // A help title and text over the whole page, which a tap anywhere leaves
-// for the menu; the menu's button strip along the bottom.
+// for the page it was opened from ("from" in its show parameters; the menu
+// when none); the menu's button strip along the bottom.
 class HelpPage : public StripPage {
 public:
     static const engine::CallTable& calls();
@@ -27,8 +29,12 @@ public:
     engine::Ref<Corvane::Core::Display::SimpleButton> bgButtom;
     engine::Ref<Corvane::Core::Display::DisplayObjectContainer> HelpTitle, HelpTxt1, HelpBackTxt;
 
+    // Back where the help was opened from.
+    void GoBack();
+
 private:
     void bindAll(bool on);
+    int returnTo_ = GameConfig::MENU_INDEX;
 };
 
 }  // namespace duolink

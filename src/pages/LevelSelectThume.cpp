@@ -50,7 +50,10 @@ void LevelSelectThume::init(int level) {
         if (auto* n = ScoreNum.get()) n->visible(false);
         if (auto* s = ScoreBG.get()) s->visible(false);
     }
-    addEventListener(MouseEvent::MOUSE_DOWN, EventHandlerFunction(this, &LevelSelectThume::PressHandle));
+    // Chosen on release; a release off the plate cancels (the up-outside
+    // handler takes it instead of the up).
+    addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction(this, &LevelSelectThume::PressHandle));
+    addEventListener(MouseEvent::MOUSE_UPOUTSIDE, EventHandlerFunction(this, &LevelSelectThume::Cancelled));
     if (level == LevelConfig::current_level) {
         pulsing_ = true;
         framespeed(framespeed() * 1.5f);

@@ -15,6 +15,8 @@ public:
 
     void init(int level) override;
     void PressHandle();
+    // A release off the plate: nothing is chosen.
+    void Cancelled() {}
     // The shake after a tap has ended: the level starts.
     void SelectComplete();
     void Pulse();

@@ -105,7 +105,7 @@ void MenuPage::RankHandle() {
 void MenuPage::MusicBtnHandle() {
     PlaySound(GameConfig::ButtonClip);
     GameData& gd = GameData::getInstance();
-    gd.music = !gd.music;
+    gd.SetMusic(!gd.music);
     showCrosses();
     MusicSelectHandle();
 }
@@ -114,7 +114,7 @@ void MenuPage::SoundBtnHandle() {
     // The press's own sound plays before the switch can mute it.
     PlaySound(GameConfig::ButtonClip);
     GameData& gd = GameData::getInstance();
-    gd.sound = !gd.sound;
+    gd.SetSound(!gd.sound);
     showCrosses();
     SoundSelectHandle();
 }

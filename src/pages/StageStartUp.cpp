@@ -21,6 +21,7 @@
 #include "platform/FlowAds.h"
 #include "platform/IphoneInterface.h"
 #include "platform/SyncService.h"
+#include "sound/SoundBase.h"
 
 namespace duolink {
 
@@ -69,6 +70,9 @@ void StageStartUp::Init(Stage& stage) {
         if (GameConfig::Platform == Constant::ANDROID && gd.LeaderBoardType == "Corv") gi->SubPhoneUUID(gd.Phone_UUID);
         gd.InitGameData();
     }
+    // The switches as the last run left them.
+    if (auto* m = dynamic_cast<SoundBase*>(stage.Music.get())) gd.music ? m->UnMute() : m->Mute();
+    if (auto* s = dynamic_cast<SoundBase*>(stage.Sound.get())) gd.sound ? s->UnMute() : s->Mute();
     engine::Scene* scene = engine::Scene::current();
     if (auto* banner = scene ? scene->findObjectOfType<FlowAds>() : nullptr) {
         stage._flowAds = banner;

@@ -45,7 +45,7 @@ void StripPage::showCrosses() {
 void StripPage::MusicBtnHandle() {
     PlaySound(GameConfig::ButtonClip);
     GameData& gd = GameData::getInstance();
-    gd.music = !gd.music;
+    gd.SetMusic(!gd.music);
     showCrosses();
     MusicSelectHandle();
 }
@@ -54,7 +54,7 @@ void StripPage::SoundBtnHandle() {
     // The press's own sound plays before the switch can mute it.
     PlaySound(GameConfig::ButtonClip);
     GameData& gd = GameData::getInstance();
-    gd.sound = !gd.sound;
+    gd.SetSound(!gd.sound);
     showCrosses();
     SoundSelectHandle();
 }

@@ -104,7 +104,7 @@ void AndroidInterface::GetNetWorkState() {
     // port; its bare address would count a running server as offline.
     if (auto* desktop = dynamic_cast<engine::DesktopHost*>(&engine::NativeHost::current()))
         desktop->settings().reachabilityUrl =
-            SyncService::adaptationHost(GameData::getInstance().ServerHost, SyncService::PORT_PROGRESS);
+            SyncService::adaptationHost(GameData::getInstance().ServerHost, SyncService::ports().progress);
     send("GetNetWork");
 }
 void AndroidInterface::RegisterSensor() { send("OpenSensor"); }

@@ -157,7 +157,21 @@ std::string SyncService::phoneType() {
     return GameConfig::Platform == Constant::IPHONE ? "iphone" : "android";
 }
 
-void SyncService::post(PhoneInterface& pi, const char* port, engine::WebRequest::Form form,
+namespace {
+SyncService::Ports& portsInUse() {
+    static SyncService::Ports ports;
+    return ports;
+}
+}  // namespace
+
+const SyncService::Ports& SyncService::ports() { return portsInUse(); }
+
+void SyncService::SetPorts(const std::array<int, 3>& p) {
+    auto text = [](int port, const char* protocol) { return port > 0 ? std::to_string(port) : std::string(protocol); };
+    portsInUse() = {text(p[0], PORT_PROGRESS), text(p[1], PORT_CONFIG), text(p[2], PORT_STATISTICS)};
+}
+
+void SyncService::post(PhoneInterface& pi, const std::string& port, engine::WebRequest::Form form,
                        void (*onReply)(PhoneInterface&, engine::WebRequest&), bool finishAtQuit) {
     engine::Ref<PhoneInterface> owner(&pi);
     engine::WebRequest::Callback done;
@@ -180,7 +194,7 @@ void SyncService::post(PhoneInterface& pi, const char* port, engine::WebRequest:
 void SyncService::RequestGameData(PhoneInterface& pi) {
     if (!enableConnectService(pi)) return;
     GameData& gd = GameData::getInstance();
-    post(pi, PORT_PROGRESS,
+    post(pi, ports().progress,
          {{"synctype", "updatedata"},
           {"appId", std::to_string(gd.appId)},
           {"phoneType", phoneType()},
@@ -195,7 +209,7 @@ void SyncService::UpdateOnlineConfig(PhoneInterface& pi) {
     if (!enableConnectService(pi)) return;
     GameData& gd = GameData::getInstance();
     int ver = GameData::IsDebug ? 0 : gd.updateVersion;
-    post(pi, PORT_CONFIG,
+    post(pi, ports().config,
          {{"synctype", "branddata"},
           {"appId", std::to_string(gd.appId)},
           {"phoneType", phoneType()},
@@ -207,7 +221,7 @@ bool SyncService::SaveLeveStarAndScore(PhoneInterface& pi, int score, const std:
                                        const std::string& scoreText) {
     if (!enableConnectService(pi)) return false;
     GameData& gd = GameData::getInstance();
-    post(pi, PORT_PROGRESS,
+    post(pi, ports().progress,
          {{"synctype", "updatedata"},
           {"appId", std::to_string(gd.appId)},
           {"phoneType", phoneType()},
@@ -229,7 +243,7 @@ void SyncService::SubmitTuiStatistics(PhoneInterface& pi, const std::string& sto
 
 void SyncService::SubmitStatistics(PhoneInterface& pi, const std::string& storeId, int kind) {
     GameData& gd = GameData::getInstance();
-    post(pi, PORT_STATISTICS,
+    post(pi, ports().statistics,
          {{"appId", std::to_string(gd.appId)},
           {"phoneType", phoneType()},
           {"phoneId", gd.Phone_UUID},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/base/Json.h"
@@ -19,6 +20,13 @@ public:
     static constexpr const char* PORT_PROGRESS = "7538";
     static constexpr const char* PORT_CONFIG = "7539";
     static constexpr const char* PORT_STATISTICS = "7540";
+    // The ports requests go to: the protocol's, unless --sync-ports moved
+    // them (zeros, or a reset, bring the protocol's back).
+    struct Ports {
+        std::string progress = PORT_PROGRESS, config = PORT_CONFIG, statistics = PORT_STATISTICS;
+    };
+    static const Ports& ports();
+    static void SetPorts(const std::array<int, 3>& progressConfigStatistics);
     // Every reply is a small JSON object; anything longer is refused whole.
     static constexpr size_t kReplyCap = 64 * 1024;
     // The activation grant and the balance it may raise.
@@ -45,7 +53,7 @@ public:
     static std::string phoneType();
 
 private:
-    static void post(PhoneInterface& pi, const char* port, engine::WebRequest::Form form,
+    static void post(PhoneInterface& pi, const std::string& port, engine::WebRequest::Form form,
                      void (*onReply)(PhoneInterface&, engine::WebRequest&), bool finishAtQuit = false);
     static void OnGameData(PhoneInterface& pi, engine::WebRequest& req);
     static void OnOnlineConfig(PhoneInterface& pi, engine::WebRequest& req);

@@ -205,6 +205,10 @@ void DesktopKeys::controls(const std::string& k, WindowsBase* window) {
     if (!window)
         for (auto& [name, c] : controls)
             if (name == "LevelButton" || name == "PlayButton") preferred = name;
+    // The prepare window's Play, not its close button in the corner above.
+    if (window)
+        for (auto& [name, c] : controls)
+            if (name == "PlayBtn") preferred = name;
     if (auto* map = dynamic_cast<LevelPage*>(page); map && !window) {
         for (const auto& r : map->SelectObj_ary)
             if (SelectPointBase* b = r.get())
@@ -264,7 +268,7 @@ void DesktopKeys::update() {
                 if (auto* stage = engine::Scene::current()
                                       ? engine::Scene::current()->findObjectOfType<Corvane::Core::Display::Stage>()
                                       : nullptr)
-                    stage->BackToPage(GameConfig::HELP_INDEX);
+                    stage->BackToPage(GameConfig::HELP_INDEX, engine::Table{{"from", double(m->GAME_STATE)}});
             continue;
         }
         if (k == "f2") {

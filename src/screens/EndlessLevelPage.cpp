@@ -130,9 +130,9 @@ void EndlessLevelPage::bind(const engine::Ref<Button>& b, void (EndlessLevelPage
     Button* btn = b.get();
     if (!btn) return;
     if (on)
-        btn->addEventListener(MouseEvent::MOUSE_DOWN, EventHandlerFunction(this, handler));
+        btn->addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction(this, handler));
     else
-        btn->removeEventListener(MouseEvent::MOUSE_DOWN, EventHandlerFunction(this, handler));
+        btn->removeEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction(this, handler));
 }
 
 void EndlessLevelPage::Init() {

@@ -40,12 +40,19 @@ void PrepareUI::init() {
 void PrepareUI::WindowsIn(const std::string&) {
     if (auto* b = PlayBtn.get())
         b->addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction(this, &PrepareUI::PlayHandle));
+    if (auto* b = CloseBtn.get())
+        b->addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction(this, &PrepareUI::CloseHandle));
     RoundWindowParts::showFlowAds(*this);
 }
 
 void PrepareUI::PlayHandle() {
     RoundWindowParts::buttonSound(*this);
     HideWindow("test");
+}
+
+void PrepareUI::CloseHandle() {
+    RoundWindowParts::buttonSound(*this);
+    if (auto* page = dynamic_cast<MainPage*>(root())) page->backToMap();
 }
 
 void PrepareUI::WindowsOut(const std::string&) {
@@ -58,6 +65,9 @@ void PrepareUI::Dispose() {
     WindowsBase::Dispose();
 }
 
-void PrepareUI::NamedControls(NamedControlList& out) const { out.emplace_back("PlayBtn", PlayBtn.get()); }
+void PrepareUI::NamedControls(NamedControlList& out) const {
+    out.emplace_back("PlayBtn", PlayBtn.get());
+    out.emplace_back("CloseBtn", CloseBtn.get());
+}
 
 }  // namespace duolink

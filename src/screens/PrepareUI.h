@@ -20,6 +20,8 @@ public:
     void WindowsIn(const std::string& para) override;
     void WindowsOut(const std::string& Type) override;
     void PlayHandle();
+    // Leaves for the map, as Escape does.
+    void CloseHandle();
     void Dispose() override;
     void NamedControls(NamedControlList& out) const override;
 
@@ -31,7 +33,7 @@ public:
     int shownRiffle() const { return shownRiffle_; }
 
     engine::Ref<GameScoreScript> LevelNum, MinNum, SecNum, BombNum, FrushNum, FindNum;
-    engine::Ref<Corvane::Core::Display::SimpleButton> PlayBtn;
+    engine::Ref<Corvane::Core::Display::SimpleButton> PlayBtn, CloseBtn;
     engine::Ref<Corvane::Core::Display::DisplayObjectContainer> playTxt;
 
 private:

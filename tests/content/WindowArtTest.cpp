@@ -20,6 +20,11 @@ TEST(WindowArtTest, PanelIsDrawnAtTwiceTheDesignSizeWithAGreenTitleBand) {
     const std::uint8_t* band = titled.pixel(300, 40);
     EXPECT_GT(band[1], band[0]);
     EXPECT_GT(band[1], band[2]);
+    // The warning ribbon is amber: red over green over blue.
+    const engine::Image warning = makeWindowPanel(300, 200, kTitleBand, Ribbon::Amber);
+    const std::uint8_t* amber = warning.pixel(300, 40);
+    EXPECT_GT(amber[0], amber[1]);
+    EXPECT_GT(amber[1], amber[2] + 40);
     const std::uint8_t* cream = plain.pixel(300, 40);
     EXPECT_GT(cream[0], 240);
     EXPECT_GT(cream[1], 220);

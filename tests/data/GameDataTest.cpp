@@ -83,7 +83,7 @@ TEST_F(GameDataTest, FifthImprovementUploadsAndResetsTheCounter) {
     auto uploads = [] {
         int n = 0;
         for (auto& e : engine::WebRequest::journal())
-            if (e.url == "http://127.0.0.1:7538") ++n;
+            if (e.url == "http://127.0.0.1:" + duolink::SyncService::ports().progress) ++n;
         return n;
     };
     for (int level = 1; level <= 4; ++level) gd().SaveLeveStarAndScore(level, 1, 100);

@@ -50,6 +50,7 @@ TEST_F(InstallTest, PutsProgramDataDesktopEntryIconsAndMetainfoUnderThePrefix) {
     EXPECT_TRUE(fs::is_regular_file(root() / "bin" / "duolink"));
     EXPECT_EQ(slurp(share() / "duolink" / "assets" / "levels.txt"),
               slurp(fs::path(DUOLINK_SOURCE_DIR) / "assets" / "levels.txt"));
+    EXPECT_FALSE(fs::exists(share() / "duolink" / "assets" / "screenshots")) << "the README's pictures are not data";
 
     const std::string entry = slurp(share() / "applications" / (id + ".desktop"));
     EXPECT_NE(entry.find("[Desktop Entry]\n"), std::string::npos);

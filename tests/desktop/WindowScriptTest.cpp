@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/ClosedPorts.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
 
@@ -12,6 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::quoted;
+
+std::string closedPorts() {
+    std::string out;
+    for (auto& a : testsupport::ClosedPorts::get().gameArgs()) out += testsupport::quoted(fs::path(a)) + " ";
+    return out;
+}
 
 // The real game in a real (virtual) X display, so the window manager side
 // of SDL runs: sizes, positions and the preference store between runs.
@@ -26,9 +33,9 @@ protected:
         const int rc = testsupport::shell(
             // The display libraries keep caches to the end (a sanitizer build
             // calls them leaks); the game's own leaks are checked headless.
-            "cd " + quoted(d) + " && xvfb-run -a -s '-screen 0 1600x1000x24' env SDL_AUDIODRIVER=dummy " +
+            "cd " + quoted(d) + " && xvfb-run -a -s '-screen 0 1600x1000x24' env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
             "ASAN_OPTIONS=detect_leaks=0 " +
-            quoted(DUOLINK_BINARY) + " --data-dir data --script - " + extra + " < script.txt > out.txt 2> err.txt");
+            quoted(DUOLINK_BINARY) + " --data-dir data --script - " + closedPorts() + " " + extra + " < script.txt > out.txt 2> err.txt");
         EXPECT_EQ(rc, 0) << testsupport::readFile(d / "err.txt");
         return nlohmann::json::parse(testsupport::readFile(d / "state.json"), nullptr, false);
     }
@@ -52,6 +59,36 @@ TEST_F(WindowScriptTest, SizeAndPlaceAreRememberedAcrossARestart) {
     EXPECT_EQ(second["window"]["drawableWidth"], 1000);
 }
 
+// On a bare X server (no window manager to ask) fullscreen covers the
+// display and comes back to the window as it was; the size kept for the
+// next start is never the fullscreen one, nor larger than the display.
+TEST_F(WindowScriptTest, FullscreenWithoutAWindowManagerCoversTheDisplayAndComesBack) {
+    const auto on = run("wait 0.3\nresize 1000 620\nwait 0.2\nfullscreen\nwait 0.3\nstate on.json\n"
+                        "fullscreen\nwait 0.3\n");
+    ASSERT_FALSE(on.is_discarded());
+    const auto full = nlohmann::json::parse(testsupport::readFile(fs::path(dir.path()) / "on.json"), nullptr, false);
+    ASSERT_FALSE(full.is_discarded());
+    EXPECT_EQ(full["window"]["fullscreen"], true);
+    EXPECT_EQ(full["window"]["width"], 1600);
+    EXPECT_EQ(full["window"]["height"], 1000);
+    EXPECT_EQ(full["window"]["drawableWidth"], 1600) << "the picture fills the display";
+    EXPECT_EQ(on["window"]["fullscreen"], false);
+    EXPECT_EQ(on["window"]["width"], 1000);
+    EXPECT_EQ(on["window"]["height"], 620);
+    EXPECT_EQ(on["prefs"]["window.width"], 1000);
+
+    // Left in fullscreen, the next start opens in fullscreen, and leaving
+    // it gives the window back.
+    run("wait 0.3\nfullscreen\nwait 0.3\n");
+    const auto again = run("wait 0.3\nstate again.json\nfullscreen\nwait 0.3\n");
+    const auto started =
+        nlohmann::json::parse(testsupport::readFile(fs::path(dir.path()) / "again.json"), nullptr, false);
+    EXPECT_EQ(started["window"]["fullscreen"], true);
+    EXPECT_EQ(started["window"]["width"], 1600);
+    EXPECT_EQ(again["window"]["width"], 1000);
+    EXPECT_EQ(again["window"]["height"], 620);
+}
+
 TEST_F(WindowScriptTest, TheWindowKeepsAReadableMinimumAndAnExplicitSizeWins) {
     const auto small = run("wait 0.3\nresize 200 100\nwait 0.3\n");
     ASSERT_FALSE(small.is_discarded());
@@ -68,7 +105,7 @@ TEST_F(WindowScriptTest, HeadlessRunsNeitherReadNorWriteTheWindowKeys) {
     const fs::path d = dir.path();
     { std::ofstream(d / "h.txt") << "wait 0.3\nstate h.json\n"; }
     ASSERT_EQ(testsupport::shell("cd " + quoted(d) + " && " + quoted(DUOLINK_BINARY) +
-                                 " --headless --data-dir data --script - < h.txt > /dev/null 2>&1"),
+                                 " --headless --data-dir data --script - " + closedPorts() + " < h.txt > /dev/null 2>&1"),
               0);
     const auto h = nlohmann::json::parse(testsupport::readFile(d / "h.json"));
     EXPECT_EQ(h["window"]["width"], 800);

@@ -32,6 +32,7 @@ protected:
         if (folder) engine::Paths::setDataDir(folder->path());
         auto* gi = boot();
         gd().ServerHost = url;
+        duolink::SyncService::SetPorts(server->syncPorts());
         gd().Phone_UUID = id;
         return gi;
     }

@@ -24,10 +24,10 @@ protected:
     std::string prefix() const override { return "duolink-leaderboard"; }
     std::unique_ptr<Game> player(const std::string& name) {
         fs::create_directories(dir / name);
-        return std::make_unique<Game>(std::vector<std::string>{"--headless", "--size", "1200x720", "--data-dir",
-                                                               (dir / name / "data").string(), "--server",
-                                                               server.syncUrl(), "--script", "-"},
-                                      dir / name);
+        std::vector<std::string> args{"--headless", "--size", "1200x720", "--data-dir", (dir / name / "data").string(),
+                                      "--script", "-"};
+        for (auto& a : server.gameArgs()) args.push_back(a);
+        return std::make_unique<Game>(args, dir / name);
     }
     // Menu → level 1 → a cleared board, `dawdle` seconds late → the menu.
     void winLevelOne(Game& g, int dawdle) {

@@ -51,7 +51,23 @@ protected:
         engine::Input::pointerUp(screen);
         frame();
     }
+    // A press on the control, a drag off it, and the release there.
+    void pressAndSlideOff(Corvane::Core::Display::DisplayObject* control) {
+        ASSERT_NE(control, nullptr);
+        auto* c = control->collider2D();
+        ASSERT_NE(c, nullptr);
+        engine::Vec2 w = c->worldCenter();
+        engine::Vec2 on = engine::Camera::main().worldToScreenPoint({w.x, w.y, 0});
+        engine::Vec2 off = engine::Camera::main().worldToScreenPoint({w.x + c->worldSize().x, w.y + c->worldSize().y, 0});
+        engine::Input::pointerDown(on);
+        frame();
+        engine::Input::pointerMove(off);
+        frame();
+        engine::Input::pointerUp(off);
+        frame();
+    }
     void waitUnlocked() { frames(30); }
+    static engine::Prefs& prefs() { return engine::Prefs::instance(); }
     static const std::vector<engine::NativeHost::Entry>& sent() { return engine::NativeHost::current().journal(); }
 };
 
@@ -123,6 +139,73 @@ TEST_F(MenuPageTest, TheButtonsDoWhatTheySay) {
     for (auto& e : sent())
         if (e.first != "HideAds" && e.first != "ShowAds") commands.push_back(e.first);
     EXPECT_EQ(commands, (std::vector<std::string>{"FeedBack"}));
+}
+
+// A press is taken back by sliding off the button before the release: no
+// page opens, no switch turns and nothing is sent to the host.
+TEST_F(MenuPageTest, AReleaseOffAButtonCancelsItsPress) {
+    MenuPage* m = menu();
+    ASSERT_NE(m, nullptr);
+    engine::NativeHost::current().clearJournal();
+    const bool music = gd().music, sound = gd().sound;
+    auto control = [](MenuPage* p, int i) -> Corvane::Core::Display::DisplayObject* {
+        switch (i) {
+            case 0: return p->AdventureButton.get();
+            case 1: return p->ArcadeButton.get();
+            case 2: return p->RankBtn.get();
+            case 3: return p->FeedBackBtn.get();
+            case 4: return p->MusicBtn.get();
+            default: return p->SoundBtn.get();
+        }
+    };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("control " + std::to_string(i));
+        pressAndSlideOff(control(m, i));
+        waitUnlocked();
+        ASSERT_EQ(manager().GAME_STATE, duolink::GameConfig::MENU_INDEX);
+        ASSERT_EQ(menu(), m);
+    }
+    EXPECT_EQ(gd().music, music);
+    EXPECT_EQ(gd().sound, sound);
+    for (auto& e : sent()) EXPECT_TRUE(e.first == "HideAds" || e.first == "ShowAds") << e.first;
+    // The same button still answers a press released on it.
+    tap(m->AdventureButton.get());
+    EXPECT_EQ(manager().GAME_STATE, duolink::GameConfig::LEVEL_INDEX);
+}
+
+// The switches are kept between runs: a new start on the same store comes
+// up muted as the last one was left, crosses shown.
+TEST_F(MenuPageTest, TheSwitchesAreKeptForTheNextStart) {
+    MenuPage* m = menu();
+    ASSERT_NE(m, nullptr);
+    tap(m->MusicBtn.get());
+    waitUnlocked();
+    tap(m->SoundBtn.get());
+    EXPECT_EQ(prefs().getInt(GameData::kPrefMusic, -1), 0);
+    EXPECT_EQ(prefs().getInt(GameData::kPrefSound, -1), 0);
+
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "both on" : "both off");
+        if (on) {
+            prefs().setInt(GameData::kPrefMusic, 1);
+            prefs().setInt(GameData::kPrefSound, 1);
+        }
+        prefs().flush();
+        scene.reset();
+        testsupport::resetProcessState(7);
+        engine::Paths::setDataDir(dir.path());
+        scene = std::make_unique<engine::Scene>();
+        bootGame();
+        run(1);
+        ASSERT_NE(menu(), nullptr);
+        EXPECT_EQ(gd().music, on);
+        EXPECT_EQ(gd().sound, on);
+        ASSERT_NE(music(), nullptr);
+        EXPECT_EQ(music()->mute(), !on);
+        EXPECT_EQ(effects()->mute(), !on);
+        EXPECT_EQ(menu()->MusicX->visible(), !on);
+        EXPECT_EQ(menu()->SoundX->visible(), !on);
+    }
 }
 
 // Coming back to the menu builds a fresh one whose crosses show the

@@ -204,7 +204,7 @@ TEST_F(PageServicesTest, APressedPopUpButtonIsActedOn) {
               (engine::NativeHost::Entry{"OpenGooglePlay", "com.example.app7"}));
     const auto& http = engine::WebRequest::journal();
     ASSERT_FALSE(http.empty());
-    EXPECT_NE(http.back().url.find(":7540"), std::string::npos) << "the press is reported";
+    EXPECT_NE(http.back().url.find(":" + duolink::SyncService::ports().statistics), std::string::npos) << "the press is reported";
 
     page->PopUpCloseHandle("nolike");
     EXPECT_EQ(gd().Rated, 1);

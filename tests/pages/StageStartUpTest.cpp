@@ -72,8 +72,8 @@ TEST_F(StageStartUpTest, TheFirstServerExchangeStartsSixTenthsOfASecondAfterStar
     EXPECT_NEAR(at, 0.6, 1.0 / 60 + 1e-9);
     // Not yet activated: the saved progress is fetched instead of the
     // configuration, and the host is asked for the network state.
-    EXPECT_EQ(requestsTo("7538"), 1u);
-    EXPECT_EQ(requestsTo("7539"), 0u);
+    EXPECT_EQ(requestsTo(duolink::SyncService::ports().progress), 1u);
+    EXPECT_EQ(requestsTo(duolink::SyncService::ports().config), 0u);
     EXPECT_EQ(sentCount("GetNetWork"), 1u);
 }
 
@@ -81,8 +81,8 @@ TEST_F(StageStartUpTest, AnActivatedInstallAsksForTheOnlineConfiguration) {
     duolink::Util::SaveIntPrefs("activate", 1);
     bootGame();
     run(0.7);
-    EXPECT_EQ(requestsTo("7538"), 0u);
-    EXPECT_EQ(requestsTo("7539"), 1u);
+    EXPECT_EQ(requestsTo(duolink::SyncService::ports().progress), 0u);
+    EXPECT_EQ(requestsTo(duolink::SyncService::ports().config), 1u);
 }
 
 // Progress goes to the server at quit and at focus loss when something is
@@ -112,12 +112,12 @@ TEST_F(StageStartUpTest, LeavingUploadsPendingProgressAndRegainingFocusNever) {
         gd().ReInitLevelScoreAry();
         gd().CanSubmitToServer[static_cast<size_t>(gd().levelMode_Index)] = c.pending;
         duolink::GameConfig::GEMCHANGE = c.gemChange;
-        const size_t before = requestsTo("7538");
+        const size_t before = requestsTo(duolink::SyncService::ports().progress);
         if (c.event == 2)
             scene->broadcastQuit();
         else
             scene->broadcastFocus(c.event == 1);
-        EXPECT_EQ(requestsTo("7538") - before, c.uploads);
+        EXPECT_EQ(requestsTo(duolink::SyncService::ports().progress) - before, c.uploads);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "pages/PageEffectsManager.h"
 #include "pages/PageInterface.h"
 #include "platform/FlowAds.h"
+#include "platform/SyncService.h"
 #include "platform/UHttp.h"
 #include "support/HeadlessView.h"
 #include "support/PageFixture.h"
@@ -46,6 +47,7 @@ TEST_F(UpdateViewServerTest, APublishedLevelFileIsDownloadedAndTheLocalVersionFo
     // level file 2.
     duolink::Util::SaveIntPrefs("activate", 1);
     duolink::Util::SaveStringPrefs("ServerHost", server.syncUrl());
+    duolink::SyncService::SetPorts(server.syncPorts());
     duolink::Constant::SetContentServer(server.contentUrl());
     bootGame();
     run(1);
@@ -94,6 +96,7 @@ TEST_F(UpdateViewServerTest, TheMenuShowsTheBannerTheServerNames) {
 
     duolink::Util::SaveIntPrefs("activate", 1);
     duolink::Util::SaveStringPrefs("ServerHost", server.syncUrl());
+    duolink::SyncService::SetPorts(server.syncPorts());
     duolink::Constant::SetContentServer(server.contentUrl());
     bootGame();
     run(1);

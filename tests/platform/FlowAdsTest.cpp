@@ -68,6 +68,7 @@ protected:
     void configure(const std::string& iconName, const std::string& app, const std::string& info) {
         duolink::Constant::ImageServiceHost = server.url("/");
         gd().ServerHost = server.url("/s");
+        duolink::SyncService::SetPorts({});  // the protocol's, in the test server's path
         gd().flowtujian_icon = iconName;
         gd().flowtui_appleId = app;
         gd().flowAppInfo = info;

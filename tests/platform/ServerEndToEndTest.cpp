@@ -51,6 +51,7 @@ protected:
         auto* gi = boot();
         gd().ServerHost = server->syncUrl();
         gd().Phone_UUID = deviceId;
+        duolink::SyncService::SetPorts(server->syncPorts());
         Constant::SetContentServer(server->contentUrl());
         return gi;
     }
@@ -101,6 +102,7 @@ TEST_F(ServerEndToEndTest, ActivationBackupAndRestore) {
     // Restarts do not fetch again.
     restart();
     gd().ServerHost = server->syncUrl();
+    duolink::SyncService::SetPorts(server->syncPorts());
     gd().Phone_UUID = "dev-e2e-1";
     size_t before = WebRequest::journal().size();
     gd().RequestSceneData();
@@ -251,8 +253,9 @@ namespace {
 // The game binary, headless, driven by a script, on its own data folder.
 nlohmann::json playHeadless(const ServerProcess& server, const std::string& dataDir) {
     std::string stateFile = dataDir + "/state.json";
-    auto r = testsupport::runProgram({DUOLINK_BINARY, "--headless", "--script", "-", "--server", server.syncUrl(),
-                                      "--content-server", server.contentUrl(), "--data-dir", dataDir},
+    std::vector<std::string> args{DUOLINK_BINARY, "--headless", "--script", "-", "--data-dir", dataDir};
+    for (auto& a : server.gameArgs()) args.push_back(a);
+    auto r = testsupport::runProgram(args,
                                      // The launch's exchange goes out 0.6 s after start.
                                      "wait 0.7\nwaitnet 10\nstate " + stateFile + "\nquit\n");
     EXPECT_EQ(r.code, 0) << r.out;
@@ -261,10 +264,10 @@ nlohmann::json playHeadless(const ServerProcess& server, const std::string& data
 }
 
 // Posts to one of the sync ports, with their forms' first field.
-std::vector<nlohmann::json> posts(const nlohmann::json& state, const std::string& port) {
+std::vector<nlohmann::json> posts(const nlohmann::json& state, int port) {
     std::vector<nlohmann::json> out;
     for (auto& r : state["http"])
-        if (r["method"] == "POST" && r["url"].get<std::string>().ends_with(":" + port)) out.push_back(r["form"]);
+        if (r["method"] == "POST" && r["url"].get<std::string>().ends_with(":" + std::to_string(port))) out.push_back(r["form"]);
     return out;
 }
 
@@ -284,23 +287,24 @@ TEST_F(ServerEndToEndTest, TheHeadlessGameActivatesOnceTakesTheConfigurationAndR
     TempDir first;
 
     // First launch: the progress fetch, which activates the install.
+    const int progress = server->syncPorts()[0], config = server->syncPorts()[1];
     auto s1 = playHeadless(*server, first.path());
     ASSERT_TRUE(s1.is_object());
-    auto fetches = posts(s1, "7538");
+    auto fetches = posts(s1, progress);
     ASSERT_EQ(fetches.size(), 1u) << s1["http"].dump();
     EXPECT_FALSE(hasField(fetches[0], "score")) << "a fetch, not an upload";
-    EXPECT_TRUE(posts(s1, "7539").empty()) << "no configuration on the activating launch";
+    EXPECT_TRUE(posts(s1, config).empty()) << "no configuration on the activating launch";
     EXPECT_EQ(s1["prefs"]["activate"], 1);
     EXPECT_EQ(s1["prefs"]["GemNum"], 4);
     EXPECT_EQ(s1["netAvailable"], true);
     bool probed = false;
-    for (auto& r : s1["http"]) probed |= r["method"] == "GET" && r["url"] == server->syncUrl().substr(0, server->syncUrl().size() - 1) + ":7538";
+    for (auto& r : s1["http"]) probed |= r["method"] == "GET" && r["url"] == "http://127.0.0.1:" + std::to_string(progress);
     EXPECT_TRUE(probed) << "the network check tries the server itself: " << s1["http"].dump();
 
     // Second launch: the configuration instead, and no second grant.
     auto s2 = playHeadless(*server, first.path());
-    EXPECT_TRUE(posts(s2, "7538").empty()) << s2["http"].dump();
-    ASSERT_EQ(posts(s2, "7539").size(), 1u);
+    EXPECT_TRUE(posts(s2, progress).empty()) << s2["http"].dump();
+    ASSERT_EQ(posts(s2, config).size(), 1u);
     auto& p = s2["prefs"];
     EXPECT_EQ(p["GemNum"], 4);
     EXPECT_EQ(p["IAdShow"], 0);

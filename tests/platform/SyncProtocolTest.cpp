@@ -26,10 +26,12 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 class SyncProtocolTest : public GameDataFixture {
 protected:
     // The server base carries a path, so the port text the protocol appends
-    // lands in the path: "/s:7538" and so on, all on the one test server.
+    // lands in the path: "/s:7538" and so on, all on the one test server
+    // (these are the protocol's ports, not ones served here).
     duolink::AndroidInterface* bootOn(HttpTestServer& server) {
         auto* gi = boot();
         gd().ServerHost = server.url("/s/");
+        SyncService::SetPorts({});
         gi->addEventListener(
             SyncService::EVENT_UPDATE_COMPLETE,
             Corvane::Core::Events::DataEventHandlerFunction(this, &SyncProtocolTest::onComplete));
@@ -119,7 +121,8 @@ TEST_F(SyncProtocolTest, OneSpacingClockForAllRequestsRoundedUp) {
     loadLevels(20);
     auto uploads = [] {
         size_t n = 0;
-        for (auto& e : WebRequest::journal()) n += e.url.ends_with(":7538") || e.url.ends_with(":7539");
+        for (auto& e : WebRequest::journal())
+            n += e.url.ends_with(":" + SyncService::ports().progress) || e.url.ends_with(":" + SyncService::ports().config);
         return n;
     };
 

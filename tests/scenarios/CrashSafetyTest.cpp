@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -144,16 +145,19 @@ void expectCompleteOutputs(const std::string& dir, int kill, int& temporary) {
 }
 
 TEST(CrashSafety, KilledAtRandomMomentsTheStoreKeepsEveryAcknowledgedValue) {
-    const int maxKills = static_cast<int>(envNumber("DUOLINK_KILLS", 200));
-    const double budget = envNumber("DUOLINK_KILL_SECONDS", 40);
+    // Enough kills at enough moments, however long they take here: a kill's
+    // moment is drawn from this machine's own round time, so a slow machine
+    // takes longer, not fewer kills.
+    const int minKills = std::max(2, static_cast<int>(envNumber("DUOLINK_KILLS", 20)));
+    const int minAcks = 5;
+    const int giveUpAfter = 10 * minKills;
     TempDir dir;
     std::mt19937 rng(static_cast<unsigned>(envNumber("DUOLINK_KILL_SEED", 17)));
     nlohmann::json acked = nlohmann::json::object();
     int kills = 0, acks = 0, midWrite = 0;
     double roundMs = 0, firstAckMs = 0;
-    const auto begin = Clock::now();
 
-    while (kills < maxKills && std::chrono::duration<double>(Clock::now() - begin).count() < budget) {
+    while ((kills < minKills || acks < minAcks) && kills < giveUpAfter) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         pid_t pid = ::fork();
@@ -163,10 +167,11 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoreKeepsEveryAcknowledgedValue) {
             playUntilKilled(dir.path(), fds[1], static_cast<unsigned>(kills + 1));
         }
         ::close(fds[1]);
-        // The first run calibrates: it plays two rounds, then is killed.
-        // Later runs are killed anywhere from start-up to past two rounds.
+        // The first run calibrates: it plays two rounds, however long they
+        // take, then is killed. Later runs are killed anywhere from start-up
+        // to past two rounds.
         const bool calibrating = kills == 0;
-        const double killAt = calibrating ? 60000
+        const double killAt = calibrating ? std::numeric_limits<double>::infinity()
                                           : std::uniform_real_distribution<double>(
                                                 0, firstAckMs + 2.5 * roundMs)(rng);
         const auto started = Clock::now();
@@ -195,7 +200,7 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoreKeepsEveryAcknowledgedValue) {
         for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) take(buf, n);
         ::close(fds[0]);
         if (calibrating) {
-            ASSERT_GE(ackTimes.size(), 2u) << "no two rounds within a minute";
+            ASSERT_GE(ackTimes.size(), 2u) << "the game died before two rounds";
             roundMs = ackTimes[1] - ackTimes[0];
             firstAckMs = ackTimes[0];
         }
@@ -222,8 +227,7 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoreKeepsEveryAcknowledgedValue) {
                 "a round takes %.0f ms\n",
                 kills, midWrite, acks, roundMs);
     ::testing::Test::RecordProperty("kills", kills);
-    EXPECT_GE(kills, 20);
-    EXPECT_GE(acks, 5) << "too few rounds finished between kills to test anything";
+    EXPECT_GE(acks, minAcks) << "in " << kills << " runs the game acknowledged too few rounds to test anything";
 }
 
 }  // namespace

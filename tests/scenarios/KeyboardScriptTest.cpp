@@ -153,6 +153,12 @@ TEST_F(KeyboardScriptTest, EscapeGoesBackFromPrepareToMapToMenuAndQuitsThere) {
     s = step("key Escape\nwait 2\n");
     EXPECT_EQ(s["page"], "LevelPage");
     EXPECT_EQ(s["windows"], json::array());
+    // The prepare window's close button does the same for the mouse.
+    s = step("key Return\nwait 2\n");
+    ASSERT_EQ(s["windows"], json::array({"PrepareUI"}));
+    s = step("tapname CloseBtn\nwait 2\n");
+    EXPECT_EQ(s["page"], "LevelPage");
+    EXPECT_EQ(s["windows"], json::array());
     // Arrows move the focus over the map's buttons.
     s = step("key Right\n");
     EXPECT_EQ(s["focus"], "level 1");
@@ -190,7 +196,7 @@ TEST_F(KeyboardScriptTest, FocusLostPausesTheRoundAndFocusGainedLeavesThePauseWi
 namespace {
 
 // F1 opens the help page from the pages outside a round; it tells this
-// game's rules, and Escape leads back to the menu.
+// game's rules, and Escape leads back to the page it was opened from.
 TEST_F(KeyboardScriptTest, F1OpensHelpOutsideARoundOnly) {
     json s = step("wait 2\nkey F1\nwait 2\n");
     EXPECT_EQ(s["page"], "HelpPage");
@@ -199,6 +205,8 @@ TEST_F(KeyboardScriptTest, F1OpensHelpOutsideARoundOnly) {
     EXPECT_EQ(s["page"], "MenuPage");
     s = step("key Return\nwait 2\nkey F1\nwait 2\n");
     EXPECT_EQ(s["page"], "HelpPage");  // from the map too
+    s = step("key Escape\nwait 2\n");
+    EXPECT_EQ(s["page"], "LevelPage") << "back on the map, not the menu";
     s = step("key Escape\nwait 2\n");
     EXPECT_EQ(s["page"], "MenuPage");
     s = intoRound();

@@ -13,6 +13,7 @@
 
 #include "engine/io/Files.h"
 #include "engine/io/Image.h"
+#include "support/ClosedPorts.h"
 
 extern char** environ;
 
@@ -52,6 +53,7 @@ protected:
         posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::vector<std::string> args{DUOLINK_BINARY, "--headless", "--data-dir", (dir / "data").string(),
                                       "--script", "-"};
+        for (auto& a : testsupport::ClosedPorts::get().gameArgs()) args.push_back(a);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/io/Image.h"
+#include "support/ClosedPorts.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -133,8 +134,10 @@ TEST(PlayUnderXvfbTest, ScriptsPlayOpensTheWindowAndALevelStartsWithMouseClicks)
     for (int i = 0; i < 100 && capture(d + "xdotool getmouselocation 2>/dev/null").empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
-    pid_t game = spawn({"sh", (root / "scripts" / "play").string(), "--data-dir", dir.path() + "/data", "--size",
-                        "1200x720"},
+    std::vector<std::string> playArgs{"sh", (root / "scripts" / "play").string(), "--data-dir", dir.path() + "/data",
+                                      "--size", "1200x720"};
+    for (auto& a : testsupport::ClosedPorts::get().gameArgs()) playArgs.push_back(a);
+    pid_t game = spawn(playArgs,
                        {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "DUOLINK_JOBS=6"},
                        fs::path(dir.path()) / "play.log");
     ASSERT_GT(game, 0);

@@ -32,11 +32,12 @@ constexpr const char* kPlay = "tapname PlayBtn\n";
 class QuitUploadTest : public testsupport::ScriptTest {
 protected:
     std::string prefix() const override { return "duolink-quit-upload"; }
-    std::unique_ptr<Game> launchOn(const std::string& server) {
-        return std::make_unique<Game>(std::vector<std::string>{"--headless", "--size", "1200x720", "--data-dir",
-                                                               (dir / "data").string(), "--server", server,
-                                                               "--script", "-"},
-                                      dir);
+    // The game pointed at a server: "--server URL" and its ports.
+    std::unique_ptr<Game> launchOn(const std::vector<std::string>& server) {
+        std::vector<std::string> args{"--headless", "--size", "1200x720", "--data-dir", (dir / "data").string(),
+                                      "--script", "-"};
+        args.insert(args.end(), server.begin(), server.end());
+        return std::make_unique<Game>(args, dir);
     }
     // A sync server on the game's progress port that answers fetches at
     // once and holds every upload unanswered.
@@ -71,7 +72,7 @@ TEST_F(QuitUploadTest, AWinGoesOutAtQuitOrFromTheNextRunAndAKillDuringTheWaitLos
     ASSERT_TRUE(holding) << "no loopback address with the progress port free";
 
     // Level 1 won, then quit while the server holds the upload.
-    auto g = launchOn(holdingBase);
+    auto g = launchOn({"--server", holdingBase, "--sync-ports", "7538,7539,7540"});
     ASSERT_TRUE(g->started());
     json s = step(*g, std::string("wait 1\n") + kClassic + "wait 1.5\ntaplevel 1\nwait 1.8\n" + kPlay + "wait 0.8\n");
     ASSERT_GT(bot(*g), 0);
@@ -96,7 +97,7 @@ TEST_F(QuitUploadTest, AWinGoesOutAtQuitOrFromTheNextRunAndAKillDuringTheWaitLos
     // and its quit uploads it.
     ServerProcess server;
     ASSERT_TRUE(server.error().empty()) << server.error();
-    auto again = launchOn(server.syncUrl());
+    auto again = launchOn(server.gameArgs());
     s = step(*again, std::string("wait 1\n") + kClassic + "wait 6\n");
     EXPECT_EQ(s["prefs"]["levelScoreString"], savedScores);
     EXPECT_EQ(s["prefs"]["uploadPending"], 1);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/ClosedPorts.h"
 
 extern char** environ;
 
@@ -42,6 +45,11 @@ public:
         posix_spawn_file_actions_addopen(&fa, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&fa, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::vector<std::string> all{DUOLINK_BINARY};
+        auto given = [&](const char* option) { return std::find(args.begin(), args.end(), option) != args.end(); };
+        if (!given("--sync-ports") && !given("--content-server")) {
+            auto closed = ClosedPorts::get().gameArgs();
+            all.insert(all.end(), closed.begin(), closed.end());
+        }
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());

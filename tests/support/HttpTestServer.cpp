@@ -1,5 +1,7 @@
 #include "support/HttpTestServer.h"
 
+#include "support/ClosedPorts.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -225,18 +227,8 @@ void HttpTestServer::stop() {
     ::close(wakePipe_[1]);
 }
 
-int HttpTestServer::closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
+// Held bound for the whole run, so no one else can start listening there.
+int HttpTestServer::closedPort() { return ClosedPorts::get().sync()[0]; }
 
 void HttpTestServer::acceptLoop() {
     while (!stopping_) {

@@ -84,8 +84,8 @@ public:
     // Stops accepting and ends every connection; the destructor calls it.
     void stop();
 
-    // A port on 127.0.0.1 that nothing listens on (bound, then closed), for
-    // connection-refused cases.
+    // A port on 127.0.0.1 that nothing listens on, for connection-refused
+    // cases.
     static int closedPort();
 
 private:

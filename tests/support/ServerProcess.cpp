@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -36,24 +37,21 @@ std::string randomLoopbackAddress() {
     return "127." + std::to_string(part(rng)) + "." + std::to_string(part(rng)) + "." + std::to_string(part(rng));
 }
 
-ServerProcess::ServerProcess() {
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        std::string address = randomLoopbackAddress();
-        if (launch(address)) {
-            address_ = address;
-            error_.clear();
-            return;
-        }
-    }
+ServerProcess::ServerProcess() { launch(); }
+
+std::string ServerProcess::syncPortsArg() const {
+    return std::to_string(ports_[0]) + "," + std::to_string(ports_[1]) + "," + std::to_string(ports_[2]);
 }
 
 ServerProcess::~ServerProcess() { stop(); }
 
-bool ServerProcess::launch(const std::string& address) {
+bool ServerProcess::launch() {
+    const std::string address = "127.0.0.1";
     // Its output goes to a file: a pipe nobody reads would stall its log.
     std::string log = dir_.file("server.log");
     std::string bin = binary();
-    std::vector<std::string> args = {bin, "--data-dir", dir_.path(), "serve", "--address", address, "--threads", "4"};
+    std::vector<std::string> args = {bin,         "--data-dir",   dir_.path(), "serve", "--address",
+                                     address,     "--free-ports", "--threads", "4"};
     pid_t pid = ::fork();
     if (pid == 0) {
         int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -78,7 +76,21 @@ bool ServerProcess::launch(const std::string& address) {
     std::string seen;
     while (std::chrono::steady_clock::now() < deadline) {
         seen = readLog(log);
-        if (seen.find("duolink-server: ready") != std::string::npos) return true;
+        if (seen.find("duolink-server: ready") != std::string::npos) {
+            // "progress on 127.0.0.1:P, configuration on :C, statistics on :S,
+            // content (...) on http://127.0.0.1:X/"
+            auto after = [&](const std::string& label) {
+                size_t at = seen.find(label);
+                return at == std::string::npos ? 0 : std::atoi(seen.c_str() + at + label.size());
+            };
+            ports_ = {after("progress on " + address + ":"), after("configuration on :"), after("statistics on :")};
+            size_t content = seen.find(") on http://" + address + ":");
+            contentPort_ = content == std::string::npos ? 0 : std::atoi(seen.c_str() + seen.find(':', content + 12) + 1);
+            if (ports_[0] > 0 && ports_[1] > 0 && ports_[2] > 0 && contentPort_ > 0) return true;
+            error_ = "duolink-server named no ports: " + seen;
+            stop();
+            return false;
+        }
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
@@ -86,7 +98,7 @@ bool ServerProcess::launch(const std::string& address) {
         }
         ::usleep(10000);
     }
-    error_ = "duolink-server (" + bin + ") did not start on " + address + ": " + readLog(log);
+    error_ = "duolink-server (" + bin + ") did not start: " + readLog(log);
     stop();
     return false;
 }

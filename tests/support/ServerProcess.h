@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,8 @@
 namespace testsupport {
 
 // The real duolink-server, run as a child process with a data folder of its
-// own. It listens on the game's fixed sync ports, so each instance takes a
-// loopback address of its own (127.x.y.z), picked at random and retried
-// until the ports there are free.
+// own, listening on 127.0.0.1 at ports the kernel picks (the game is pointed
+// there with --sync-ports), so it never meets another run or a real server.
 class ServerProcess {
 public:
     ServerProcess();
@@ -22,10 +22,18 @@ public:
 
     // Empty when it started; otherwise why not.
     const std::string& error() const { return error_; }
-    // "http://127.x.y.z/": the game's --server.
-    std::string syncUrl() const { return "http://" + address_ + "/"; }
-    // "http://127.x.y.z:7541/": the game's --content-server.
-    std::string contentUrl() const { return "http://" + address_ + ":7541/"; }
+    // "http://127.0.0.1/": the game's --server.
+    std::string syncUrl() const { return "http://127.0.0.1/"; }
+    // Progress, configuration and statistics ports.
+    const std::array<int, 3>& syncPorts() const { return ports_; }
+    // "P,C,S": the game's --sync-ports.
+    std::string syncPortsArg() const;
+    // "http://127.0.0.1:P/": the game's --content-server.
+    std::string contentUrl() const { return "http://127.0.0.1:" + std::to_string(contentPort_) + "/"; }
+    // The options that point the game at this server.
+    std::vector<std::string> gameArgs() const {
+        return {"--server", syncUrl(), "--sync-ports", syncPortsArg(), "--content-server", contentUrl()};
+    }
     const std::string& dataDir() const { return dir_.path(); }
 
     struct Result {
@@ -38,11 +46,12 @@ public:
     static std::string binary();
 
 private:
-    bool launch(const std::string& address);
+    bool launch();
     void stop();
 
     TempDir dir_;
-    std::string address_;
+    std::array<int, 3> ports_{};
+    int contentPort_ = 0;
     std::string error_;
     pid_t pid_ = -1;
 };

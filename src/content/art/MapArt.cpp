@@ -290,6 +290,22 @@ engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed) 
             roundedRect(cr, c - s * 0.6, y - s * 0.75, s * 0.42, s * 1.5, s * 0.12);
             roundedRect(cr, c + s * 0.18, y - s * 0.75, s * 0.42, s * 1.5, s * 0.12);
             break;
+        case RoundSymbol::Close: {
+            // A cross: a plus turned by 45 degrees.
+            const double a = s * 0.85, b = s * 0.22, k = std::sqrt(0.5);
+            const double pts[12][2] = {{-b, -a}, {b, -a}, {b, -b}, {a, -b}, {a, b},   {b, b},
+                                       {b, a},   {-b, a}, {-b, b}, {-a, b}, {-a, -b}, {-b, -b}};
+            for (int i = 0; i < 12; ++i) {
+                const double px0 = pts[i][0], py0 = pts[i][1];
+                const double rx = c + k * (px0 - py0), ry = y + k * (px0 + py0);
+                if (i == 0)
+                    cairo_move_to(cr, rx, ry);
+                else
+                    cairo_line_to(cr, rx, ry);
+            }
+            cairo_close_path(cr);
+            break;
+        }
     }
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     source(cr, kBrown);

@@ -26,7 +26,7 @@ inline constexpr int kMarkerWidth = 40, kMarkerHeight = 52, kMarkerLightSize = 1
 engine::Image makeMarkerPin();
 engine::Image makeMarkerLight();
 // A round button with a white symbol, `designSize` square.
-enum class RoundSymbol { ArrowLeft, ArrowRight, Back, Pause };
+enum class RoundSymbol { ArrowLeft, ArrowRight, Back, Pause, Close };
 engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed);
 
 }  // namespace duolink::content

@@ -39,7 +39,7 @@ engine::Image makeVeil() {
     return img;
 }
 
-engine::Image makeWindowPanel(int designWidth, int designHeight, int titleBand) {
+engine::Image makeWindowPanel(int designWidth, int designHeight, int titleBand, Ribbon ribbon) {
     const int w = std::max(32, designWidth) * kArtScale, h = std::max(32, designHeight) * kArtScale;
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
@@ -83,13 +83,17 @@ engine::Image makeWindowPanel(int designWidth, int designHeight, int titleBand) 
         cairo_fill(cr);
         roundedRect(cr, bx, by, bw, bh, bh * 0.4);
         cairo_pattern_t* band = cairo_pattern_create_linear(0, by, 0, by + bh);
-        stop(band, 0, Rgb{0.56, 0.82, 0.40});
-        stop(band, 0.5, Rgb{0.30, 0.66, 0.22});
-        stop(band, 1, Rgb{0.20, 0.50, 0.14});
+        const bool amber = ribbon == Ribbon::Amber;
+        stop(band, 0, amber ? Rgb{1.0, 0.80, 0.38} : Rgb{0.56, 0.82, 0.40});
+        stop(band, 0.5, amber ? Rgb{0.96, 0.60, 0.14} : Rgb{0.30, 0.66, 0.22});
+        stop(band, 1, amber ? Rgb{0.82, 0.44, 0.06} : Rgb{0.20, 0.50, 0.14});
         cairo_set_source(cr, band);
         cairo_fill_preserve(cr);
         cairo_pattern_destroy(band);
-        cairo_set_source_rgb(cr, 0.14, 0.36, 0.10);
+        if (amber)
+            cairo_set_source_rgb(cr, 0.55, 0.28, 0.04);
+        else
+            cairo_set_source_rgb(cr, 0.14, 0.36, 0.10);
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
         roundedRect(cr, bx + 10, by + 5, bw - 20, bh * 0.38, bh * 0.2);

@@ -15,9 +15,12 @@ namespace duolink::content {
 // the window stretches over the whole screen.
 engine::Image makeVeil();
 
+// The title ribbon's accent: green for go/play/next, amber for warnings.
+enum class Ribbon { Green, Amber };
+
 // A framed window panel: wood rim, cream face and, when `titleBand` is
 // above zero, a ribbon band of that design height across the top.
-engine::Image makeWindowPanel(int designWidth, int designHeight, int titleBand);
+engine::Image makeWindowPanel(int designWidth, int designHeight, int titleBand, Ribbon ribbon = Ribbon::Green);
 
 // How a line of UI text is coloured.
 enum class TextLook {

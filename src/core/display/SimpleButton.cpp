@@ -2,8 +2,10 @@
 
 #include "core/display/MovieClip.h"
 #include "core/events/Event.h"
+#include "core/events/MouseEvent.h"
 #include "engine/input/Collider.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 
 namespace Corvane::Core::Display {
@@ -54,7 +56,21 @@ void SimpleButton::onPointerUp() {
         locking_ = true;
         addEventListener(Event::ENTER_FRAME, waitHandler());
     }
+    // A release off the button cancels the press, whether or not anyone
+    // listens for the up-outside event.
+    if (releasedOff()) {
+        if (hasListenerEvent(Events::MouseEvent::MOUSE_UPOUTSIDE)) dispatchEvent(Events::MouseEvent::MOUSE_UPOUTSIDE);
+        return;
+    }
     InteractiveObject::onPointerUp();
+}
+
+bool SimpleButton::releasedOff() const {
+    // The button's own hit box: many buttons never set a source size.
+    const engine::BoxCollider2D* c = collider2D();
+    if (!c) return false;
+    engine::Vec3 w = engine::Camera::main().screenToWorldPoint(engine::Input::mousePosition());
+    return !c->containsWorldPoint({w.x, w.y});
 }
 
 void SimpleButton::onPointerDrag() {

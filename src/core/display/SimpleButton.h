@@ -6,7 +6,8 @@ namespace Corvane::Core::Display {
 
 // A push button: its face clip shows the pressed state, the button dims
 // while held and, after each release, ignores the pointer for a few frame
-// events so that one tap cannot fire twice.
+// events so that one tap cannot fire twice. A release off the button is a
+// cancel: it gets MOUSE_UPOUTSIDE, never MOUSE_UP.
 class SimpleButton : public InteractiveObject {
 public:
     enum class ButtonType { none = 0, simple = 1 };
@@ -43,6 +44,7 @@ public:
 private:
     Events::EventHandlerFunction waitHandler() { return {this, &SimpleButton::ButtonWaitFrameHandle}; }
     void showFace(int frame, int moreThan);
+    bool releasedOff() const;
     bool locking_ = false;
     bool overShown_ = false;
 };

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Debug.h"
 #include "engine/host/DesktopHost.h"
+#include "engine/io/Prefs.h"
 #include "engine/input/Input.h"
 #include "engine/host/NativeHost.h"
 #include "engine/base/Log.h"
@@ -107,6 +108,10 @@ bool App::init() {
     WebRequest::configure(opts_);
     DesktopHost::Settings host;
     host.headless = opts_.headless;
+    // Pages a player or packager sets in the store; none by default.
+    host.storeUrlPattern = Prefs::instance().getString(DesktopHost::kPrefStoreUrl, "");
+    if (std::string feedback = Prefs::instance().getString(DesktopHost::kPrefFeedbackUrl, ""); !feedback.empty())
+        host.pages["FeedBack"] = feedback;
     NativeHost::setCurrent(std::make_shared<DesktopHost>(Paths::dataDir(), std::move(host)));
     NativeHost::registerAutomation();
     // Where the shipped data was found: the install prefix or a build folder.
@@ -127,6 +132,16 @@ bool App::init() {
             return false;
         }
         window_->resize(w, h);
+        Automation::runFrames(1);
+        return true;
+    });
+    // What F11 does, for scripts.
+    Automation::addCommand("fullscreen", [this](const std::vector<std::string>& a, std::string& error) {
+        if (!a.empty()) {
+            error = "usage: fullscreen";
+            return false;
+        }
+        window_->toggleFullscreen();
         Automation::runFrames(1);
         return true;
     });

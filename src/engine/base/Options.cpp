@@ -40,6 +40,21 @@ bool parseSize(const std::string& s, int& w, int& h) {
     return w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
 
+// "P,C,S": three ports, 1 to 65535.
+bool parsePorts(const std::string& s, std::array<int, 3>& out) {
+    std::array<int, 3> ports{};
+    size_t from = 0;
+    for (size_t i = 0; i < ports.size(); ++i) {
+        size_t comma = i + 1 < ports.size() ? s.find(',', from) : s.size();
+        if (comma == std::string::npos || !parseNumber(s.substr(from, comma - from), ports[i]) || ports[i] < 1 ||
+            ports[i] > 65535)
+            return false;
+        from = comma + 1;
+    }
+    out = ports;
+    return true;
+}
+
 Apply url(std::string Options::*field, bool (*check)(std::string_view)) {
     return [field, check](Options& o, const std::string& v) {
         if (!check(v)) return false;
@@ -95,6 +110,8 @@ const std::vector<OptionRule>& table() {
         {"--levels", "FILE", "level file to play instead of the shipped one", readableFile(&Options::levels)},
         {"--server", "URL", "base URL of the sync server (http or https, no port: the game adds its own)",
          url(&Options::server, isServerBase)},
+        {"--sync-ports", "P,C,S", "progress, configuration and statistics ports of the sync server (default 7538,7539,7540)",
+         [](Options& o, const std::string& v) { return parsePorts(v, o.syncPorts); }},
         {"--content-server", "URL", "base URL of the level-file and icon server (http or https)",
          url(&Options::contentServer, isWebUrl)},
         {"--debug", nullptr, "debug log lines and a cleared store (needs --data-dir)",

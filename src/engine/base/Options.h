@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ struct Options {
     std::string levels;
     std::string server;
     std::string contentServer;
+    // --sync-ports: progress, configuration and statistics ports of a sync
+    // server moved off the protocol's (a test's, or one behind a port
+    // offset); zeros keep the protocol's.
+    std::array<int, 3> syncPorts{};
     bool debug = false;
     // --renderer: auto picks SDL's software renderer where the GPU driver
     // would only rasterise on the CPU.

@@ -124,11 +124,15 @@ void DesktopHost::openPage(const std::string& command, const std::string& argume
     std::string url = pageFor(command, argument);
     if (url.empty()) {
         Log::warn("host: \"", command, "\" refuses to open \"", argument,
-                  "\" (not a web address or store id)");
+                  "\" (not a web address or store id, or no page set)");
+        showToast(kNoPage, settings_.toastSeconds);
         return;
     }
     opened_.push_back(url);
-    if (!launcher_ || !launcher_({"xdg-open", url})) Log::warn("host: cannot open ", url);
+    if (!launcher_ || !launcher_({"xdg-open", url})) {
+        Log::warn("host: cannot open ", url);
+        showToast(kNoBrowser, settings_.toastSeconds);
+    }
 }
 
 bool DesktopHost::openInBrowser(const std::vector<std::string>& argv) {

@@ -27,8 +27,8 @@ public:
 
     struct Settings {
         // A bare store id (a package name) becomes this page; "{id}" is
-        // replaced by the id.
-        std::string storeUrlPattern = "https://duckduckgo.com/?q={id}";
+        // replaced by the id. Empty (the default): a store id opens nothing.
+        std::string storeUrlPattern;
         // Fixed pages per command ("FeedBack" -> URL ...), used when the
         // argument is not itself a web address.
         std::map<std::string, std::string> pages;
@@ -75,6 +75,13 @@ public:
 
     // xdg-open with the page as its one argument.
     static bool openInBrowser(const std::vector<std::string>& argv);
+    // What the player is told when a page cannot be opened.
+    static constexpr const char* kNoPage = "There is no page to open here";
+    static constexpr const char* kNoBrowser = "No web browser could be started";
+    // Preference keys of the two pages a player can set: the feedback page
+    // and the store page pattern ("{id}" for the app's id).
+    static constexpr const char* kPrefFeedbackUrl = "host.feedbackUrl";
+    static constexpr const char* kPrefStoreUrl = "host.storeUrl";
 
 protected:
     void handle(const std::string& command, const std::string& argument) override;

@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -15,6 +18,40 @@
 
 namespace engine {
 namespace {
+
+// Whether a window manager runs on the window's X display: without one,
+// SDL's fullscreen request goes unanswered while SDL takes the window for
+// display-sized. Other video systems are taken at their word.
+bool windowManagerRuns(SDL_Window* w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* d = info.info.x11.display;
+    Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &n,
+                                    &after, &data) == Success &&
+                 n == 1;
+    if (data) XFree(data);
+    return found;
+}
+
+// The bounds of the display holding a rectangle's middle, else the first.
+SDL_Rect displayAround(int x, int y, int w, int h) {
+    SDL_Rect r{0, 0, 0, 0};
+    const int cx = x + w / 2, cy = y + h / 2;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+        if (i == 0) r = b;
+        if (cx >= b.x && cx < b.x + b.w && cy >= b.y && cy < b.y + b.h) return b;
+    }
+    return r;
+}
 
 // A stored position is used only when the window's middle lands on a
 // display that is there now (a monitor may have been unplugged).
@@ -58,7 +95,15 @@ Window::Window(const Config& cfg) : headless_(cfg.headless) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // A headless run touches no display: with $DISPLAY set, SDL's D-Bus
+    // start would have libdbus reach the desktop's X server for a session
+    // bus. Hidden for the start only, so what the game launches still sees it.
+    std::optional<std::string> display;
+    if (const char* d = headless_ ? std::getenv("DISPLAY") : nullptr) display = d;
+    if (display) unsetenv("DISPLAY");
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (display) setenv("DISPLAY", display->c_str(), 1);
+    if (!started) {
         Log::error("window: cannot start SDL video: ", SDL_GetError());
         return;
     }
@@ -74,6 +119,10 @@ Window::Window(const Config& cfg) : headless_(cfg.headless) {
         if (cfg.width <= 0 && p.has(kPrefWidth) && p.has(kPrefHeight)) {
             w = std::max(cfg.minWidth, p.getInt(kPrefWidth));
             h = std::max(cfg.minHeight, p.getInt(kPrefHeight));
+            // A size saved larger than the display (by an older build) is not
+            // taken back.
+            SDL_Rect d = displayAround(p.getInt(kPrefX, 0), p.getInt(kPrefY, 0), w, h);
+            if (d.w > 0 && d.h > 0) w = std::min(w, d.w), h = std::min(h, d.h);
         }
         if (p.has(kPrefX) && p.has(kPrefY) && onSomeDisplay(p.getInt(kPrefX), p.getInt(kPrefY), w, h)) {
             x = p.getInt(kPrefX);
@@ -88,8 +137,9 @@ Window::Window(const Config& cfg) : headless_(cfg.headless) {
     if (kind == Kind::Auto && !gpuDevicePresent()) kind = Kind::Software;
     // HiDPI: a drawable at the display's full pixel density; the art is
     // drawn at twice the design size already.
+    // Fullscreen is set once the window exists: how depends on whether a
+    // window manager runs.
     Uint32 flags = headless_ ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (full) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Created once with what its renderer needs: SDL would otherwise
     // re-create it for a GL renderer, and it would flash.
     if (kind != Kind::Software) flags |= SDL_WINDOW_OPENGL;
@@ -100,7 +150,8 @@ Window::Window(const Config& cfg) : headless_(cfg.headless) {
     }
     savedW_ = w, savedH_ = h;
     if (!headless_) SDL_SetWindowMinimumSize(window_, cfg.minWidth, cfg.minHeight);
-    if (!full) noteGeometry();
+    noteGeometry();
+    if (full) setFullscreen(true);
     shown_ = headless_;
     if (kind != Kind::Software) {
         Uint32 rflags = SDL_RENDERER_ACCELERATED | (cfg.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -167,14 +218,35 @@ Vec2 Window::toScreen(float x, float y) const {
 }
 
 bool Window::fullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return window_ && (bareFullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 void Window::toggleFullscreen() {
     if (!window_ || headless_) return;
-    if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        Log::warn("window: cannot switch fullscreen: ", SDL_GetError());
+    setFullscreen(!fullscreen());
     saveGeometry();
+}
+
+void Window::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (bareFullscreen_ || (on && !windowManagerRuns(window_))) {
+        // No one to ask: cover the display with a borderless window, and
+        // put the windowed one back as it was.
+        bareFullscreen_ = on;
+        if (on) {
+            SDL_Rect d = displayAround(savedX_, savedY_, savedW_, savedH_);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, d.x, d.y);
+            SDL_SetWindowSize(window_, d.w, d.h);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, savedW_, savedH_);
+            SDL_SetWindowPosition(window_, savedX_, savedY_);
+        }
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::warn("window: cannot switch fullscreen: ", SDL_GetError());
 }
 
 void Window::size(int& w, int& h) const {
@@ -201,16 +273,30 @@ void Window::noteGeometry() {
     placed_ = true;
 }
 
+void Window::framePosition(int& x, int& y) const {
+    // A new window is placed by its frame, so the frame's corner is what
+    // comes back at the next start (the client area would creep down by
+    // the title bar at every launch).
+    int top = 0, left = 0, bottom = 0, right = 0;
+    x = savedX_, y = savedY_;
+    if (window_ && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) x -= left, y -= top;
+}
+
 void Window::saveGeometry() {
     if (!remember_ || !window_) return;
     Prefs& p = Prefs::instance();
     if (savedW_ > 0 && savedH_ > 0) {
-        p.setInt(kPrefWidth, savedW_);
-        p.setInt(kPrefHeight, savedH_);
+        int w = savedW_, h = savedH_;
+        SDL_Rect d = displayAround(savedX_, savedY_, w, h);
+        if (d.w > 0 && d.h > 0) w = std::min(w, d.w), h = std::min(h, d.h);
+        p.setInt(kPrefWidth, w);
+        p.setInt(kPrefHeight, h);
     }
     if (placed_) {
-        p.setInt(kPrefX, savedX_);
-        p.setInt(kPrefY, savedY_);
+        int x = 0, y = 0;
+        framePosition(x, y);
+        p.setInt(kPrefX, x);
+        p.setInt(kPrefY, y);
     }
     p.setInt(kPrefFullscreen, fullscreen() ? 1 : 0);
 }

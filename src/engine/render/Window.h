@@ -55,6 +55,7 @@ public:
     // with the origin bottom-left, as Input expects.
     Vec2 toScreen(float x, float y) const;
     void toggleFullscreen();
+    void setFullscreen(bool on);
     bool fullscreen() const;
     // Window size in points (what the player resizes).
     void size(int& w, int& h) const;
@@ -65,7 +66,9 @@ public:
     // the fullscreen or maximised one) for saveGeometry().
     void noteGeometry();
     // Writes the remembered geometry and fullscreen state to the
-    // preferences store (when the window remembers).
+    // preferences store (when the window remembers): never a size larger
+    // than the display, and the frame's corner, where the next start
+    // places the window.
     void saveGeometry();
     // The hand over something that can be pressed, the arrow elsewhere.
     void setHandCursor(bool hand);
@@ -93,6 +96,9 @@ private:
     bool remember_ = false;
     int savedW_ = 0, savedH_ = 0, savedX_ = 0, savedY_ = 0;
     bool placed_ = false;
+    // Fullscreen done by hand, where no window manager runs.
+    bool bareFullscreen_ = false;
+    void framePosition(int& x, int& y) const;
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
     bool handShown_ = false;

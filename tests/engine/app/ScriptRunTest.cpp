@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <random>
 #include <vector>
 
 #include "engine/io/Image.h"
@@ -111,16 +111,11 @@ TEST_F(ScriptRunTest, MalformedLineStopsWithItsNumberAndExitCode2) {
 
 TEST_F(ScriptRunTest, WaitnetRunsUntilTheRepliesAreInAndGivesUpAfterItsSeconds) {
     double delay = 0.3;
-    // The game adds the progress port to the server's base, so the test
-    // server takes that port on a loopback address of its own.
-    std::mt19937 pick(std::random_device{}());
-    std::string address = "127." + std::to_string(1 + pick() % 250) + "." + std::to_string(pick() % 250) + "." +
-                          std::to_string(2 + pick() % 250);
     testsupport::HttpTestServer server(
-        [&](const testsupport::HttpRequest&) { return testsupport::HttpReply(200, R"({"state":"error"})").delayed(delay); },
-        address, 7538);
+        [&](const testsupport::HttpRequest&) { return testsupport::HttpReply(200, R"({"state":"error"})").delayed(delay); });
+    const std::string port = std::to_string(server.port());
     auto args = headless();
-    args.insert(args.end(), {"--server", "http://" + address + "/"});
+    args.insert(args.end(), {"--server", "http://127.0.0.1/", "--sync-ports", port + "," + port + "," + port});
     {
         // The start-up fetch goes out at 0.6 s; its reply activates the install.
         Game g(args, dir);
@@ -157,6 +152,9 @@ TEST_F(ScriptRunTest, BadCommandLinesExitWith2AndHelpAndVersionWith0) {
         {{"--server", "ftp://sync.example.org/"}, 2, "--server"},
         {{"--server", "http://sync.example.org:18080/"}, 2, "port"},
         {{"--content-server", "file:///etc/"}, 2, "--content-server"},
+        {{"--sync-ports", "7538,7539"}, 2, "--sync-ports"},
+        {{"--sync-ports", "0,7539,7540"}, 2, "--sync-ports"},
+        {{"--sync-ports", "7538,7539,7540,7541"}, 2, "--sync-ports"},
         {{"--levels", "/nonexistent/levels.txt"}, 2, "--levels"},
         {{"--levels", "/"}, 2, "--levels"},
         {{"--version"}, 0, "duolink "},
@@ -184,6 +182,8 @@ TEST(OptionsParse, StoresEveryValueAndPicksTheSeed) {
                           "--server",
                           "http://s",
                           "--content-server=http://c",
+                          "--sync-ports",
+                          "41000,41001,65535",
                           "--debug",
                           "--log-level",
                           "warn",
@@ -201,6 +201,7 @@ TEST(OptionsParse, StoresEveryValueAndPicksTheSeed) {
     EXPECT_EQ(o.levels, DUOLINK_SOURCE_DIR "/assets/levels.txt");
     EXPECT_EQ(o.server, "http://s");
     EXPECT_EQ(o.contentServer, "http://c");
+    EXPECT_EQ(o.syncPorts, (std::array<int, 3>{41000, 41001, 65535}));
     EXPECT_TRUE(o.debug);
     EXPECT_EQ(o.logLevel, engine::LogLevel::Warn);
     EXPECT_EQ(o.script, "-");
@@ -211,6 +212,7 @@ TEST(OptionsParse, StoresEveryValueAndPicksTheSeed) {
     EXPECT_EQ(o.effectiveSeed(), 1u) << "scripted runs reproduce without --seed";
     EXPECT_EQ(o.width, 0) << "parse starts from defaults";
     EXPECT_EQ(o.renderer, Options::Renderer::Auto);
+    EXPECT_EQ(o.syncPorts, (std::array<int, 3>{})) << "the protocol's ports unless given";
 }
 
 }  // namespace

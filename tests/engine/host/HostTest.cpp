@@ -94,11 +94,29 @@ protected:
     std::vector<std::pair<std::string, std::string>> dialogs;
 };
 
+// Nothing is set by default: feedback and the store open no page (no web
+// search for a word), and the player is told; so is a browser that cannot
+// be started.
+TEST_F(HostTest, WithoutAPageOrABrowserThePlayerIsToldInAToast) {
+    auto host = makeHost();
+    for (const char* command : {"FeedBack", "OpenGooglePlay", "MoreGame"}) {
+        host->onEvent(command, "com.corv.link");
+        EXPECT_EQ(host->toastText(), DesktopHost::kNoPage) << command;
+        EXPECT_TRUE(host->toastVisible());
+    }
+    EXPECT_TRUE(launched.empty());
+    host->settings().pages["FeedBack"] = "https://example.org/feedback";
+    host->setLauncher([](const std::vector<std::string>&) { return false; });
+    host->onEvent("FeedBack", "corv");
+    EXPECT_EQ(host->toastText(), DesktopHost::kNoBrowser);
+}
+
 TEST_F(HostTest, PagesOpenOnlyWebAddressesAndStoreIds) {
     auto host = makeHost();
     host->settings().pages["FeedBack"] = "https://example.org/feedback";
     host->settings().pages["Twitter"] = "ftp://example.org/";  // misconfigured: refused
-    const std::string search = "https://duckduckgo.com/?q=";
+    const std::string search = "https://store.example.org/?q=";
+    host->settings().storeUrlPattern = search + "{id}";
     struct Case {
         const char* command;
         std::string argument;
