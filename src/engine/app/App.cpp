@@ -6,9 +6,11 @@
 #endif
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Automation.h"
@@ -100,6 +102,9 @@ bool App::init() {
     window_ = std::make_unique<Window>(cfg);
     if (!window_->ok()) return false;
     render_ = std::make_unique<RenderSystem>(window_->renderer());
+    SDL_RendererInfo info{};
+    keptFrame_ = SDL_GetRendererInfo(window_->renderer(), &info) == 0 && info.name &&
+                 std::string_view(info.name) == "software";
     syncScreenSize();
     // Headless runs play silently; a missing device is not an error.
     Audio::init(opts_.headless);
@@ -165,11 +170,13 @@ void App::pumpEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)
                     window_->noteGeometry();
-                // The screen may no longer show the last frame.
+                // The screen may no longer show the last frame. A software
+                // renderer still holds it in the window's surface, which is
+                // shown again as it is unless the size changed.
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) redraw_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                    e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    redraw_ = true;
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    (keptFrame_ ? reshow_ : redraw_) = true;
                 if (!live) break;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) scene_->broadcastFocus(true);
                 // Minimised counts as away even where focus stays.
@@ -269,6 +276,8 @@ void App::frame() {
                            unsigned long long digest = render_->frameDigest(*scene_, Camera::main());
                            if (!redraw_ && digest == shownDigest_) {
                                ++unchanged_;
+                               if (reshow_ && presented_ > 0) SDL_RenderPresent(window_->renderer());
+                               reshow_ = false;
                                return;
                            }
                            render();
@@ -281,7 +290,7 @@ void App::frame() {
                            }
                            SDL_RenderPresent(window_->renderer());
                            shownDigest_ = digest;
-                           redraw_ = false;
+                           redraw_ = reshow_ = false;
                            ++presented_;
                        }});
     // What the first frame asked of the content cache is the next start's
@@ -308,14 +317,34 @@ int App::run() {
         code = runner.runSource(opts_.script);
     } else {
         const Uint64 freq = SDL_GetPerformanceFrequency();
+        auto since = [freq](Uint64 t) {
+            return static_cast<double>(SDL_GetPerformanceCounter() - t) / static_cast<double>(freq);
+        };
+        int still = 0;
         while (!quitRequested()) {
             Uint64 start = SDL_GetPerformanceCounter();
+            const long long drawn = presented_;
             frame();
-            // A 60 fps cap on top of vsync, so an idle game does not burn a
-            // core where vsync is missing.
-            double spent =
-                static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
-            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+            // A picture that changed or a held pointer keep the 60 fps pace;
+            // a screen still for a few frames waits for an event or for the
+            // next frame asked for by what moves on by itself.
+            if (presented_ != drawn || Input::pointerHeld() || redraw_)
+                still = 0;
+            else
+                ++still;
+            const double next =
+                still >= kStillFrames ? std::max(kFrame, std::min(Time::wakeDue(), kLongestSleep)) : kFrame;
+            const double wait = next - since(start);
+            if (wait <= 0) continue;
+            if (next > kFrame) {
+                Uint64 t = SDL_GetPerformanceCounter();
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000) + 1);
+                Time::slept(since(t));
+            } else {
+                // A 60 fps cap on top of vsync, so the game does not burn a
+                // core where vsync is missing.
+                SDL_Delay(static_cast<Uint32>(wait * 1000));
+            }
         }
     }
     if (g_signal) {
@@ -326,6 +355,5 @@ int App::run() {
     shutdown();
     return code;
 }
-
 
 }  // namespace engine

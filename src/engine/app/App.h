@@ -78,6 +78,15 @@ private:
     // spoilt the screen asks for a redraw.
     unsigned long long shownDigest_ = 0;
     bool redraw_ = true;
+    // The software renderer keeps the shown frame in the window's surface:
+    // an expose presents it again without drawing.
+    bool keptFrame_ = false;
+    bool reshow_ = false;
+    static constexpr double kFrame = 1.0 / 60;
+    // Frames the picture must hold before the loop sleeps, and the longest
+    // sleep while nothing asked for a frame.
+    static constexpr int kStillFrames = 3;
+    static constexpr double kLongestSleep = 1.0;
     long long presented_ = 0, unchanged_ = 0;
     long long frames_ = 0;
     bool trimmed_ = false;  // start-up's freed memory handed back
