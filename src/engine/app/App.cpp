@@ -280,7 +280,23 @@ void App::frame() {
                                reshow_ = false;
                                return;
                            }
-                           render();
+                           // The software renderer draws over the frame it
+                           // keeps, so only what changed is drawn and shown.
+                           SDL_Rect dirty{0, 0, 0, 0};
+                           const bool partial = keptFrame_ && !redraw_ && presented_ > 0 &&
+                                                render_->renderChanges(*scene_, Camera::main(), dirty);
+                           if (partial) {
+                               if (dirty.w > 0 && dirty.h > 0) {
+                                   SDL_RenderFlush(window_->renderer());
+                                   SDL_UpdateWindowSurfaceRects(window_->sdl(), &dirty, 1);
+                               }
+                               shownDigest_ = digest;
+                               reshow_ = false;
+                               ++presented_;
+                               ++partial_;
+                               return;
+                           }
+                           if (!keptFrame_ || redraw_ || presented_ == 0) render();
                            // Shown once the first frame is drawn and before
                            // it is presented: a window mapped later would
                            // come up empty until the next present.

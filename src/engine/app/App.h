@@ -55,6 +55,8 @@ public:
     // and so not drawn, since start.
     long long framesPresented() const { return presented_; }
     long long framesUnchanged() const { return unchanged_; }
+    // Presented frames that drew only the rectangle that changed.
+    long long framesPartial() const { return partial_; }
 
     // Milliseconds since the app was made (for start-up timings).
     long long sinceStart() const;
@@ -87,7 +89,7 @@ private:
     // sleep while nothing asked for a frame.
     static constexpr int kStillFrames = 3;
     static constexpr double kLongestSleep = 1.0;
-    long long presented_ = 0, unchanged_ = 0;
+    long long presented_ = 0, unchanged_ = 0, partial_ = 0;
     long long frames_ = 0;
     bool trimmed_ = false;  // start-up's freed memory handed back
     std::chrono::steady_clock::time_point lastRelease_{};
