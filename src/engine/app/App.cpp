@@ -196,6 +196,7 @@ void App::pumpEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 if (!live || e.motion.which == SDL_TOUCH_MOUSEID) break;
+                pointerMoved_ = true;
                 Input::pointerMove(
                     window_->toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
@@ -240,9 +241,14 @@ void App::pumpEvents() {
         }
     }
     syncScreenSize();
-    if (live) {
+    // The collider query walks every collider: at once when the mouse
+    // moved, else a few times a second for what moves under a still one.
+    const auto now = std::chrono::steady_clock::now();
+    if (live && (pointerMoved_ || now - cursorAt_ >= std::chrono::milliseconds(100))) {
         BoxCollider2D* over = Input::hovering() ? Physics2D::overlapScreenPoint(Input::mousePosition()) : nullptr;
         window_->setHandCursor(over && over->handCursor);
+        pointerMoved_ = false;
+        cursorAt_ = now;
     }
 }
 

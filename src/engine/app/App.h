@@ -75,6 +75,8 @@ private:
     bool quitDelivered_ = false;
     bool audio_ = false;
     long long finger_ = -1;
+    bool pointerMoved_ = false;
+    std::chrono::steady_clock::time_point cursorAt_{};
     App* previous_ = nullptr;
     // The digest of the frame on the screen; a window event that may have
     // spoilt the screen asks for a redraw.

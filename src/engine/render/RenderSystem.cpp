@@ -407,7 +407,15 @@ unsigned long long RenderSystem::frameDigest(const Scene& scene, const Camera& c
     d.add(cam.position);
     d.add(cam.backgroundColor);
     collectDrawn(scene, keyedScratch_);
-    for (auto& [key, r] : keyedScratch_) r->digest(d);
+    // Each renderer's own digest is kept for a partial redraw of this frame.
+    digestScratch_.resize(keyedScratch_.size());
+    for (size_t i = 0; i < keyedScratch_.size(); ++i) {
+        DrawDigest own;
+        keyedScratch_[i].second->digest(own);
+        digestScratch_[i] = own.value();
+        d.add(digestScratch_[i]);
+    }
+    listReady_ = true;
     for (RectMask* m : scene.findObjectsOfType<RectMask>())
         if (m->node() && m->enabled()) {
             Clip c = maskRect(*m, cam);
@@ -431,11 +439,24 @@ unsigned long long RenderSystem::headDigest(const Scene& scene, const Camera& ca
     return d.value();
 }
 
-void RenderSystem::render(Scene& scene, const Camera& cam) { draw(scene, cam, nullptr); }
+void RenderSystem::render(Scene& scene, const Camera& cam) {
+    listReady_ = false;
+    draw(scene, cam, nullptr);
+}
 
 bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, SDL_Rect& dirty) {
     dirty = {0, 0, 0, 0};
-    collectDrawn(scene, keyedScratch_);
+    // The list and digests the frame's digest just took, else fresh ones.
+    if (!listReady_) {
+        collectDrawn(scene, keyedScratch_);
+        digestScratch_.resize(keyedScratch_.size());
+        for (size_t i = 0; i < keyedScratch_.size(); ++i) {
+            DrawDigest own;
+            keyedScratch_[i].second->digest(own);
+            digestScratch_[i] = own.value();
+        }
+        listReady_ = true;
+    }
     bool same = software_ && !shown_.empty() && shown_.size() == keyedScratch_.size() &&
                 Debug::lines().empty() && headDigest(scene, cam) == shownHead_;
     for (size_t i = 0; same && i < shown_.size(); ++i) same = shown_[i].renderer == keyedScratch_[i].second;
@@ -451,11 +472,10 @@ bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, SDL_Rect& dirt
             area = {std::min(area.x0, s.x0), std::min(area.y0, s.y0), std::max(area.x1, s.x1),
                     std::max(area.y1, s.y1)};
     };
-    for (Shown& s : shown_) {
-        DrawDigest d;
-        s.renderer->digest(d);
-        if (d.value() == s.digest) continue;
-        s.digest = d.value();
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        Shown& s = shown_[i];
+        if (digestScratch_[i] == s.digest) continue;
+        s.digest = digestScratch_[i];
         grow(s);
         ctx.recording = ctx.measuring = true;
         ctx.bx0 = ctx.by0 = 1e30f;
@@ -535,7 +555,8 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const SDL_Rect* limitRe
     };
     ++frames_;
     drawn_ = 0;
-    collectDrawn(scene, keyedScratch_);
+    if (!listReady_) collectDrawn(scene, keyedScratch_);
+    listReady_ = false;
     if (!limit) {
         shownHead_ = headDigest(scene, cam);
         shown_.assign(keyedScratch_.size(), Shown{});

@@ -105,6 +105,10 @@ private:
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
     std::vector<Shown> shown_;
+    // Set by frameDigest: keyedScratch_ and digestScratch_ describe the
+    // frame about to be drawn.
+    std::vector<unsigned long long> digestScratch_;
+    bool listReady_ = false;
     unsigned long long shownHead_ = 0;
 
     SDL_Renderer* sdl_;
