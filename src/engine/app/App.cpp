@@ -331,6 +331,18 @@ bool App::screenshot(const std::string& path) {
     return Files::writeBytes(path, png);
 }
 
+bool App::reshowKept() {
+    if (!keptFrame_ || presented_ == 0) return false;
+    SDL_Event queued[16];
+    const int n = SDL_PeepEvents(queued, 16, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (n <= 0 || n == 16) return false;
+    for (int i = 0; i < n; ++i)
+        if (queued[i].type != SDL_WINDOWEVENT || queued[i].window.event != SDL_WINDOWEVENT_EXPOSED) return false;
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    SDL_RenderPresent(window_->renderer());
+    return true;
+}
+
 int App::run() {
     installSignalHandlers();
     int code = 0;
@@ -360,7 +372,11 @@ int App::run() {
             if (wait <= 0) continue;
             if (next > kFrame) {
                 Uint64 t = SDL_GetPerformanceCounter();
-                SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000) + 1);
+                // An expose alone is answered from the kept frame, and the
+                // sleep goes on.
+                for (double left = wait; left > 0; left = wait - since(t)) {
+                    if (!SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000) + 1) || !reshowKept()) break;
+                }
                 Time::slept(since(t));
             } else {
                 // A 60 fps cap on top of vsync, so the game does not burn a

@@ -66,6 +66,9 @@ private:
     void syncScreenSize();
     void render();
     void releaseIdleMemory();
+    // When only exposes wait in the queue: takes them and presents the
+    // kept frame again, true.
+    bool reshowKept();
 
     Options opts_;
     std::unique_ptr<Window> window_;

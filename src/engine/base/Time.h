@@ -44,7 +44,7 @@ public:
     static double wakeDue() { return wake_; }
     // The loop slept `seconds` on purpose: the next frame's delta may span
     // the sleep instead of being cut short like a stall.
-    static void slept(double seconds) { slept_ = seconds; }
+    static void slept(double seconds) { slept_ += seconds; }
 
 private:
     static inline double time_ = 0;
