@@ -279,6 +279,9 @@ void GameManager::turnFront() {
 }
 
 void GameManager::run() {
+    // Paused, or only fading link lines that are all gone: nothing moves.
+    if (pause || (_paintArr.empty() && _funArr.size() == 1 && _funArr[0] == "lineDis"))
+        Corvane::Core::Display::DisplayObject::QuietFrame();
     if (pause) return;
     // The walk rereads the length at every step, so a task that removes
     // itself makes the one behind it wait a frame; kept as the game has it.

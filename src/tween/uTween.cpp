@@ -337,6 +337,7 @@ void uTween::update() {
         return;
     }
     if (waitingDelay_) {
+        engine::Time::wakeWithin(delayLeft_ - (now() - delayStarted));
         if (now() - delayStarted < delayLeft_) return;
         waitingDelay_ = false;
         wasPaused = false;
@@ -348,6 +349,7 @@ void uTween::update() {
         if (disposed_) return;
     }
     if (!isRunning) return;
+    engine::Time::wakeWithin(0);
     bool unfinished = reverse ? percentage > 0 : percentage < 1;
     if (unfinished)
         TweenUpdate();

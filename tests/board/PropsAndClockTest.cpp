@@ -139,6 +139,37 @@ TEST_F(Clock, CountsDownWarnsAndLosesOnTheTickAfterZero) {
     EXPECT_EQ(page->times.size(), 13u);
 }
 
+// The playing loop sleeps while nothing asks for a frame: a still round
+// asks only for its clock's next second, a paused one for no more, and a
+// frame-counted task (the hint's highlight) for every frame until it ends.
+TEST_F(Clock, ARoundAsksForFramesOnlyWhileSomethingMovesOnItsOwn) {
+    using engine::Time;
+    Data::time = 100;
+    GameManager& g = layout(1, {"1 1", "2 2"});
+    g.initData();
+    g.pause = false;
+    frames(30);
+    const double tick = Time::wakeDue();
+    EXPECT_GT(tick, 0.4);
+    EXPECT_LE(tick, 1.0);
+    frame();
+    EXPECT_NEAR(Time::wakeDue(), tick - Time::kManualStep, 1e-6);
+
+    // The round's frame event comes every third frame (24 a second).
+    g.pause = true;
+    frames(3);
+    EXPECT_GT(Time::wakeDue(), Time::kManualStep);
+    g.pause = false;
+
+    g.find();
+    ASSERT_TRUE(g.hasFun("normalCard"));
+    frame();
+    EXPECT_LT(Time::wakeDue(), Time::kManualStep);
+    frames(90 * 3);
+    EXPECT_FALSE(g.hasFun("normalCard"));
+    EXPECT_GT(Time::wakeDue(), Time::kManualStep);
+}
+
 TEST_F(Clock, ALimitOfZeroLosesOnTheFirstTickAndPausedTicksDoNotCount) {
     Data::time = 0;
     GameManager& g = start(1);

@@ -424,8 +424,14 @@ void DisplayObject::update() {
     if (display_mc_lastTime == 0) display_mc_lastTime = now;
     if (engine::Time::reached(now - display_mc_lastTime, display_mc_speed)) {
         display_mc_lastTime = now;
+        const bool outer = quietFrame_;
+        quietFrame_ = false;
         dispatchEvent(Events::Event::ENTER_FRAME);
+        frameQuiet_ = quietFrame_;
+        quietFrame_ = outer;
     }
+    if (display_mc_runing && !frameQuiet_)
+        engine::Time::wakeWithin(display_mc_speed - (engine::Time::time() - display_mc_lastTime));
 }
 
 void DisplayObject::Dispose() {

@@ -127,6 +127,10 @@ public:
     void objectId(std::int32_t id) { display_mc_id = id; }
     bool deleted() const { return display_mc_deleted; }
     bool isFrameRunning() const { return display_mc_runing; }
+    // Said by an ENTER_FRAME handler that had nothing to do: until its next
+    // call it asks the loop for no frame (a frame-counted task asks for
+    // every one by saying nothing).
+    static void QuietFrame() { quietFrame_ = true; }
     std::int32_t framerate() const { return display_mc_framerate; }
     void framerate(std::int32_t v);
     float framespeed() const { return display_mc_speed; }
@@ -177,6 +181,8 @@ public:
     bool display_mc_deleted = false;
     bool display_mc_runing = false;
     float display_mc_speed = 0.02f;
+    bool frameQuiet_ = false;
+    static inline bool quietFrame_ = false;
     double display_mc_lastTime = 0;
     float display_mc_x = 0;
     float display_mc_y = 0;

@@ -88,9 +88,14 @@ void Timer::lateUpdate() {
         if (engine::Time::reached(now - timer_lasttime, timer_beginDelayTime)) {
             timer_isDelay = false;
             timer_lasttime = 0;
+            engine::Time::wakeWithin(0);
+        } else {
+            engine::Time::wakeWithin(timer_beginDelayTime - (now - timer_lasttime));
         }
         return;
     }
+    // The next tick: every frame while easing, else when the interval ends.
+    engine::Time::wakeWithin(timer_type == TIMER_ONELOOP_UPDATE ? 0 : timer_delay - (now - timer_lasttime));
     if (timer_type == TIMER_ONELOOP_UPDATE) {
         const double elapsed = now - timer_lasttime;
         if (engine::Time::reached(elapsed, timer_delay)) {

@@ -6,9 +6,11 @@
 #endif
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Automation.h"
@@ -101,6 +103,9 @@ bool App::init() {
     window_ = std::make_unique<Window>(cfg);
     if (!window_->ok()) return false;
     render_ = std::make_unique<RenderSystem>(window_->renderer());
+    SDL_RendererInfo info{};
+    keptFrame_ = SDL_GetRendererInfo(window_->renderer(), &info) == 0 && info.name &&
+                 std::string_view(info.name) == "software";
     syncScreenSize();
     // Headless runs play silently; a missing device is not an error.
     Audio::init(opts_.headless);
@@ -180,11 +185,13 @@ void App::pumpEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)
                     window_->noteGeometry();
-                // The screen may no longer show the last frame.
+                // The screen may no longer show the last frame. A software
+                // renderer still holds it in the window's surface, which is
+                // shown again as it is unless the size changed.
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) redraw_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                    e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    redraw_ = true;
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    (keptFrame_ ? reshow_ : redraw_) = true;
                 if (!live) break;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) scene_->broadcastFocus(true);
                 // Minimised counts as away even where focus stays.
@@ -204,6 +211,7 @@ void App::pumpEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 if (!live || e.motion.which == SDL_TOUCH_MOUSEID) break;
+                pointerMoved_ = true;
                 Input::pointerMove(
                     window_->toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
@@ -248,9 +256,14 @@ void App::pumpEvents() {
         }
     }
     syncScreenSize();
-    if (live) {
+    // The collider query walks every collider: at once when the mouse
+    // moved, else a few times a second for what moves under a still one.
+    const auto now = std::chrono::steady_clock::now();
+    if (live && (pointerMoved_ || now - cursorAt_ >= std::chrono::milliseconds(100))) {
         BoxCollider2D* over = Input::hovering() ? Physics2D::overlapScreenPoint(Input::mousePosition()) : nullptr;
         window_->setHandCursor(over && over->handCursor);
+        pointerMoved_ = false;
+        cursorAt_ = now;
     }
 }
 
@@ -284,9 +297,27 @@ void App::frame() {
                            unsigned long long digest = render_->frameDigest(*scene_, Camera::main());
                            if (!redraw_ && digest == shownDigest_) {
                                ++unchanged_;
+                               if (reshow_ && presented_ > 0) SDL_RenderPresent(window_->renderer());
+                               reshow_ = false;
                                return;
                            }
-                           render();
+                           // The software renderer draws over the frame it
+                           // keeps, so only what changed is drawn and shown.
+                           SDL_Rect dirty{0, 0, 0, 0};
+                           const bool partial = keptFrame_ && !redraw_ && presented_ > 0 &&
+                                                render_->renderChanges(*scene_, Camera::main(), dirty);
+                           if (partial) {
+                               if (dirty.w > 0 && dirty.h > 0) {
+                                   SDL_RenderFlush(window_->renderer());
+                                   SDL_UpdateWindowSurfaceRects(window_->sdl(), &dirty, 1);
+                               }
+                               shownDigest_ = digest;
+                               reshow_ = false;
+                               ++presented_;
+                               ++partial_;
+                               return;
+                           }
+                           if (!keptFrame_ || redraw_ || presented_ == 0) render();
                            // Shown once the first frame is drawn and before
                            // it is presented: a window mapped later would
                            // come up empty until the next present.
@@ -296,7 +327,7 @@ void App::frame() {
                            }
                            SDL_RenderPresent(window_->renderer());
                            shownDigest_ = digest;
-                           redraw_ = false;
+                           redraw_ = reshow_ = false;
                            ++presented_;
                        }});
     // What the first frame asked of the content cache is the next start's
@@ -315,6 +346,18 @@ bool App::screenshot(const std::string& path) {
     return Files::writeBytes(path, png);
 }
 
+bool App::reshowKept() {
+    if (!keptFrame_ || presented_ == 0) return false;
+    SDL_Event queued[16];
+    const int n = SDL_PeepEvents(queued, 16, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (n <= 0 || n == 16) return false;
+    for (int i = 0; i < n; ++i)
+        if (queued[i].type != SDL_WINDOWEVENT || queued[i].window.event != SDL_WINDOWEVENT_EXPOSED) return false;
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    SDL_RenderPresent(window_->renderer());
+    return true;
+}
+
 int App::run() {
     installSignalHandlers();
     int code = 0;
@@ -323,14 +366,38 @@ int App::run() {
         code = runner.runSource(opts_.script);
     } else {
         const Uint64 freq = SDL_GetPerformanceFrequency();
+        auto since = [freq](Uint64 t) {
+            return static_cast<double>(SDL_GetPerformanceCounter() - t) / static_cast<double>(freq);
+        };
+        int still = 0;
         while (!quitRequested()) {
             Uint64 start = SDL_GetPerformanceCounter();
+            const long long drawn = presented_;
             frame();
-            // A 60 fps cap on top of vsync, so an idle game does not burn a
-            // core where vsync is missing.
-            double spent =
-                static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
-            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+            // A picture that changed or a held pointer keep the 60 fps pace;
+            // a screen still for a few frames waits for an event or for the
+            // next frame asked for by what moves on by itself.
+            if (presented_ != drawn || Input::pointerHeld() || redraw_)
+                still = 0;
+            else
+                ++still;
+            const double next =
+                still >= kStillFrames ? std::max(kFrame, std::min(Time::wakeDue(), kLongestSleep)) : kFrame;
+            const double wait = next - since(start);
+            if (wait <= 0) continue;
+            if (next > kFrame) {
+                Uint64 t = SDL_GetPerformanceCounter();
+                // An expose alone is answered from the kept frame, and the
+                // sleep goes on.
+                for (double left = wait; left > 0; left = wait - since(t)) {
+                    if (!SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000) + 1) || !reshowKept()) break;
+                }
+                Time::slept(since(t));
+            } else {
+                // A 60 fps cap on top of vsync, so the game does not burn a
+                // core where vsync is missing.
+                SDL_Delay(static_cast<Uint32>(wait * 1000));
+            }
         }
     }
     if (g_signal) {
@@ -341,6 +408,5 @@ int App::run() {
     shutdown();
     return code;
 }
-
 
 }  // namespace engine

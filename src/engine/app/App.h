@@ -55,6 +55,8 @@ public:
     // and so not drawn, since start.
     long long framesPresented() const { return presented_; }
     long long framesUnchanged() const { return unchanged_; }
+    // Presented frames that drew only the rectangle that changed.
+    long long framesPartial() const { return partial_; }
 
     // Milliseconds since the app was made (for start-up timings).
     long long sinceStart() const;
@@ -64,6 +66,9 @@ private:
     void syncScreenSize();
     void render();
     void releaseIdleMemory();
+    // When only exposes wait in the queue: takes them and presents the
+    // kept frame again, true.
+    bool reshowKept();
 
     Options opts_;
     std::unique_ptr<Window> window_;
@@ -73,12 +78,23 @@ private:
     bool quitDelivered_ = false;
     bool audio_ = false;
     long long finger_ = -1;
+    bool pointerMoved_ = false;
+    std::chrono::steady_clock::time_point cursorAt_{};
     App* previous_ = nullptr;
     // The digest of the frame on the screen; a window event that may have
     // spoilt the screen asks for a redraw.
     unsigned long long shownDigest_ = 0;
     bool redraw_ = true;
-    long long presented_ = 0, unchanged_ = 0;
+    // The software renderer keeps the shown frame in the window's surface:
+    // an expose presents it again without drawing.
+    bool keptFrame_ = false;
+    bool reshow_ = false;
+    static constexpr double kFrame = 1.0 / 60;
+    // Frames the picture must hold before the loop sleeps, and the longest
+    // sleep while nothing asked for a frame.
+    static constexpr int kStillFrames = 3;
+    static constexpr double kLongestSleep = 1.0;
+    long long presented_ = 0, unchanged_ = 0, partial_ = 0;
     long long frames_ = 0;
     bool trimmed_ = false;  // start-up's freed memory handed back
     std::chrono::steady_clock::time_point lastRelease_{};

@@ -44,6 +44,7 @@ void AudioSource::play() {
 }
 
 void AudioSource::update() {
+    if (waiting_) Time::wakeWithin(0);
     if (!waiting_ || !clip || !clip->ready()) return;
     waiting_ = false;
     if (Audio::isOpen()) channel_ = Audio::playChunk(clip->chunk(), loop ? -1 : 0, channelVolume(1), id_);

@@ -30,13 +30,18 @@ void Time::beginFrame() {
         manualReal_ += step_;
     } else {
         double now = realtimeSinceStartup();
-        // A long stall (debugger, suspended laptop) must not jump the game.
-        delta_ = lastReal_ < 0 ? 0 : std::min(now - lastReal_, 0.1);
+        // A long stall (debugger, suspended laptop) must not jump the game;
+        // a sleep of the loop's own is no stall.
+        delta_ = lastReal_ < 0 ? 0 : std::min(now - lastReal_, 0.1 + slept_);
         lastReal_ = now;
     }
+    slept_ = 0;
+    wake_ = 1e300;
     time_ += delta_;
     ++frames_;
 }
+
+void Time::wakeWithin(double seconds) { wake_ = std::min(wake_, std::max(0.0, seconds)); }
 
 void Time::reset() {
     time_ = 0;
@@ -45,6 +50,8 @@ void Time::reset() {
     frames_ = 0;
     manualReal_ = 0;
     lastReal_ = -1;
+    wake_ = 1e300;
+    slept_ = 0;
 }
 
 }  // namespace engine

@@ -34,6 +34,18 @@ public:
     static constexpr double kIntervalMargin = 1e-4;
     static bool reached(double elapsed, double interval) { return elapsed >= interval - kIntervalMargin; }
 
+    // Playing, the loop sleeps while the picture holds still. What moves on
+    // by itself without showing it yet (a running timer, a delayed tween, a
+    // frame-counted task) asks here for a frame within `seconds` of game
+    // time (0: the next one). Cleared at every frame's start.
+    static void wakeWithin(double seconds);
+    // Seconds until the earliest frame asked for since this frame began;
+    // infinity when nothing asked.
+    static double wakeDue() { return wake_; }
+    // The loop slept `seconds` on purpose: the next frame's delta may span
+    // the sleep instead of being cut short like a stall.
+    static void slept(double seconds) { slept_ += seconds; }
+
 private:
     static inline double time_ = 0;
     static inline double delta_ = 0;
@@ -43,6 +55,8 @@ private:
     static inline double realStart_ = -1;
     static inline double lastReal_ = -1;
     static inline double manualReal_ = 0;
+    static inline double wake_ = 1e300;
+    static inline double slept_ = 0;
 };
 
 }  // namespace engine

@@ -135,6 +135,7 @@ void HostToast::lateUpdate() {
         node()->destroy();
         return;
     }
+    Time::wakeWithin(until_ - Time::time());
     place();
 }
 

@@ -350,6 +350,7 @@ void NodeTween::applyExact() {
 void NodeTween::update() {
     if (finished_ || pendingDestroy(node())) return;
     double clock = Time::time() - passStart_;
+    Time::wakeWithin(delay_ - clock);
     if (clock < delay_) return;
     if (!begun_) {
         if (!prepared_ && !begin()) return;

@@ -11,6 +11,7 @@
 #include "engine/scene/LazyPollHook.h"
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
+#include "engine/base/Time.h"
 
 namespace engine {
 
@@ -281,6 +282,8 @@ void WebRequest::pollAll() {
         if (!req->startDecode()) finished.push_back(req);
     }
     std::erase_if(list, [](auto& p) { return p->done_; });
+    // Transfers move on between frames; a sleeping loop would stall them.
+    if (!list.empty()) Time::wakeWithin(0.02);
 
     for (auto& r : list) {
         if (!r->impl_->easy) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -41,6 +42,13 @@ public:
 private:
     friend class RenderSystem;
     RenderContext(RenderSystem& sys, const Camera& cam) : sys_(&sys), camera_(&cam) {}
+    // The window rectangle what is drawn covers, gathered while `recording`;
+    // `measuring` gathers it without drawing.
+    void cover(float x, float y) {
+        bx0 = std::min(bx0, x), by0 = std::min(by0, y), bx1 = std::max(bx1, x), by1 = std::max(by1, y);
+    }
+    bool recording = false, measuring = false;
+    float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
     RenderSystem* sys_;
     const Camera* camera_;
 };

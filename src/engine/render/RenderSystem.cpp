@@ -198,6 +198,13 @@ void RenderContext::triangles(const Material& m, const std::vector<DrawVertex>& 
 void RenderContext::triangles(const Material& m, const DrawVertex* verts, int n, const int* indices,
                               int indexCount) {
     if (n <= 0 || indexCount < 3) return;
+    if (recording) {
+        for (int i = 0; i < n; ++i) {
+            Vec2 p = camera_->worldToWindow(verts[i].pos);
+            cover(p.x, p.y);
+        }
+        if (measuring) return;
+    }
     SDL_Texture* tex = nullptr;
     if (m.mainTexture) {
         RenderSystem::CachedTexture* e = sys_->gpuTexture(m.mainTexture);
@@ -290,6 +297,10 @@ bool RenderContext::coversView(const Vec3 (&corners)[4]) const {
 void RenderContext::quad(const Material& m, const Vec3 (&corners)[4], bool flipX, bool flipY) {
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = camera_->worldToWindow(corners[i]);
+    if (recording) {
+        for (const Vec2& q : p) cover(q.x, q.y);
+        if (measuring) return;
+    }
     Color tint = m.tint();
     // Axis-aligned on the window: bottom and top edges horizontal, sides
     // vertical. Mirrored placements become flips.
@@ -396,7 +407,15 @@ unsigned long long RenderSystem::frameDigest(const Scene& scene, const Camera& c
     d.add(cam.position);
     d.add(cam.backgroundColor);
     collectDrawn(scene, keyedScratch_);
-    for (auto& [key, r] : keyedScratch_) r->digest(d);
+    // Each renderer's own digest is kept for a partial redraw of this frame.
+    digestScratch_.resize(keyedScratch_.size());
+    for (size_t i = 0; i < keyedScratch_.size(); ++i) {
+        DrawDigest own;
+        keyedScratch_[i].second->digest(own);
+        digestScratch_[i] = own.value();
+        d.add(digestScratch_[i]);
+    }
+    listReady_ = true;
     for (RectMask* m : scene.findObjectsOfType<RectMask>())
         if (m->node() && m->enabled()) {
             Clip c = maskRect(*m, cam);
@@ -406,19 +425,107 @@ unsigned long long RenderSystem::frameDigest(const Scene& scene, const Camera& c
     return d.value();
 }
 
+unsigned long long RenderSystem::headDigest(const Scene& scene, const Camera& cam) const {
+    DrawDigest d;
+    d.add(cam.screenWidth());
+    d.add(cam.screenHeight());
+    d.add(cam.orthographicSize);
+    d.add(cam.aspect);
+    d.add(cam.position);
+    d.add(cam.backgroundColor);
+    for (RectMask* m : scene.findObjectsOfType<RectMask>())
+        if (m->node() && m->enabled()) d.add(maskRect(*m, cam));
+    d.add(Debug::lines().size());
+    return d.value();
+}
+
 void RenderSystem::render(Scene& scene, const Camera& cam) {
+    listReady_ = false;
+    draw(scene, cam, nullptr);
+}
+
+bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, SDL_Rect& dirty) {
+    dirty = {0, 0, 0, 0};
+    // The list and digests the frame's digest just took, else fresh ones.
+    if (!listReady_) {
+        collectDrawn(scene, keyedScratch_);
+        digestScratch_.resize(keyedScratch_.size());
+        for (size_t i = 0; i < keyedScratch_.size(); ++i) {
+            DrawDigest own;
+            keyedScratch_[i].second->digest(own);
+            digestScratch_[i] = own.value();
+        }
+        listReady_ = true;
+    }
+    bool same = software_ && !shown_.empty() && shown_.size() == keyedScratch_.size() &&
+                Debug::lines().empty() && headDigest(scene, cam) == shownHead_;
+    for (size_t i = 0; same && i < shown_.size(); ++i) same = shown_[i].renderer == keyedScratch_[i].second;
+    if (!same) {
+        render(scene, cam);
+        return false;
+    }
+    // Where the changed renderers were and are now.
+    RenderContext ctx(*this, cam);
+    Clip area{1e30f, 1e30f, -1e30f, -1e30f};
+    auto grow = [&](const Shown& s) {
+        if (s.x1 > s.x0 && s.y1 > s.y0)
+            area = {std::min(area.x0, s.x0), std::min(area.y0, s.y0), std::max(area.x1, s.x1),
+                    std::max(area.y1, s.y1)};
+    };
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        Shown& s = shown_[i];
+        if (digestScratch_[i] == s.digest) continue;
+        s.digest = digestScratch_[i];
+        grow(s);
+        ctx.recording = ctx.measuring = true;
+        ctx.bx0 = ctx.by0 = 1e30f;
+        ctx.bx1 = ctx.by1 = -1e30f;
+        s.renderer->draw(ctx);
+        s.x0 = ctx.bx0, s.y0 = ctx.by0, s.x1 = ctx.bx1, s.y1 = ctx.by1;
+        grow(s);
+    }
+    Camera::Viewport vp = cam.viewport();
+    Clip view{vp.x, vp.y, vp.x + vp.w, vp.y + vp.h};
+    // Whole pixels, with one to spare for smoothing at the edges.
+    area = Clip{std::floor(area.x0) - 1, std::floor(area.y0) - 1, std::ceil(area.x1) + 1, std::ceil(area.y1) + 1}
+               .intersect(view);
+    if (area.empty()) return true;
+    // Past half the view one whole frame costs about as much.
+    if ((area.x1 - area.x0) * (area.y1 - area.y0) > 0.5f * vp.w * vp.h) {
+        render(scene, cam);
+        return false;
+    }
+    dirty = area.rect();
+    draw(scene, cam, &dirty);
+    return true;
+}
+
+void RenderSystem::draw(Scene& scene, const Camera& cam, const SDL_Rect* limitRect) {
+    const Clip limitClip = limitRect ? Clip{static_cast<float>(limitRect->x), static_cast<float>(limitRect->y),
+                                            static_cast<float>(limitRect->x + limitRect->w),
+                                            static_cast<float>(limitRect->y + limitRect->h)}
+                                     : Clip{};
+    const Clip* limit = limitRect ? &limitClip : nullptr;
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
     Camera::Viewport vp = cam.viewport();
     Clip view{vp.x, vp.y, vp.x + vp.w, vp.y + vp.h};
     Color bg = cam.backgroundColor;
+    if (limit) {
+        // Clearing ignores the clip; a fill keeps to it.
+        SDL_RenderSetClipRect(sdl_, limitRect);
+        SDL_RenderFillRect(sdl_, limitRect);
+        view = view.intersect(*limit);
+    } else {
+        SDL_RenderClear(sdl_);
+    }
     SDL_SetRenderDrawColor(sdl_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
     SDL_FRect bgRect{vp.x, vp.y, vp.w, vp.h};
     SDL_RenderFillRectF(sdl_, &bgRect);
 
     RenderContext ctx(*this, cam);
+    ctx.recording = software_;
     SDL_Rect current{-1, -1, -1, -1};
     auto setClip = [&](const Clip& c) {
         SDL_Rect r = c.rect();
@@ -436,7 +543,8 @@ void RenderSystem::render(Scene& scene, const Camera& cam) {
     };
     std::vector<MaskClip> masks;
     for (RectMask* m : scene.findObjectsOfType<RectMask>())
-        if (m->node() && m->enabled()) masks.push_back({m->node(), maskRect(*m, cam)});
+        if (m->node() && m->enabled())
+            masks.push_back({m->node(), limit ? maskRect(*m, cam).intersect(*limit) : maskRect(*m, cam)});
     auto clipFor = [&](const Renderer& r) {
         Clip c = view;
         if (masks.empty()) return c;
@@ -447,7 +555,18 @@ void RenderSystem::render(Scene& scene, const Camera& cam) {
     };
     ++frames_;
     drawn_ = 0;
-    collectDrawn(scene, keyedScratch_);
+    if (!listReady_) collectDrawn(scene, keyedScratch_);
+    listReady_ = false;
+    if (!limit) {
+        shownHead_ = headDigest(scene, cam);
+        shown_.assign(keyedScratch_.size(), Shown{});
+        for (size_t i = 0; i < keyedScratch_.size(); ++i) {
+            DrawDigest d;
+            keyedScratch_[i].second->digest(d);
+            shown_[i].renderer = keyedScratch_[i].second;
+            shown_[i].digest = d.value();
+        }
+    }
     // Drawing starts at the topmost renderer that paints the whole viewport
     // opaquely and unmasked: nothing under it would show.
     size_t from = keyedScratch_.size();
@@ -460,12 +579,32 @@ void RenderSystem::render(Scene& scene, const Camera& cam) {
         --from;
     }
     if (from > 0) --from;
+    // What lies hidden is measured all the same: the cover may go later.
+    if (!limit && software_) {
+        ctx.measuring = true;
+        for (size_t i = 0; i < from; ++i) {
+            ctx.bx0 = ctx.by0 = 1e30f;
+            ctx.bx1 = ctx.by1 = -1e30f;
+            keyedScratch_[i].second->draw(ctx);
+            shown_[i].x0 = ctx.bx0, shown_[i].y0 = ctx.by0, shown_[i].x1 = ctx.bx1, shown_[i].y1 = ctx.by1;
+        }
+        ctx.measuring = false;
+    }
     for (size_t i = from; i < keyedScratch_.size(); ++i) {
         Renderer* r = keyedScratch_[i].second;
         Clip c = clipFor(*r);
+        if (limit) {
+            // Only what reaches into the redrawn rectangle.
+            const Shown& s = shown_[i];
+            c = c.intersect({s.x0, s.y0, s.x1, s.y1});
+        }
         if (c.empty()) continue;
-        setClip(c);
+        setClip(limit ? clipFor(*r) : c);
+        ctx.bx0 = ctx.by0 = 1e30f;
+        ctx.bx1 = ctx.by1 = -1e30f;
         r->draw(ctx);
+        if (!limit && software_)
+            shown_[i].x0 = ctx.bx0, shown_[i].y0 = ctx.by0, shown_[i].x1 = ctx.bx1, shown_[i].y1 = ctx.by1;
         ++drawn_;
     }
 

@@ -10,6 +10,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -30,6 +31,12 @@ public:
     RenderSystem& operator=(const RenderSystem&) = delete;
 
     void render(Scene& scene, const Camera& cam);
+    // On the software renderer, draws again only where renderers changed
+    // since the last frame drawn (their old and new places) and gives that
+    // rectangle in window pixels, true; an empty one when nothing showed a
+    // change. False when it drew the whole frame instead (a renderer came
+    // or went, the camera or a mask moved, or most of the view changed).
+    bool renderChanges(Scene& scene, const Camera& cam, SDL_Rect& dirty);
     // A digest of what render() would draw now: the camera, the renderers
     // in drawing order with their state, the masks and the immediate-mode
     // lines. Equal digests draw equal frames.
@@ -86,6 +93,23 @@ private:
     CachedTexture* gpuTexture(const std::shared_ptr<Texture>& t, bool upload = true);
     SDL_Texture* scaledTexture(const std::shared_ptr<Texture>& t, const ScaledKey& key);
     void sweepTextures();
+    void draw(Scene& scene, const Camera& cam, const SDL_Rect* limit);
+    // The camera, masks and immediate lines: what moves every renderer.
+    unsigned long long headDigest(const Scene& scene, const Camera& cam) const;
+
+    // The last frame drawn, renderer by renderer in drawing order: its
+    // digest and the window rectangle it covered (software renderer).
+    struct Shown {
+        const Renderer* renderer = nullptr;
+        unsigned long long digest = 0;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    std::vector<Shown> shown_;
+    // Set by frameDigest: keyedScratch_ and digestScratch_ describe the
+    // frame about to be drawn.
+    std::vector<unsigned long long> digestScratch_;
+    bool listReady_ = false;
+    unsigned long long shownHead_ = 0;
 
     SDL_Renderer* sdl_;
     bool software_ = false;

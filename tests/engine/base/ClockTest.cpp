@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <vector>
 
 #include "engine/base/Random.h"
@@ -24,6 +26,41 @@ TEST(ManualClock, FixedStepsDriveGameAndRealTime) {
     EXPECT_EQ(Time::time(), 0.0);
     Time::beginFrame();
     EXPECT_FLOAT_EQ(Time::deltaTime(), 1.f / 60);
+}
+
+TEST(RealClock, TheLoopsOwnSleepIsSpannedWhileAStallIsCutShort) {
+    Time::useRealClock();
+    Time::reset();
+    Time::beginFrame();
+    SDL_Delay(150);
+    Time::beginFrame();
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.1f);
+    Time::slept(0.15);
+    SDL_Delay(150);
+    Time::beginFrame();
+    EXPECT_GE(Time::deltaTime(), 0.149f);
+    // Only the frame after the sleep.
+    SDL_Delay(150);
+    Time::beginFrame();
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.1f);
+    Time::useManualClock();
+    Time::reset();
+}
+
+TEST(WakeRequests, TheEarliestCountsUntilTheNextFrame) {
+    Time::useManualClock();
+    Time::reset();
+    Time::beginFrame();
+    EXPECT_GT(Time::wakeDue(), 1e9);
+    Time::wakeWithin(0.5);
+    Time::wakeWithin(2);
+    Time::wakeWithin(-1);  // overdue: the next frame
+    EXPECT_EQ(Time::wakeDue(), 0.0);
+    Time::beginFrame();
+    Time::wakeWithin(0.5);
+    EXPECT_EQ(Time::wakeDue(), 0.5);
+    Time::beginFrame();
+    EXPECT_GT(Time::wakeDue(), 1e9);
 }
 
 TEST(SeededRandom, SameSeedSameDrawsAndRangesIncludeBothEnds) {

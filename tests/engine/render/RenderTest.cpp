@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -604,4 +606,51 @@ TEST_F(RenderTest, FrameDigestChangesWithEveryVisibleChangeOnly) {
     Image img(4, 4);
     tex->replace(img);
     EXPECT_NE(system->frameDigest(scene, Camera::main()), base) << "new pixels";
+}
+
+// A frame drawn only where renderers changed must show what a whole frame
+// shows, over what the last one left.
+TEST_F(RenderTest, DrawingOnlyWhatChangedShowsTheWholeFrame) {
+    Camera::main().backgroundColor = Color::rgba8(20, 40, 60);
+    SpriteRenderer* back = sprite("back", {0, 0, 0}, {8, 4.8f}, solid(2, 2, {0.2f, 0.5f, 0.3f, 1}));
+    SpriteRenderer* a = sprite("a", {-1, 0, 0}, {1, 1}, solid(2, 2, {1, 0, 0, 1}));
+    SpriteRenderer* glass = sprite("glass", {-0.6f, 0.2f, 0}, {1, 1}, solid(2, 2, {0, 0, 1, 0.5f}));
+    glass->sortingOrder = 1;
+    Node* clip = Node::create("clip");
+    clip->setLocalPosition({2, 0, 0});
+    clip->addComponent<RectMask>()->size = {1, 1};
+    SpriteRenderer* masked = sprite("masked", {0, 0, 0}, {2, 2}, solid(2, 2, {1, 1, 0, 1}), clip);
+    auto* line = Node::create("line")->addComponent<LineRenderer>();
+    line->positions = {{-3, -1.5f, 0}, {-2, -1, 0}};
+    line->startWidth = line->endWidth = 0.1f;
+    frame();
+    frame();
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool partial;  // drawn in a rectangle rather than whole
+    };
+    const Change changes[] = {
+        {"moved under a translucent one", [&] { a->node()->setLocalPosition({-0.8f, 0.1f, 0}); }, true},
+        {"translucent one tinted", [&] { glass->material().color.a = 0.8f; }, true},
+        {"grown", [&] { a->node()->setLocalScale({1.5f, 1.5f, 1}); }, true},
+        {"masked one moved", [&] { masked->node()->setLocalPosition({0.3f, 0, 0}); }, true},
+        {"line moved", [&] { line->positions[1] = {-2, -0.5f, 0}; }, true},
+        {"backdrop tinted", [&] { back->material().color = {0.9f, 0.9f, 0.9f, 1}; }, false},
+        {"one hidden", [&] { glass->setEnabled(false); }, false},
+        {"nothing", [] {}, true},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        SDL_Rect dirty{};
+        EXPECT_EQ(system->renderChanges(scene, Camera::main(), dirty), c.partial) << c.what;
+        if (c.partial) {
+            EXPECT_LT(dirty.w * dirty.h, 800 * 480 / 4) << c.what;
+        }
+        Image got = system->readPixels();
+        Image want = frame();
+        testsupport::PictureDiff d = testsupport::comparePictures(want, got, 2);
+        EXPECT_TRUE(d.sameSize && d.differing == 0) << c.what << ": " << d;
+    }
 }
