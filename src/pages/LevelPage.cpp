@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/motion/NodeTween.h"
 #include "engine/scene/Node.h"
+#include "i18n/Language.h"
 #include "pages/LevelIcon.h"
 #include "pages/LevelLock.h"
 #include "pages/LevelSelectThume.h"
@@ -142,7 +143,7 @@ void LevelPage::LoadCompleted(Event& e) {
 }
 
 void LevelPage::LoadFailed() {
-    GameData::getInstance().TostMessage("The level file could not be read, so there are no levels to play");
+    GameData::getInstance().TostMessage(i18n::mark("The level file could not be read, so there are no levels to play"));
     LoadError();
 }
 
