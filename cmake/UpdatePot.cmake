@@ -41,5 +41,7 @@ if(EXISTS ${OUT})
   string(REGEX REPLACE "\"POT-Creation-Date: [^\"]*\"\n" "" old_cmp "${old}")
 endif()
 if(NOT fresh_cmp STREQUAL old_cmp)
-  file(WRITE ${OUT} "${fresh}")
+  # Written without its creation date, so two branches that add the same
+  # texts do not collide on a time stamp.
+  file(WRITE ${OUT} "${fresh_cmp}")
 endif()
