@@ -1,5 +1,6 @@
 #include "Game.h"
 
+#include "content/ContrastArt.h"
 #include "content/Sounds.h"
 #include "effects/PageTimer.h"
 #include "windows/WindowsBase.h"
@@ -53,7 +54,10 @@ void buildScene(const engine::Options& opts) {
     // A scripted or headless run does not ask the desktop, so it plays the
     // same wherever it runs.
     settings::load(opts.headless || opts.scripted() ? std::nullopt : settings::readDesktopAnimations());
-    settings::setListener(applyVolumes);
+    settings::setListener([](const settings::Settings& s) {
+        applyVolumes(s);
+        content::applyContrast();
+    });
     settings::setWindowHooks({[] {
                                   engine::App* app = engine::App::current();
                                   return app && app->window() && app->window()->fullscreen();

@@ -62,10 +62,10 @@ TYPED_TEST_SUITE(LeaderboardStorageTest, BackendTypes, BackendNames);
 TYPED_TEST(LeaderboardStorageTest, RanksMatchACountOfTheRowsAhead) {
     std::mt19937 rng(7);
     for (std::int64_t width : {1, 10, 1000}) {
-        const std::string board = "b" + std::to_string(width);
+        const std::string board = std::string("b").append(std::to_string(width));
         std::map<std::string, std::int64_t> best;
         for (int i = 0; i < 150; ++i) {
-            std::string phone = "d" + std::to_string(rng() % 40);
+            std::string phone = std::string("d").append(std::to_string(rng() % 40));
             std::int64_t key = -static_cast<std::int64_t>(rng() % 5000) + (width == 1 ? 2500 : 0);
             this->enter(phone, key, board, false, width);
             best[phone] = best.count(phone) ? std::max(best[phone], key) : key;

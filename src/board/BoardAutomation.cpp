@@ -18,19 +18,26 @@ nlohmann::json boardState() {
     GameManager* g = GameManager::current();
     if (!g) return nullptr;
     nlohmann::json cells = nlohmann::json::array(), selected = nlohmann::json::array();
+    // Where the first tile is drawn, in window pixels from the bottom left
+    // as the pointer takes them (for checks on screenshots).
+    nlohmann::json firstTile = nullptr;
     for (int r = 1; r <= GameManager::LINE; ++r) {
         nlohmann::json row = nlohmann::json::array();
         for (int c = 1; c <= GameManager::COL; ++c) {
             MyCard* t = g->cardAt(r, c);
             row.push_back(t ? t->type() : 0);
             if (t && t->select()) selected.push_back({r, c});
+            if (t && firstTile.is_null() && t->node()) {
+                const engine::Vec2 at = engine::Camera::main().worldToScreenPoint(t->node()->worldPosition());
+                firstTile = {{"row", r}, {"col", c}, {"x", at.x}, {"y", at.y}};
+            }
         }
         cells.push_back(row);
     }
     return {{"rows", GameManager::LINE}, {"cols", GameManager::COL},    {"cells", cells},
             {"selected", selected},      {"paused", g->pause},          {"timeLimit", g->_allTime},
             {"timeUsed", g->_time},      {"pairScore", g->_totalScore}, {"combo", g->_comboNum},
-            {"tasks", g->_funArr}};
+            {"tasks", g->_funArr},       {"firstTile", firstTile}};
 }
 
 bool readInt(const std::string& s, int& out) {

@@ -49,6 +49,8 @@ void MyCard::select(bool on) {
     const settings::Settings& s = settings::current();
     if (s.reducedMotion || s.highContrast)
         if (engine::Node* n = node()) n->setLocalScale(on ? engine::Vec3{1.12f, 1.12f, 1} : engine::Vec3{1, 1, 1});
+    if (on && s.highContrast && !selectMark_Object) selectMark_Object = makePart(selectMark_link);
+    if (auto* mark = selectMark_Object.get()) mark->visible(on && s.highContrast);
 }
 
 void MyCard::init(GameManager* game, int t) {

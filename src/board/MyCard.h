@@ -36,6 +36,8 @@ public:
     void Dispose() override;
 
     engine::Template cardHide_link;
+    // Frame and corner brackets on the picked or hinted tile (high contrast).
+    engine::Template selectMark_link;
     std::array<engine::Template, 4> Card_bg_link;
     std::vector<engine::Template> Cards_link;
     float targetX = 0;
@@ -46,6 +48,7 @@ public:
     engine::Ref<Corvane::Core::Display::DisplayObject> CardObject;
     engine::Ref<Corvane::Core::Display::DisplayObject> CardBg_Object;
     engine::Ref<Corvane::Core::Display::DisplayObject> cardHide_Object;
+    engine::Ref<Corvane::Core::Display::DisplayObject> selectMark_Object;
     bool _select = false;
 
 private:

@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "board/MyCard.h"
+#include "content/ContrastArt.h"
 #include "content/Fonts.h"
 #include "content/art/Canvas.h"
 #include "content/art/SceneArt.h"
@@ -44,6 +45,7 @@ using TexturePtr = std::shared_ptr<engine::Texture>;
 struct BoardArt {
     std::array<TexturePtr, 4> backgrounds;
     TexturePtr back;
+    TexturePtr mark;
     std::vector<TexturePtr> faces;
     TexturePtr burst;
     TexturePtr plus;
@@ -53,8 +55,14 @@ const BoardArt& boardArt() {
     static const BoardArt art = [] {
         BoardArt a;
         const TileKind kinds[] = {TileKind::Fruit, TileKind::Bomb, TileKind::Hint, TileKind::Shuffle};
-        for (size_t i = 0; i < a.backgrounds.size(); ++i)
+        for (size_t i = 0; i < a.backgrounds.size(); ++i) {
             a.backgrounds[i] = engine::Texture::fromImage(makeTileBackground(kinds[i]), "tile_bg");
+            const TileKind kind = kinds[i];
+            followContrast(a.backgrounds[i], [kind](bool on) {
+                return on ? makeContrastTileBackground(kind) : makeTileBackground(kind);
+            });
+        }
+        a.mark = engine::Texture::fromImage(makeSelectionMark(), "tile_mark");
         a.back = engine::Texture::fromImage(makeTileBack(), "tile_back");
         for (engine::Image& face : cachedTileFaces())
             a.faces.push_back(engine::Texture::fromImage(std::move(face), "tile_face"));
@@ -92,7 +100,8 @@ engine::Template makeCardTemplate() {
     for (const TexturePtr& t : art.faces)
         faces.push_back(partTemplate("card_face", t, kTileFaceOrder, facePivotY));
     engine::Template back = partTemplate("card_back", art.back, kTileBackOrder);
-    return engine::Template("card", [backgrounds, faces, back](engine::Node* parent) {
+    engine::Template mark = partTemplate("card_mark", art.mark, kTileBackOrder + 1);
+    return engine::Template("card", [backgrounds, faces, back, mark](engine::Node* parent) {
         engine::Node* n = engine::Node::create("card", parent);
         auto* box = n->addComponent<engine::BoxCollider2D>();
         box->size = {kTileDesignSize / 100.0f, kTileDesignSize / 100.0f};
@@ -101,6 +110,7 @@ engine::Template makeCardTemplate() {
         card->Card_bg_link = backgrounds;
         card->Cards_link = faces;
         card->cardHide_link = back;
+        card->selectMark_link = mark;
         return n;
     });
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/BoardTemplates.h"
+#include "content/ContrastArt.h"
 #include "content/ClassicParts.h"
 #include "content/NumberTemplates.h"
 #include "content/WindowTemplates.h"
@@ -135,14 +136,20 @@ SimpleButton* plainButton(DisplayObjectContainer& parent, const std::string& nam
                           const std::string& layer, int order, float x, float y) {
     static std::map<std::tuple<int, int, int>, TexturePtr> cache;
     auto& t = cache[{w, h, int(color)}];
-    if (!t)
+    if (!t) {
         t = artTexture("button-" + std::to_string(w) + "x" + std::to_string(h) + "-" + std::to_string(int(color)),
                        [=] { return makeButtonSheet(w, h, color); }, "button");
+        followContrast(t, [=](bool on) { return makeButtonSheet(w, h, color, on); });
+    }
     return button(parent, name, t, kButtonFrames, float(w), float(h), layer, order, x, y);
 }
 
 TexturePtr backdropTexture() {
-    static const TexturePtr t = artTexture("backdrop", [] { return makeStageBackdrop(); }, "game_backdrop");
+    static const TexturePtr t = [] {
+        TexturePtr tex = artTexture("backdrop", [] { return makeStageBackdrop(); }, "game_backdrop");
+        followContrast(tex, [](bool on) { return on ? makeContrastBackdrop() : makeStageBackdrop(); });
+        return tex;
+    }();
     return t;
 }
 
@@ -361,8 +368,13 @@ engine::Template levelPageTemplate() {
         engine::Node* n = engine::Node::create("LevelPage", parent);
         auto* p = n->addComponent<LevelPage>();
         // Drawn when the map first opens, not at start-up.
-        static const TexturePtr land =
-            cachedTexture("map-bg", "", [] { return makeMapBackground(); }, "map_background");
+        static const TexturePtr land = [] {
+            TexturePtr t = cachedTexture("map-bg", "", [] { return makeMapBackground(); }, "map_background");
+            followContrast(t, [w = t->width(), h = t->height()](bool on) {
+                return on ? makeContrastBackdrop(w, h) : makeMapBackground();
+            });
+            return t;
+        }();
         art(*p, "background", land, kBackLayer, 1, 400, 240);
         p->selectThume_link = thume;
         p->selectPoint_link = dot;

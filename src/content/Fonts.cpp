@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/render/Renderer.h"
 #include "i18n/Language.h"
+#include "settings/Settings.h"
 #include "engine/base/Utf8.h"
 
 namespace duolink::content {
@@ -46,6 +47,7 @@ BitmapFont fromGlyphSet(const GlyphSet& set) {
 
 struct FontHolder {
     std::string language;
+    bool highContrast = false;
     std::string chars;  // the set's characters, as a text's fontMode
     BitmapFont font1;
     BitmapFont font2;
@@ -56,13 +58,15 @@ struct FontHolder {
 const FontHolder& holder() {
     static std::unique_ptr<FontHolder> fonts;
     const std::string& lang = i18n::language();
-    if (!fonts || fonts->language != lang) {
+    const bool contrast = settings::current().highContrast;
+    if (!fonts || fonts->language != lang || fonts->highContrast != contrast) {
         // Signs the base set lacks that values and translations use.
         std::vector<char32_t> extra{U'%', U'-', U'\'', U'(', U')', U'/', U'+', U'"', U';'};
         for (char32_t c : i18n::languageCharacters(lang)) extra.push_back(c);
-        std::array<GlyphSet, 2> sets = makeGlyphSets(extra);
+        std::array<GlyphSet, 2> sets = makeGlyphSets(extra, contrast);
         auto f = std::make_unique<FontHolder>();
         f->language = lang;
+        f->highContrast = contrast;
         for (const Glyph& g : sets[0].glyphs) engine::appendUtf8(f->chars, g.character);
         f->font1 = fromGlyphSet(sets[0]);
         f->font2 = fromGlyphSet(sets[1]);

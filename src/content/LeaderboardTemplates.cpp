@@ -57,9 +57,9 @@ engine::Template leaderboardPageTemplate() {
             float x;
             engine::Ref<SimpleButton>* tab;
             engine::Ref<DisplayObject>* on;
-        } tabs[] = {{"ClassicTab", "Classic", 245, &p->ClassicTab, &p->ClassicOn},
-                    {"EndlessTab", "Endless", 400, &p->EndlessTab, &p->EndlessOn},
-                    {"DailyTab", "Today's deal", 555, &p->DailyTab, &p->DailyOn}};
+        } tabs[] = {{"ClassicTab", i18n::mark("Classic"), 245, &p->ClassicTab, &p->ClassicOn},
+                    {"EndlessTab", i18n::mark("Endless"), 400, &p->EndlessTab, &p->EndlessOn},
+                    {"DailyTab", i18n::mark("Today's deal"), 555, &p->DailyTab, &p->DailyOn}};
         for (auto& t : tabs) {
             *t.tab = labelledButtonAt(*p, t.name, t.text, int(kTabW), int(kTabH), ButtonColor::Blue, t.x, kTabY, 20);
             // The open tab shows green; it covers the blue one, which has

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/ClassicTemplates.h"
+#include "content/ContrastArt.h"
 #include "content/EndlessTemplates.h"
 #include "content/SettingsTemplates.h"
 #include "content/FreePlayTemplates.h"
@@ -13,6 +14,7 @@
 #include "content/art/Canvas.h"
 #include "content/art/GlyphFont.h"
 #include "content/art/MenuArt.h"
+#include "content/art/SceneArt.h"
 #include "content/art/TileArt.h"
 #include "content/art/UiArt.h"
 #include "core/display/MovieClip.h"
@@ -64,6 +66,9 @@ const PageArt& pageArt() {
         PageArt a;
         // The big pictures of the first frame come from the content cache.
         a.background = cachedTexture("menu-bg", "", [] { return makeMenuBackground(); }, "menu_bg");
+        followContrast(a.background, [w = a.background->width(), h = a.background->height()](bool on) {
+            return on ? makeContrastBackdrop(w, h) : makeMenuBackground();
+        });
         const std::string fonts = fileStamp(glyphFontFile()) + "|" + tileFaceFontStamp();
         a.title = cachedTexture("menu-title", fonts, [] { return makeTitleArt(); }, "menu_title");
         a.classic = cachedTexture(
@@ -75,6 +80,15 @@ const PageArt& pageArt() {
         a.freeplay = cachedTexture(
             "mode-freeplay", "", [] { return makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Orange); },
             "mode_freeplay");
+        followContrast(a.classic, [](bool on) {
+            return makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Green, on);
+        });
+        followContrast(a.endless, [](bool on) {
+            return makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Blue, on);
+        });
+        followContrast(a.freeplay, [](bool on) {
+            return makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Orange, on);
+        });
         a.cross = artTexture("round-cross", [] { return makeRoundCross(); }, "round_cross");
         a.spinner = artTexture("spinner", [] { return makeSpinner(); }, "spinner");
         const RoundSymbol symbols[] = {RoundSymbol::Music, RoundSymbol::Sound, RoundSymbol::Feedback,

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/ContrastArt.h"
 #include "content/BannerTemplates.h"
 #include "content/Fonts.h"
 #include "content/PopupTemplates.h"
@@ -59,8 +60,11 @@ engine::Template emptyQuadTemplate() {
 }
 
 void addBackdrop(engine::Node& stageNode) {
-    static const auto tex =
-        cachedTexture("backdrop", "", [] { return makeStageBackdrop(); }, "backdrop");
+    static const auto tex = [] {
+        auto t = cachedTexture("backdrop", "", [] { return makeStageBackdrop(); }, "backdrop");
+        followContrast(t, [](bool on) { return on ? makeContrastBackdrop() : makeStageBackdrop(); });
+        return t;
+    }();
     engine::Node* n = engine::Node::create("Backdrop", &stageNode);
     auto* r = n->addComponent<engine::SpriteRenderer>();
     r->size = {kBackdropWidth / 100.0f, kBackdropHeight / 100.0f};

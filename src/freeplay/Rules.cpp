@@ -3,27 +3,29 @@
 #include <algorithm>
 #include <array>
 
+#include "i18n/Language.h"
+
 namespace duolink::freeplay {
 
 namespace {
 
 // Digit 1 also does not shift; 0 stands for "none".
 constexpr std::array<SlideRule, 9> kRules{{
-    {0, "None"},
-    {3, "Up"},
-    {4, "Down"},
-    {6, "Left"},
-    {5, "Right"},
-    {2, "Split up and down"},
-    {7, "Split left and right"},
-    {8, "Top left, bottom right"},
-    {9, "Toward the centre"},
+    {0, i18n::mark("None")},
+    {3, i18n::mark("Up")},
+    {4, i18n::mark("Down")},
+    {6, i18n::mark("Left")},
+    {5, i18n::mark("Right")},
+    {2, i18n::mark("Split up and down")},
+    {7, i18n::mark("Split left and right")},
+    {8, i18n::mark("Top left, bottom right")},
+    {9, i18n::mark("Toward the centre")},
 }};
 
 constexpr std::array<BoardSize, 3> kSizes{{
-    {6, 10, "Small"},
-    {7, 14, "Medium"},
-    {8, 18, "Large"},
+    {6, 10, i18n::mark("Small")},
+    {7, 14, i18n::mark("Medium")},
+    {8, 18, i18n::mark("Large")},
 }};
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/io/Prefs.h"
 #include "platform/PhoneInterface.h"
 #include "platform/SyncService.h"
+#include "i18n/Language.h"
 
 namespace duolink {
 namespace {
@@ -73,14 +74,14 @@ std::string LeaderboardClient::today() {
 
 std::optional<std::string> LeaderboardClient::cleanName(std::string_view name, std::string& why) {
     if (!engine::isValidUtf8(name)) {
-        why = "The name is not valid text";
+        why = i18n::mark("The name is not valid text");
         return std::nullopt;
     }
     auto space = [](char c) { return c == ' ' || c == '\t'; };
     while (!name.empty() && space(name.front())) name.remove_prefix(1);
     while (!name.empty() && space(name.back())) name.remove_suffix(1);
     if (name.empty()) {
-        why = "The name is empty";
+        why = i18n::mark("The name is empty");
         return std::nullopt;
     }
     size_t count = 0;
@@ -89,7 +90,7 @@ std::optional<std::string> LeaderboardClient::cleanName(std::string_view name, s
         ++count;
         if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200B || c == 0x200E || c == 0x200F || c == 0xFEFF ||
             (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) {
-            why = "The name holds control characters";
+            why = i18n::mark("The name holds control characters");
             return std::nullopt;
         }
     }
@@ -185,7 +186,7 @@ void LeaderboardClient::onReply(engine::WebRequest& req) {
     sentDaily_.clear();
     if (req.text().empty()) {
         state_ = State::Offline;
-        problem_ = req.error().empty() ? "No answer from the server" : "The server cannot be reached";
+        problem_ = req.error().empty() ? i18n::mark("No answer from the server") : i18n::mark("The server cannot be reached");
         engine::Log::info("leaderboard: ", req.error().empty() ? "empty reply" : req.error());
         return;
     }
@@ -200,13 +201,13 @@ void LeaderboardClient::onReply(engine::WebRequest& req) {
             saveKept(kept);
         }
         state_ = State::Offline;
-        problem_ = type == kRefusedTooMany ? "The server is busy; try again soon" : "The server refused the scores";
+        problem_ = type == kRefusedTooMany ? i18n::mark("The server is busy; try again soon") : i18n::mark("The server refused the scores");
         engine::Log::warn("leaderboard: refused: ", reply["message"].asText().substr(0, 200));
         return;
     }
     if (!readReply(req.text())) {
         state_ = State::Offline;
-        problem_ = "The server's answer could not be read";
+        problem_ = i18n::mark("The server's answer could not be read");
         return;
     }
     if (!daily.empty()) {

@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "platform/PhoneInterface.h"
+#include "i18n/Language.h"
 
 namespace duolink {
 namespace {
@@ -229,7 +230,7 @@ std::string LeaderboardPage::board() const {
 }
 
 std::string LeaderboardPage::valueText(long long value) const {
-    if (tab_ == Tab::Endless) return "Board " + grouped(value);
+    if (tab_ == Tab::Endless) return i18n::tr("Board ") + grouped(value);
     if (tab_ == Tab::Daily) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%lld:%02lld.%lld", value / 60000, value / 1000 % 60, value / 100 % 10);
@@ -280,39 +281,41 @@ void LeaderboardPage::redraw() {
         for (size_t i = 0; i < t->top.size() && i < size_t(kShownRows); ++i) {
             const LeaderRow& r = t->top[i];
             youShown |= r.you;
-            row(std::to_string(r.rank) + ".", r.you ? r.name + "  (you)" : r.name, valueText(r.value));
+            row(std::to_string(r.rank) + ".", r.you ? r.name + "  " + i18n::tr("(you)") : r.name, valueText(r.value));
         }
-        if (t->top.empty()) row("", tab_ == Tab::Daily ? "Nobody has cleared today's deal yet" : "No scores yet", "");
+        if (t->top.empty()) row("", tab_ == Tab::Daily ? i18n::tr("Nobody has cleared today's deal yet") : i18n::tr("No scores yet"), "");
         if (t->you && !youShown) {
             y += kRowStep * 0.5f;
-            row(grouped(t->you->rank) + ".", t->you->name + "  (you)", valueText(t->you->value));
+            row(grouped(t->you->rank) + ".", t->you->name + "  " + i18n::tr("(you)"), valueText(t->you->value));
         } else if (!t->you) {
             y += kRowStep * 0.5f;
-            row("", tab_ == Tab::Daily ? "You have not cleared today's deal" : "You have no score here yet", "");
+            row("", tab_ == Tab::Daily ? i18n::tr("You have not cleared today's deal") : i18n::tr("You have no score here yet"), "");
         }
     } else {
         // Offline: the player's own figures, which need no server.
         const long long mine = localValue();
-        row("", "Your best", mine > 0 ? valueText(mine) : "none yet");
+        row("", i18n::tr("Your best"), mine > 0 ? valueText(mine) : i18n::tr("none yet"));
     }
     std::string status;
     switch (client_.state()) {
         case LeaderboardClient::State::Online:
-            status = !t ? "Online" : t->rows == 0 ? "No players yet" : grouped(t->rows) + (t->rows == 1 ? " player" : " players");
+            status = !t ? i18n::tr("Online")
+                     : t->rows == 0 ? i18n::tr("No players yet")
+                                    : grouped(t->rows) + " " + (t->rows == 1 ? i18n::tr("player") : i18n::tr("players"));
             break;
         case LeaderboardClient::State::Loading:
-            status = "Loading...";
+            status = i18n::tr("Loading...");
             break;
         case LeaderboardClient::State::Offline:
         case LeaderboardClient::State::Idle:
-            status = "Offline: your own scores";
+            status = i18n::tr("Offline: your own scores");
             break;
     }
     Line(*footer, status, 18, false, 30, 452, -1);
-    std::string name = editing_ ? "Name: " + typed_ + "_" : "Name: " + LeaderboardClient::playerName();
+    std::string name = i18n::tr("Name: ") + (editing_ ? typed_ + "_" : LeaderboardClient::playerName());
     Line(*footer, name, 18, false, 610, 452, 1);
     if (editing_)
-        Line(*footer, nameProblem_.empty() ? "Type a name; Return keeps it, Escape cancels" : nameProblem_, 14,
+        Line(*footer, nameProblem_.empty() ? i18n::tr("Type a name; Return keeps it, Escape cancels") : i18n::tr(nameProblem_), 14,
              false, 610, 430, 1);
 }
 

@@ -218,6 +218,7 @@ void SettingsPage::press(Row row) {
             break;
         case HighContrastRow:
             s.highContrast = !s.highContrast;
+            relabel = true;  // the page's texts take the new glyphs
             break;
         case ReducedMotionRow:
             s.reducedMotion = !s.reducedMotion;

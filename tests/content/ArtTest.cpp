@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <set>
 #include <string>
 
 #include "content/art/Canvas.h"
 #include "content/art/GlyphFont.h"
+#include "content/art/SceneArt.h"
 #include "content/art/TileArt.h"
 #include "content/art/UiArt.h"
+#include "support/Contrast.h"
 
 using namespace duolink::content;
 
@@ -207,4 +214,112 @@ TEST(GlyphFontTest, ExtraCharactersFollowTheBaseSetOnItsBaseline) {
             EXPECT_GT(visiblePixels(g.image), 20u) << static_cast<unsigned>(extra[i]);
         }
     }
+}
+
+// High contrast: the contrast ratios of the drawn colours, from their
+// relative luminance (sRGB), against what each sits on.
+namespace {
+
+using testsupport::luminance;
+const auto ratio = testsupport::contrast;
+
+// The brightest and the darkest opaque pixel.
+std::pair<double, double> luminanceRange(const engine::Image& img) {
+    double lo = 1, hi = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.pixel(x, y)[3] == 255) {
+                lo = std::min(lo, luminance(img.pixel(x, y)));
+                hi = std::max(hi, luminance(img.pixel(x, y)));
+            }
+    return {lo, hi};
+}
+
+// The darkest opaque pixel of a shape's edge: those next to a pixel the
+// backdrop shows through.
+double darkestEdge(const engine::Image& img) {
+    double lo = 1;
+    for (int y = 1; y + 1 < img.height; ++y)
+        for (int x = 1; x + 1 < img.width; ++x) {
+            if (img.pixel(x, y)[3] != 255) continue;
+            const bool edge = img.pixel(x - 1, y)[3] < 128 || img.pixel(x + 1, y)[3] < 128 ||
+                              img.pixel(x, y - 1)[3] < 128 || img.pixel(x, y + 1)[3] < 128;
+            if (edge) lo = std::min(lo, luminance(img.pixel(x, y)));
+        }
+    return lo;
+}
+
+// Fill against outline of a glyph: its opaque pixels split at the middle
+// luminance; the dimmest tenth of the fill (a gradient's dark end) against
+// the outline's typical colour (the blends where they meet are many in a
+// thin outline, so not its bright end).
+double glyphContrast(const engine::Image& img) {
+    std::vector<double> lum;
+    for (size_t i = 0; i < img.rgba.size(); i += 4)
+        if (img.rgba[i + 3] == 255) lum.push_back(luminance(&img.rgba[i]));
+    if (lum.empty()) return 0;
+    std::sort(lum.begin(), lum.end());
+    const double mid = (lum.front() + lum.back()) / 2;
+    const auto split = std::lower_bound(lum.begin(), lum.end(), mid);
+    std::vector<double> outline(lum.begin(), split), fill(split, lum.end());
+    if (outline.empty() || fill.empty()) return 0;
+    return ratio(fill[fill.size() / 10], outline[outline.size() / 2]);
+}
+
+}  // namespace
+
+TEST(ContrastArtTest, TilesStandOutFromTheBackdropAtSevenToOne) {
+    const double backdrop = luminanceRange(makeContrastBackdrop()).second;
+    for (TileKind kind : {TileKind::Fruit, TileKind::Bomb, TileKind::Hint, TileKind::Shuffle}) {
+        const engine::Image tile = makeContrastTileBackground(kind);
+        EXPECT_GE(ratio(darkestEdge(tile), backdrop), 7.0) << static_cast<int>(kind);
+        // The faces sit on the light body: no darker than the edge line's neighbours.
+        EXPECT_GE(ratio(luminance(tile.pixel(tile.width / 2, tile.height / 2)), backdrop), 7.0);
+    }
+    // The usual art does not reach it: the high contrast art is what does.
+    EXPECT_LT(ratio(darkestEdge(makeTileBackground(TileKind::Fruit)), luminanceRange(makeStageBackdrop()).first),
+              7.0);
+}
+
+TEST(ContrastArtTest, GlyphFillsMeetTheirOutlineAtSevenToOne) {
+    const auto sets = makeGlyphSets({U'\u00e4', U'\u0416'}, true);
+    for (const GlyphSet& set : sets) {
+        SCOPED_TRACE(set.name);
+        for (const Glyph& g : set.glyphs) {
+            if (g.character == U' ') continue;
+            EXPECT_GE(glyphContrast(g.image), 7.0) << static_cast<unsigned>(g.character);
+        }
+    }
+    // font2's orange foot on its brown outline is below it without.
+    const GlyphSet usual = makeGlyphSet(FontStyle::Font2);
+    EXPECT_LT(glyphContrast(usual.glyphs[0].image), 7.0);
+}
+
+TEST(ContrastArtTest, ThePickedTileShowsByAFrameAndCorners) {
+    const engine::Image tile = makeContrastTileBackground(TileKind::Fruit);
+    const engine::Image mark = makeSelectionMark();
+    ASSERT_EQ(mark.width, tile.width);
+    ASSERT_EQ(mark.height, tile.height);
+    const double face = luminance(tile.pixel(tile.width / 2, tile.height / 2));
+    // Across the middle row: a dark frame on each side of the face, the
+    // face itself left clear for the fruit.
+    const int y = tile.height / 2;
+    auto darkRun = [&](int from, int step) {
+        int run = 0;
+        for (int x = from; x >= 0 && x < mark.width && run < 100; x += step) {
+            const std::uint8_t* p = mark.pixel(x, y);
+            if (p[3] == 255 && ratio(luminance(p), face) >= 7.0)
+                ++run;
+            else if (run)
+                break;
+        }
+        return run;
+    };
+    EXPECT_GE(darkRun(0, 1), 5) << "frame on the left";
+    EXPECT_GE(darkRun(mark.width - 1, -1), 5) << "frame on the right";
+    EXPECT_EQ(mark.pixel(mark.width / 2, y)[3], 0);
+    // Brackets in the four corners, where the tile's rounded body leaves the backdrop.
+    const double backdrop = luminanceRange(makeContrastBackdrop()).second;
+    for (auto [x, yy] : {std::pair{2, 2}, {mark.width - 3, 2}, {2, mark.height - 3}, {mark.width - 3, mark.height - 3}})
+        EXPECT_GE(ratio(luminance(mark.pixel(x, yy)), backdrop), 7.0) << x << "," << yy;
 }

@@ -27,6 +27,10 @@ struct Scheme {
 
 constexpr Scheme kFont1{{1, 1, 1}, {0.86, 0.92, 1.0}, {0.16, 0.14, 0.30}, 0.45};
 constexpr Scheme kFont2{{1, 0.94, 0.42}, {1.0, 0.55, 0.10}, {0.40, 0.18, 0.04}, 0.40};
+// High contrast: flat fills on a black outline, far above 7:1 whatever
+// the text sits on, since the outline is what the fill meets.
+constexpr Scheme kContrastFont1{{1, 1, 1}, {1, 1, 1}, {0, 0, 0}, 0.6};
+constexpr Scheme kContrastFont2{{1, 0.88, 0.15}, {1, 0.88, 0.15}, {0, 0, 0}, 0.6};
 
 // A glyph as a cairo mask (only its alpha counts). Null when nothing renders.
 cairo_surface_t* glyphMask(TTF_Font* font, char32_t c) {
@@ -161,13 +165,14 @@ bool renderMasks(GlyphMasks& masks, const std::vector<char32_t>& extra) {
     return true;
 }
 
-GlyphSet colour(const GlyphMasks& masks, FontStyle style) {
+GlyphSet colour(const GlyphMasks& masks, FontStyle style, bool highContrast) {
     GlyphSet set;
     set.name = style == FontStyle::Font2 ? "font2" : "font1";
     set.glyphs.resize(masks.chars.empty() ? static_cast<size_t>(kGlyphCount) : masks.chars.size());
     set.fontWidth = masks.fontWidth;
     set.rowHeight = masks.rowHeight;
-    const Scheme& sc = style == FontStyle::Font2 ? kFont2 : kFont1;
+    const Scheme& sc = highContrast ? (style == FontStyle::Font2 ? kContrastFont2 : kContrastFont1)
+                                    : (style == FontStyle::Font2 ? kFont2 : kFont1);
     for (size_t i = 0; i < set.glyphs.size(); ++i) {
         Glyph& g = set.glyphs[i];
         g.character = i < kFontChars.size() ? static_cast<char32_t>(kFontChars[i]) : masks.chars[i];
@@ -199,16 +204,16 @@ GlyphSet colour(const GlyphMasks& masks, FontStyle style) {
 
 }  // namespace
 
-GlyphSet makeGlyphSet(FontStyle style, const std::vector<char32_t>& extra) {
+GlyphSet makeGlyphSet(FontStyle style, const std::vector<char32_t>& extra, bool highContrast) {
     GlyphMasks masks;
     renderMasks(masks, extra);
-    return colour(masks, style);
+    return colour(masks, style, highContrast);
 }
 
-std::array<GlyphSet, 2> makeGlyphSets(const std::vector<char32_t>& extra) {
+std::array<GlyphSet, 2> makeGlyphSets(const std::vector<char32_t>& extra, bool highContrast) {
     GlyphMasks masks;
     renderMasks(masks, extra);
-    return {colour(masks, FontStyle::Font1), colour(masks, FontStyle::Font2)};
+    return {colour(masks, FontStyle::Font1, highContrast), colour(masks, FontStyle::Font2, highContrast)};
 }
 
 }  // namespace duolink::content

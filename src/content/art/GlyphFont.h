@@ -44,9 +44,10 @@ struct GlyphSet {
 // Rendered from a rounded bold sans found through fontconfig (Comfortaa Bold,
 // else any bold sans, with a log line); a character that font lacks (Chinese)
 // comes from the CJK font, on the same baseline.
-GlyphSet makeGlyphSet(FontStyle style, const std::vector<char32_t>& extra = {});
+// With `highContrast` the fills are flat and the outline black.
+GlyphSet makeGlyphSet(FontStyle style, const std::vector<char32_t>& extra = {}, bool highContrast = false);
 // Both sets from one rendering pass: {font1, font2}.
-std::array<GlyphSet, 2> makeGlyphSets(const std::vector<char32_t>& extra = {});
+std::array<GlyphSet, 2> makeGlyphSets(const std::vector<char32_t>& extra = {}, bool highContrast = false);
 
 // The font file the glyph sets are drawn from; empty when none is installed.
 std::string glyphFontFile();

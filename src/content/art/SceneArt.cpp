@@ -48,6 +48,13 @@ engine::Image makeStageBackdrop() {
     return canvas.image();
 }
 
+engine::Image makeContrastBackdrop(int width, int height) {
+    Canvas canvas(width, height);
+    cairo_set_source_rgb(canvas.cr(), 0.04, 0.05, 0.06);
+    cairo_paint(canvas.cr());
+    return canvas.image();
+}
+
 engine::Image makePlusSign(int designSize) {
     const int s = designSize * kArtScale;
     Canvas canvas(s, s);

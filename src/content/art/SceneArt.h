@@ -10,6 +10,10 @@ namespace duolink::content {
 inline constexpr int kBackdropWidth = 800;
 inline constexpr int kBackdropHeight = 480;
 engine::Image makeStageBackdrop();
+// The backdrop for high contrast (of the stage, the pages): one flat,
+// nearly black tone, so light tiles, rims and texts stand out from it at
+// 7:1 and more. Pixel size.
+engine::Image makeContrastBackdrop(int width = kBackdropWidth, int height = kBackdropHeight);
 
 // A plus sign in the warm colours of font2, `designSize` square at twice the
 // scale; the bitmap fonts have no "+" glyph.

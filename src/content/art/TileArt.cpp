@@ -280,6 +280,61 @@ engine::Image makeTileBackground(TileKind kind) {
     return canvas.image();
 }
 
+engine::Image makeContrastTileBackground(TileKind kind) {
+    const int s = kTileDesignSize * kArtScale;
+    Canvas canvas(s, s);
+    cairo_t* cr = canvas.cr();
+    // Kinds keep a pale tint of their colour; each stays light enough for
+    // the dark backdrop, the dark frame and the faces.
+    Rgb face = kWhite;
+    switch (kind) {
+        case TileKind::Fruit: break;
+        case TileKind::Bomb: face = hex(0xFFE0DA); break;
+        case TileKind::Hint: face = hex(0xFFF3B8); break;
+        case TileKind::Shuffle: face = hex(0xE0ECFF); break;
+    }
+    const double m = 3, depth = 5, r = 12;
+    roundedRect(cr, m, m, s - 2 * m, s - 2 * m, r);
+    source(cr, hex(0xD8D8D8));
+    cairo_fill(cr);
+    roundedRect(cr, m, m, s - 2 * m, s - 2 * m - depth, r);
+    source(cr, face);
+    cairo_fill(cr);
+    // A thin dark line between the face and the thickness keeps the tile's
+    // shape readable without relying on the tint.
+    cairo_set_line_width(cr, 1.5);
+    cairo_move_to(cr, m + r, s - m - depth);
+    cairo_line_to(cr, s - m - r, s - m - depth);
+    source(cr, hex(0x303030));
+    cairo_stroke(cr);
+    return canvas.image();
+}
+
+engine::Image makeSelectionMark() {
+    const int s = kTileDesignSize * kArtScale;
+    Canvas canvas(s, s);
+    cairo_t* cr = canvas.cr();
+    // The frame sits on the tile's light face, black; the brackets sit
+    // over the backdrop's edge, white with a black core.
+    const double m = 3, inset = 5, width = 7, r = 10;
+    roundedRect(cr, m + inset, m + inset, s - 2 * (m + inset), s - 2 * (m + inset) - 5, r);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    const double arm = s * 0.22, c = 1.5;
+    const double corners[4][4] = {{c, c, 1, 1}, {s - c, c, -1, 1}, {c, s - c, 1, -1}, {s - c, s - c, -1, -1}};
+    for (const auto& k : corners) {
+        cairo_move_to(cr, k[0], k[1] + k[3] * arm);
+        cairo_line_to(cr, k[0], k[1]);
+        cairo_line_to(cr, k[0] + k[2] * arm, k[1]);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    return canvas.image();
+}
+
 void drawFruitTileBody(cairo_t* cr) { drawTileBody(cr, hex(0xFFF4DC), hex(0xD9A75C)); }
 
 engine::Image makeTileBack() {

@@ -27,6 +27,13 @@ char32_t tileFaceCodepoint(int type);
 
 // Rounded, lightly bevelled tile bodies, kTileDesignSize at twice the scale.
 engine::Image makeTileBackground(TileKind kind);
+// The same for high contrast: a flat light body with a dark edge line, no
+// gloss, on the nearly black backdrop.
+engine::Image makeContrastTileBackground(TileKind kind);
+// Drawn over a picked or hinted tile under high contrast: a thick dark
+// frame inside the edge and corner brackets outside it, so the choice shows
+// by shape and not only by colour. Tile art size.
+engine::Image makeSelectionMark();
 engine::Image makeTileBack();
 // The fruit tile's body drawn into a context at the tile's art size
 // (kTileDesignSize * kArtScale square); the caller places and scales it.

@@ -143,11 +143,39 @@ engine::Image makeButtonFace(int designWidth, int designHeight, ButtonColor colo
     return canvas.image();
 }
 
-engine::Image makeButtonSheet(int designWidth, int designHeight, ButtonColor color) {
+engine::Image makeContrastButtonFace(int designWidth, int designHeight, ButtonState state) {
+    const int w = std::max(8, designWidth) * kArtScale, h = std::max(8, designHeight) * kArtScale;
+    Canvas canvas(w, h);
+    cairo_t* cr = canvas.cr();
+    const bool pressed = state == ButtonState::Down || state == ButtonState::Over;
+    const double m = 3, lip = 7, r = std::min(h * 0.32, 26.0);
+    const double press = pressed ? lip - 2 : 0;
+    const double bodyH = h - 2 * m - lip;
+    // A light lip, a black body and a white rim: the rim meets the dark
+    // backdrop and the body meets the white text, each far above 7:1.
+    roundedRect(cr, m, m + lip, w - 2 * m, bodyH - 1, r);
+    cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
+    cairo_fill(cr);
+    const double by = m + press;
+    roundedRect(cr, m + 1.5, by + 1.5, w - 2 * m - 3, bodyH - 3, r);
+    cairo_set_source_rgb(cr, 0.03, 0.03, 0.03);
+    cairo_fill_preserve(cr);
+    // The pointed-at button shows by a thicker, yellow rim, not only by colour.
+    if (state == ButtonState::Over)
+        cairo_set_source_rgb(cr, 1, 0.88, 0.15);
+    else
+        cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, state == ButtonState::Over ? 5 : 3);
+    cairo_stroke(cr);
+    return canvas.image();
+}
+
+engine::Image makeButtonSheet(int designWidth, int designHeight, ButtonColor color, bool highContrast) {
     const ButtonState states[kButtonFrames] = {ButtonState::Up, ButtonState::Down, ButtonState::Over};
     engine::Image frames[kButtonFrames];
     for (int i = 0; i < kButtonFrames; ++i)
-        frames[i] = makeButtonFace(designWidth, designHeight, color, states[i]);
+        frames[i] = highContrast ? makeContrastButtonFace(designWidth, designHeight, states[i])
+                                 : makeButtonFace(designWidth, designHeight, color, states[i]);
     const int w = frames[0].width, h = frames[0].height;
     engine::Image sheet(w * kButtonFrames, h);
     for (int i = 0; i < kButtonFrames; ++i)

@@ -17,8 +17,11 @@ inline constexpr int kButtonFrames = 3;
 enum class ButtonColor { Green, Orange, Blue, Red };
 enum class ButtonState { Up, Down, Over, Disabled };
 engine::Image makeButtonFace(int designWidth, int designHeight, ButtonColor color, ButtonState state);
+// High contrast: a black body with a white rim on a light lip, one look for
+// every colour.
+engine::Image makeContrastButtonFace(int designWidth, int designHeight, ButtonState state);
 engine::Image makeButtonSheet(int designWidth = 120, int designHeight = 48,
-                              ButtonColor color = ButtonColor::Green);
+                              ButtonColor color = ButtonColor::Green, bool highContrast = false);
 
 // A rounded cream panel with a warm border, for windows and pop-ups.
 engine::Image makePanel(int designWidth, int designHeight);

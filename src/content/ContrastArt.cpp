@@ -1,0 +1,41 @@
+#include "content/ContrastArt.h"
+
+#include <vector>
+
+#include "settings/Settings.h"
+
+namespace duolink::content {
+namespace {
+
+struct Follower {
+    std::weak_ptr<engine::Texture> texture;
+    std::function<engine::Image(bool)> draw;
+    bool drawnFor = false;
+};
+
+std::vector<Follower>& followers() {
+    static std::vector<Follower> list;
+    return list;
+}
+
+void bring(Follower& f, bool on) {
+    if (f.drawnFor == on) return;
+    if (auto t = f.texture.lock()) t->replace(f.draw(on));
+    f.drawnFor = on;
+}
+
+}  // namespace
+
+void followContrast(const std::shared_ptr<engine::Texture>& texture, std::function<engine::Image(bool)> draw) {
+    if (!texture) return;
+    Follower f{texture, std::move(draw), false};
+    bring(f, settings::current().highContrast);
+    followers().push_back(std::move(f));
+}
+
+void applyContrast() {
+    const bool on = settings::current().highContrast;
+    for (Follower& f : followers()) bring(f, on);
+}
+
+}  // namespace duolink::content

@@ -1,0 +1,106 @@
+// High contrast measured on the screen: the settings page's texts and the
+// board's tiles against what they sit on, from screenshots of the game.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/io/Image.h"
+#include "support/Contrast.h"
+#include "support/ScriptTest.h"
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+using testsupport::contrast;
+using testsupport::luminance;
+
+class ContrastScriptTest : public testsupport::ScriptTest {
+protected:
+    std::string prefix() const override { return "duolink-contrast"; }
+
+    engine::Image screenshot(testsupport::Game& g, const std::string& name) {
+        const fs::path f = shots / (name + ".png");
+        fs::remove(f);
+        shot(g, name);
+        step(g, "");  // the picture is written before the next state
+        return engine::loadPng(f.string());
+    }
+};
+
+double median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// A text's fill against what it meets: within its box, the pixels near the
+// brightest are the fill; the pixels three steps out from them that are not
+// fill are what the fill sits on (its outline, else the plate under it).
+double textContrast(const engine::Image& img, const json& box, double scale) {
+    const int x0 = std::max(0, static_cast<int>(box[0].get<double>() * scale));
+    const int y0 = std::max(0, static_cast<int>(box[1].get<double>() * scale));
+    const int x1 = std::min(img.width - 1, static_cast<int>(box[2].get<double>() * scale));
+    const int y1 = std::min(img.height - 1, static_cast<int>(box[3].get<double>() * scale));
+    double top = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) top = std::max(top, luminance(img.pixel(x, y)));
+    auto isFill = [&](int x, int y) { return luminance(img.pixel(x, y)) >= top * 0.8; };
+    std::vector<double> fill, around;
+    for (int y = y0 + 3; y <= y1 - 3; ++y)
+        for (int x = x0 + 3; x <= x1 - 3; ++x) {
+            if (!isFill(x, y)) continue;
+            fill.push_back(luminance(img.pixel(x, y)));
+            for (auto [dx, dy] : {std::pair{3, 0}, {-3, 0}, {0, 3}, {0, -3}})
+                if (!isFill(x + dx, y + dy)) around.push_back(luminance(img.pixel(x + dx, y + dy)));
+        }
+    if (fill.empty() || around.empty()) return 0;
+    return contrast(median(fill), median(around));
+}
+
+// Median luminance over a window-pixel rectangle.
+double areaLuminance(const engine::Image& img, int x0, int y0, int x1, int y1) {
+    std::vector<double> v;
+    for (int y = std::max(0, y0); y <= std::min(img.height - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(img.width - 1, x1); ++x) v.push_back(luminance(img.pixel(x, y)));
+    return median(v);
+}
+
+TEST_F(ContrastScriptTest, TextsAndTilesReachSevenToOneWithHighContrast) {
+    auto g = launch();
+    ASSERT_TRUE(g->started());
+    json s = step(*g, "wait 1.5\nkey F2\nwait 1.5\ntapname HighContrastBtn\nwait 0.6\n");
+    ASSERT_EQ(s["settings"]["highContrast"], true);
+    const engine::Image page = screenshot(*g, "contrast-settings");
+    ASSERT_EQ(page.width, 1200);
+    const double scale = page.width / 800.0;
+    ASSERT_FALSE(s["texts"].empty());
+    for (const json& t : s["texts"]) {
+        const std::string text = t["text"];
+        if (text.find_first_not_of(' ') == std::string::npos) continue;
+        EXPECT_GE(textContrast(page, t["box"], scale), 7.0) << text;
+    }
+
+    // Into level 1 with the keys; the tiles on the backdrop.
+    s = step(*g, "key Escape\nwait 2\nkey Return\nwait 2\nkey Return\nwait 2\nkey Return\nwait 3\n");
+    ASSERT_EQ(s["page"], "MainPage");
+    ASSERT_TRUE(s["board"]["firstTile"].is_object());
+    const engine::Image board = screenshot(*g, "contrast-board");
+    const json& at = s["board"]["firstTile"];
+    const int cx = static_cast<int>(at["x"].get<double>());
+    const int cy = board.height - static_cast<int>(at["y"].get<double>());
+    const int half = static_cast<int>(53 / 2.0 * scale);
+    // The tile's body: a ring inside its edge, around the fruit.
+    std::vector<double> ring;
+    for (int d = -half + 4; d <= half - 4; ++d)
+        for (int inset : {4, 5}) {
+            ring.push_back(luminance(board.pixel(cx + d, cy - half + inset)));
+            ring.push_back(luminance(board.pixel(cx - half + inset, cy + d)));
+        }
+    // The backdrop left of the board's first column.
+    const double backdrop = areaLuminance(board, cx - half - 30, cy - half, cx - half - 10, cy + half);
+    EXPECT_GE(contrast(median(ring), backdrop), 7.0);
+}
+
+}  // namespace
