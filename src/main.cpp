@@ -18,6 +18,7 @@
 #include "screens/ClassicAutomation.h"
 #include "screens/DesktopKeys.h"
 #include "screens/EndlessAutomation.h"
+#include "screens/FreePlayMain.h"
 
 int main(int argc, char** argv) {
     engine::Options opts;
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     duolink::registerEndlessAutomation();
     duolink::registerDesktopKeysAutomation();
     duolink::registerLeaderboardAutomation();
+    duolink::registerFreePlayAutomation();
     duolink::buildScene(opts);
     return app.run();
 }

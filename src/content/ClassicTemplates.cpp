@@ -382,7 +382,7 @@ engine::Template levelPageTemplate() {
     });
 }
 
-void dressGamePage(MainPage& page, bool withScore) {
+void dressGamePage(MainPage& page, bool withScore, bool withProps) {
     MainPage* p = &page;
     art(*p, "background", backdropTexture(), kBackLayer, 1, 400, 240)->scale(float(kArtScale));
     const BoardTemplates& board = boardTemplates();
@@ -398,7 +398,7 @@ void dressGamePage(MainPage& page, bool withScore) {
     art(*p, "hud", bar, kPageLayer, 0, 400, y + 2);
     p->PausedBtn = roundButton(*p, "PausedBtn", RoundSymbol::Pause, 44, kPageLayer, kButtonOrder, 30, y);
     // The endless page counts boards, as its start page does.
-    art(*p, "levelLabel", textTexture(withScore ? "LEVEL" : "BOARD", 14, TextLook::Brown), kPageLayer, 3, 80, y);
+    art(*p, "levelLabel", textTexture(withScore ? "LEVEL" : withProps ? "BOARD" : "PAIRS", 14, TextLook::Brown), kPageLayer, 3, 80, y);
     NumberStyle level;
     level.set = "LevelNum";
     level.wei = 3;
@@ -423,6 +423,7 @@ void dressGamePage(MainPage& page, bool withScore) {
     seconds.align = "left";
     seconds.showAll = true;
     p->SecNum = number(*p, "SecNum", seconds, 420, y);
+    if (!withProps) return;
 
     const int types[] = {kHintType, kBombType, kShuffleType};
     const char* names[] = {"FindBtn", "BombBtn", "FrushBtn"};

@@ -28,7 +28,8 @@ engine::Template lostWindowTemplate();
 // The game page's backdrop, board templates, prepare, pause and lose
 // windows, displays and buttons, on a classic page or its endless twin
 // (which has no score); the win window is each mode's own.
-void dressGamePage(MainPage& page, bool withScore);
+// Without props the bar's counter is the pairs that can be taken now.
+void dressGamePage(MainPage& page, bool withScore, bool withProps = true);
 
 // Puts the level page and the classic game page at their indexes of the
 // stage's page templates (2 and 3), growing the list when needed.

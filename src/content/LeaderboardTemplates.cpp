@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "leaderboard/LeaderboardPage.h"
+#include "i18n/Language.h"
 
 namespace duolink::content {
 namespace {
@@ -70,6 +71,8 @@ engine::Template leaderboardPageTemplate() {
         p->Rows = holderAt(*p, "Rows", 0, 0);
         p->Footer = holderAt(*p, "Footer", 0, 0);
         p->NameButton = labelledButtonAt(*p, "NameButton", "Change name", 150, 46, ButtonColor::Orange, 708, 452, 18);
+        p->PlayDailyButton = labelledButtonAt(*p, "PlayDailyButton", i18n::mark("Play today's deal"), 190, 46,
+                                              ButtonColor::Green, 92, 452, 16);
         p->Line = &line;
         return n;
     });

@@ -6,6 +6,7 @@
 #include "content/ClassicTemplates.h"
 #include "content/EndlessTemplates.h"
 #include "content/SettingsTemplates.h"
+#include "content/FreePlayTemplates.h"
 #include "content/Fonts.h"
 #include "content/LeaderboardTemplates.h"
 #include "content/art/ArtCache.h"
@@ -49,11 +50,12 @@ constexpr int kOverlayOrder = 20;
 
 // Mode buttons and the round strip, design px.
 constexpr int kModeWidth = 230, kModeHeight = 86;
-constexpr float kModeY = 300, kClassicX = 268, kEndlessX = 532;
+// Three modes side by side, centred.
+constexpr float kModeY = 300, kClassicX = 150, kEndlessX = 400, kFreePlayX = 650;
 constexpr float kStripY = 436, kStripX0 = 265, kStripStep = 90;
 
 struct PageArt {
-    TexturePtr background, title, classic, endless, cross, spinner;
+    TexturePtr background, title, classic, endless, freeplay, cross, spinner;
     TexturePtr round[5];
 };
 
@@ -70,6 +72,9 @@ const PageArt& pageArt() {
         a.endless = cachedTexture(
             "mode-endless", "", [] { return makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Blue); },
             "mode_endless");
+        a.freeplay = cachedTexture(
+            "mode-freeplay", "", [] { return makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Orange); },
+            "mode_freeplay");
         a.cross = artTexture("round-cross", [] { return makeRoundCross(); }, "round_cross");
         a.spinner = artTexture("spinner", [] { return makeSpinner(); }, "spinner");
         const RoundSymbol symbols[] = {RoundSymbol::Music, RoundSymbol::Sound, RoundSymbol::Feedback,
@@ -181,6 +186,7 @@ engine::Template menuPageTemplate() {
         page->Icon = part(n, "Icon", art.title, 400, 122);
         page->AdventureButton = modeButton(n, "AdventureButton", art.classic, "Classic", kClassicX);
         page->ArcadeButton = modeButton(n, "ArcadeButton", art.endless, "Endless", kEndlessX);
+        page->FreePlayButton = modeButton(n, "FreePlayButton", art.freeplay, "Free play", kFreePlayX);
         const ButtonStrip strip = addButtonStrip(n, true);
         page->SettingsBtn = strip.settings;
         page->MusicBtn = strip.music;
@@ -231,6 +237,7 @@ void attachPages(Corvane::Core::Display::Stage& stage) {
     if (stage.Pages.size() < size_t(GameConfig::LEADERBOARD_INDEX)) stage.Pages.resize(GameConfig::LEADERBOARD_INDEX);
     stage.Pages[GameConfig::LEADERBOARD_INDEX - 1] = leaderboardPageTemplate();
     addSettingsPage(stage.Pages);
+    addFreePlayPages(stage.Pages);
     stage.updateView_link = updateViewTemplate();
 }
 

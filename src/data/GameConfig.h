@@ -21,6 +21,8 @@ public:
     static constexpr int ENDLESSMAIN_INDEX = 8;
     static constexpr int SETTINGS_INDEX = 10;
     static constexpr int LEADERBOARD_INDEX = 11;
+    static constexpr int FREEPLAY_INDEX = 12;
+    static constexpr int FREEPLAYMAIN_INDEX = 13;
 
     // Start-up sets ANDROID and SAVE_LEVELMODE.
     static int Platform;

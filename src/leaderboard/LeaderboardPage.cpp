@@ -113,6 +113,13 @@ void LeaderboardPage::bindAll(bool on) {
     bind(EndlessTab.get(), &LeaderboardPage::EndlessHandle);
     bind(DailyTab.get(), &LeaderboardPage::DailyHandle);
     bind(NameButton.get(), &LeaderboardPage::NameHandle);
+    bind(PlayDailyButton.get(), &LeaderboardPage::PlayDailyHandle);
+}
+
+void LeaderboardPage::PlayDailyHandle() {
+    if (tab_ != Tab::Daily) return;
+    PlaySound(GameConfig::ButtonClip);
+    if (auto* s = stage()) s->GoToPage(GameConfig::FREEPLAYMAIN_INDEX, engine::Table{{"daily", true}});
 }
 
 void LeaderboardPage::BackHandle() {
@@ -249,6 +256,10 @@ void LeaderboardPage::redraw() {
     for (auto [on, t] : {std::pair{ClassicOn.get(), Tab::Classic}, {EndlessOn.get(), Tab::Endless},
                          {DailyOn.get(), Tab::Daily}})
         if (on) on->visible(tab_ == t);
+    if (auto* b = PlayDailyButton.get()) {
+        b->visible(tab_ == Tab::Daily);
+        b->mouseEnabled(tab_ == Tab::Daily);
+    }
     DisplayObjectContainer* rows = Rows.get();
     DisplayObjectContainer* footer = Footer.get();
     clear(rows);
@@ -311,6 +322,7 @@ void LeaderboardPage::NamedControls(NamedControlList& out) const {
     out.emplace_back("EndlessTab", EndlessTab.get());
     out.emplace_back("DailyTab", DailyTab.get());
     out.emplace_back("NameButton", NameButton.get());
+    if (tab_ == Tab::Daily) out.emplace_back("PlayDailyButton", PlayDailyButton.get());
 }
 
 void registerLeaderboardAutomation() {

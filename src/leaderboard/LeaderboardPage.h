@@ -36,6 +36,8 @@ public:
     void BackHandle();
     // Starts typing a new name, or keeps the one typed.
     void NameHandle();
+    // The daily tab's way to the day's deal on the free-play page.
+    void PlayDailyHandle();
 
     void NamedControls(NamedControlList& out) const override;
 
@@ -61,7 +63,7 @@ public:
     engine::Ref<Button> ClassicTab, EndlessTab, DailyTab;
     // The green faces over the tab that is open.
     engine::Ref<Corvane::Core::Display::DisplayObject> ClassicOn, EndlessOn, DailyOn;
-    engine::Ref<Button> NameButton;
+    engine::Ref<Button> NameButton, PlayDailyButton;
     // Holders the page fills: the table rows and the line under the panel.
     engine::Ref<Corvane::Core::Display::DisplayObjectContainer> Rows, Footer;
 

@@ -17,6 +17,10 @@ const char* const HelpPage::kHelpText = i18n::mark(
     "gives one more of that prop. On some levels the other tiles then slide to an edge, a half or the "
     "middle.        ");
 
+const char* const HelpPage::kFreePlayHelpText = i18n::mark(
+    "Free play: choose the board, the tiles and the sliding rule; every deal can be cleared. The clock counts "
+    "up and a hint adds 10 s. U or Ctrl+Z undoes, Ctrl+Shift+Z redoes.");
+
 const engine::CallTable& HelpPage::calls() {
     using CT = engine::CallTable;
     static const CT t(&PageInterface::calls(), {{"OnInit", CT::method<HelpPage>(&HelpPage::OnInit)},
@@ -37,6 +41,10 @@ void HelpPage::OnInit(int index) {
     caption(HelpTxt1.get(), kHelpText,
             {{"upToLowdifference", 0.0}, {"rowWidth", 460.0}, {"fontWidth", 15.0}, {"scale", 0.7},
              {"rowHeight", 25.0}});
+    if (auto* t = HelpTxt2.get()) addChildAdapte(t);
+    caption(HelpTxt2.get(), kFreePlayHelpText,
+            {{"upToLowdifference", 0.0}, {"rowWidth", 500.0}, {"fontWidth", 15.0}, {"scale", 0.62},
+             {"rowHeight", 24.0}});
     caption(HelpBackTxt.get(), i18n::mark("Tap to go back"), {{"upToLowdifference", 0.0}, {"room", 500.0}});
 }
 

@@ -19,6 +19,8 @@ public:
     const engine::CallTable& callTable() const override { return calls(); }
 
     static const char* const kHelpText;
+    // Free play's rules, under the game's.
+    static const char* const kFreePlayHelpText;
 
     void OnInit(int index) override;
     void OnShow(const engine::Table& Para) override;
@@ -27,7 +29,7 @@ public:
     void NamedControls(NamedControlList& out) const override;
 
     engine::Ref<Corvane::Core::Display::SimpleButton> bgButtom;
-    engine::Ref<Corvane::Core::Display::DisplayObjectContainer> HelpTitle, HelpTxt1, HelpBackTxt;
+    engine::Ref<Corvane::Core::Display::DisplayObjectContainer> HelpTitle, HelpTxt1, HelpTxt2, HelpBackTxt;
 
     // Back where the help was opened from.
     void GoBack();

@@ -47,6 +47,7 @@ void MenuPage::OnInit(int index) {
         b->name("AdventureButton");
     }
     if (auto* b = ArcadeButton.get()) addChildAdapte(b);
+    if (auto* b = FreePlayButton.get()) addChildAdapte(b);
     GameData::getInstance().ShowAd();
 }
 
@@ -57,6 +58,7 @@ void MenuPage::OnShow(const engine::Table& Para) {
     PageInterface::OnShow(Para);
     bind(AdventureButton, &MenuPage::NormalHandle);
     bind(ArcadeButton, &MenuPage::EndlessHandle);
+    bind(FreePlayButton, &MenuPage::FreePlayHandle);
     bind(RankBtn, &MenuPage::RankHandle);
     bind(MusicBtn, &MenuPage::MusicBtnHandle);
     bind(SoundBtn, &MenuPage::SoundBtnHandle);
@@ -74,6 +76,7 @@ void MenuPage::Dispose() {
     if (deleted()) return;
     unbind(AdventureButton, &MenuPage::NormalHandle);
     unbind(ArcadeButton, &MenuPage::EndlessHandle);
+    unbind(FreePlayButton, &MenuPage::FreePlayHandle);
     unbind(RankBtn, &MenuPage::RankHandle);
     unbind(MusicBtn, &MenuPage::MusicBtnHandle);
     unbind(SoundBtn, &MenuPage::SoundBtnHandle);
@@ -94,6 +97,11 @@ void MenuPage::EndlessHandle() {
     PlaySound(GameConfig::ButtonClip);
     Data::gameMode = Data::ENDLESS;
     if (auto* s = stage()) s->GoToPage(GameConfig::ENDLESSLEVEL_INDEX);
+}
+
+void MenuPage::FreePlayHandle() {
+    PlaySound(GameConfig::ButtonClip);
+    if (auto* s = stage()) s->GoToPage(GameConfig::FREEPLAY_INDEX);
 }
 
 // The desktop's leaderboard is a page of the game rather than the host's.
@@ -144,6 +152,7 @@ void MenuPage::NamedControls(NamedControlList& out) const {
     out.emplace_back("SoundX", SoundX.get());
     out.emplace_back("AdventureButton", AdventureButton.get());
     out.emplace_back("ArcadeButton", ArcadeButton.get());
+    out.emplace_back("FreePlayButton", FreePlayButton.get());
     out.emplace_back("Icon", Icon.get());
 }
 

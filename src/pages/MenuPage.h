@@ -20,6 +20,7 @@ public:
 
     void NormalHandle();
     void EndlessHandle();
+    void FreePlayHandle();
     void RankHandle();
     void MusicBtnHandle();
     void SoundBtnHandle();
@@ -43,6 +44,7 @@ public:
     engine::Ref<Corvane::Core::Display::DisplayObject> SoundX;
     engine::Ref<Corvane::Core::Display::SimpleButton> AdventureButton;
     engine::Ref<Corvane::Core::Display::SimpleButton> ArcadeButton;
+    engine::Ref<Corvane::Core::Display::SimpleButton> FreePlayButton;
     engine::Ref<Corvane::Core::Display::DisplayObject> Icon;
 
 private:

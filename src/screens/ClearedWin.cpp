@@ -15,7 +15,7 @@ using Corvane::Core::Events::MouseEvent;
 void ClearedWin::init() {
     message_ = clearedMessage();
     RoundWindowParts::putText(*this, AllCompletedTxt.get(), message_, true);
-    RoundWindowParts::putText(*this, NextTxt.get(), "Next Level", false);
+    RoundWindowParts::putText(*this, NextTxt.get(), nextLabel(), false);
     RoundWindowParts::putText(*this, MenuTxt.get(), "Back menu", false);
     Init(0);
 }

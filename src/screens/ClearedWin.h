@@ -3,6 +3,7 @@
 #include <string>
 
 #include "screens/RoundWindow.h"
+#include "i18n/Language.h"
 
 namespace duolink {
 
@@ -25,6 +26,7 @@ public:
 
 protected:
     virtual std::string clearedMessage() const = 0;
+    virtual std::string nextLabel() const { return i18n::mark("Next Level"); }
 
 private:
     std::string message_;

@@ -149,12 +149,23 @@ void DesktopKeys::board(MainPage& page, const std::string& k) {
             Corvane::Core::Display::pressAtWorld(t->collider2D() ? t->collider2D()->worldCenter()
                                                                  : engine::Vec2{t->node()->worldPosition().x,
                                                                                 t->node()->worldPosition().y});
+    } else if (k == "z" && (SDL_GetModState() & KMOD_CTRL)) {
+        // Free play: Ctrl+Z undoes, Ctrl+Shift+Z redoes.
+        pressNamed(page, (SDL_GetModState() & KMOD_SHIFT) ? "RedoBtn" : "UndoBtn");
+    } else if (k == "u") {
+        pressNamed(page, "UndoBtn");
+    } else if (k == "y" && (SDL_GetModState() & KMOD_CTRL)) {
+        pressNamed(page, "RedoBtn");
+    } else if (k == "r") {
+        pressNamed(page, "RestartBtn");
+    } else if (k == "n") {
+        pressNamed(page, "NewBtn");
     } else if (k == "h") {
-        pressNamed(page, "FindBtn");
+        if (!pressNamed(page, "FindBtn")) pressNamed(page, "HintBtn");
     } else if (k == "b") {
         pressNamed(page, "BombBtn");
     } else if (k == "s") {
-        pressNamed(page, "FrushBtn");
+        if (!pressNamed(page, "FrushBtn")) pressNamed(page, "ShuffleBtn");
     } else if (k == "p" || k == "escape") {
         pressNamed(page, "PausedBtn");
     }

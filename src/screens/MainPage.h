@@ -54,8 +54,8 @@ public:
 
     // Called by the round windows when they have closed.
     void CLosePrepareHandle();
-    void ClosePausedHandle(const std::string& Type);
-    void CloseLevelWinHandle(const std::string& Type);
+    virtual void ClosePausedHandle(const std::string& Type);
+    virtual void CloseLevelWinHandle(const std::string& Type);
     virtual void CloseLostWinHandle(const std::string& Type);
 
     void findOne();

@@ -163,7 +163,7 @@ TEST(PlayUnderXvfbTest, ScriptsPlayOpensTheWindowAndALevelStartsWithMouseClicks)
                 std::to_string(dy * 3 / 2) + " click 1");
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
     };
-    click(268, 300, 2000);  // the classic mode
+    click(150, 300, 2000);  // the classic mode
     click(165, 125, 2800);  // level 1 on the map
     const fs::path dump = fs::path(dir.path()) / "prepare.xwd";
     capture(d + "xwd -silent -id " + win + " -out " + dump.string());

@@ -33,7 +33,7 @@ protected:
     EndlessMain* endless() const { return dynamic_cast<EndlessMain*>(game()); }
     // The menu's endless button, then the slide to the start page.
     void openStart() {
-        tapDesign(532, 300);
+        tapDesign(400, 300);
         run(1.2);
     }
     void continueGame() {

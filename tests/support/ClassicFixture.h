@@ -125,7 +125,7 @@ protected:
     }
     // The menu's classic button, then the slide to the map.
     void openMap() {
-        tapDesign(268, 300);
+        tapDesign(150, 300);
         run(1.2);
     }
     // The classic game page on a level, as the map opens it.
