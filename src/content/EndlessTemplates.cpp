@@ -177,7 +177,7 @@ engine::Template helpPageTemplate() {
         titledPanel(*p, "panel", "", 560, 360, 400, 218);
         p->HelpTitle = holderAt(*p, "HelpTitle", 400, 63);
         p->HelpTxt1 = holderAt(*p, "HelpTxt1", 400, 108);
-        p->HelpTxt2 = holderAt(*p, "HelpTxt2", 400, 300);
+        p->HelpTxt2 = holderAt(*p, "HelpTxt2", 400, 306);
         p->HelpBackTxt = holderAt(*p, "HelpBackTxt", 400, 366);
         return p->node();
     });

@@ -43,8 +43,8 @@ void HelpPage::OnInit(int index) {
              {"rowHeight", 25.0}});
     if (auto* t = HelpTxt2.get()) addChildAdapte(t);
     caption(HelpTxt2.get(), kFreePlayHelpText,
-            {{"upToLowdifference", 0.0}, {"rowWidth", 500.0}, {"fontWidth", 15.0}, {"scale", 0.62},
-             {"rowHeight", 24.0}});
+            {{"upToLowdifference", 0.0}, {"rowWidth", 500.0}, {"fontWidth", 15.0}, {"scale", 0.6},
+             {"rowHeight", 21.0}});
     caption(HelpBackTxt.get(), i18n::mark("Tap to go back"), {{"upToLowdifference", 0.0}, {"room", 500.0}});
 }
 

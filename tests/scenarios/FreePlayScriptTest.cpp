@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "support/ScriptTest.h"
@@ -33,7 +34,8 @@ protected:
     // undoes two (by button and by key) and checks the board is the one of
     // two pairs back, then redoes them and checks it is the same again.
     json clearWithUndo(Game& g, json s) {
-        std::vector<json> seen{s["board"]["cells"]};
+        // The board at each undo depth; a re-deal of a stuck board is a step too.
+        std::map<int, json> at{{0, s["board"]["cells"]}};
         int pairs = 0;
         while (s["board"].is_object() && testsupport::tilesLeft(s["board"]) > 0) {
             auto p = testsupport::findPair(testsupport::cellsOf(s["board"]));
@@ -45,7 +47,7 @@ protected:
                     ADD_FAILURE() << "no pair after a shuffle";
                     break;
                 }
-                seen.push_back(s["board"]["cells"]);
+                at[s["freeplay"]["undo"].get<int>()] = s["board"]["cells"];
                 continue;
             }
             const int before = testsupport::tilesLeft(s["board"]);
@@ -55,14 +57,14 @@ protected:
                 ADD_FAILURE() << "a linkable pair was not removed";
                 break;
             }
-            seen.push_back(s["board"]["cells"]);
-            if (++pairs % 9 == 0 && testsupport::tilesLeft(s["board"]) > 0 && seen.size() >= 3) {
-                const int depth = s["freeplay"]["undo"];
+            const int depth = s["freeplay"]["undo"];
+            at[depth] = s["board"]["cells"];
+            if (++pairs % 9 == 0 && testsupport::tilesLeft(s["board"]) > 0 && at.count(depth - 2)) {
                 const json now = s["board"]["cells"];
                 json u = step(g, "tapname UndoBtn\nframes 20\nkey u\nframes 32\n");
                 EXPECT_EQ(u["freeplay"]["undo"], depth - 2);
                 EXPECT_EQ(u["freeplay"]["redo"], 2);
-                EXPECT_EQ(u["board"]["cells"], seen[seen.size() - 3]);
+                EXPECT_EQ(u["board"]["cells"], at[depth - 2]);
                 s = step(g, "tapname RedoBtn\nframes 20\ntapname RedoBtn\nframes 32\n");
                 EXPECT_EQ(s["freeplay"]["undo"], depth);
                 EXPECT_EQ(s["board"]["cells"], now);
