@@ -68,7 +68,8 @@ void FreePlayMain::OnShow(const engine::Table& Para) {
     if (init) return;
     shown() = this;
     levelBefore_ = Data::currentLevel;
-    modeBefore_ = Data::gameMode;
+    // Classic is what the game starts in; a free-play page before this one left its own name.
+    modeBefore_ = Data::gameMode != freeplay::kModeName ? Data::gameMode : std::string(Data::NORMAL);
     RoundMode::add(freeplay::kModeName, &mode_);
     Data::gameMode = freeplay::kModeName;
 
@@ -184,7 +185,9 @@ void FreePlayMain::hintOne() {
                       _game->cardAt(pair->second.row, pair->second.col)};
     for (auto& t : _game->_delArr)
         if (auto* c = t.get()) c->select(true);
-    ShowTip("font1", "+" + std::to_string(static_cast<int>(freeplay::Round::kHintPenalty)) + " s");
+    // A number, nothing for the catalogues.
+    const std::string added = "+" + std::to_string(static_cast<int>(freeplay::Round::kHintPenalty)) + " s";
+    ShowTip("font1", added);
     FreePlayPage::putLine(*this, PenaltyTxt.get(),
                           "+" + std::to_string(static_cast<int>(round_.penalty())) + " s", 0.55f);
     showClock();
@@ -306,9 +309,12 @@ void FreePlayMain::Dispose() {
     if (round_.dealt()) changed();
     bindAll(false);
     MainPage::Dispose();
-    RoundMode::add(freeplay::kModeName, nullptr);
-    if (Data::gameMode == freeplay::kModeName) Data::gameMode = modeBefore_;
-    Data::currentLevel = levelBefore_;
+    // A page shown after this one may have put its own mode in already.
+    if (&RoundMode::current() == &mode_) {
+        RoundMode::add(freeplay::kModeName, nullptr);
+        Data::gameMode = modeBefore_;
+        Data::currentLevel = levelBefore_;
+    }
     if (shown() == this) shown() = nullptr;
 }
 
