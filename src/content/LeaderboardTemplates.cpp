@@ -25,10 +25,10 @@ constexpr const char* kPageLayer = "Default";
 constexpr int kButtonOrder = 2, kTextOrder = 4;
 constexpr float kTabY = 100, kTabW = 150, kTabH = 46;
 
-// A line of the page's changing text: made for what it says and dropped
-// with it, so names from the server fill no shared cache.
-DisplayObject* line(DisplayObjectContainer& parent, const std::string& text, int size, bool onPanel, float x, float y,
-                    int align) {
+}  // namespace
+
+DisplayObject* pageLine(DisplayObjectContainer& parent, const std::string& text, int size, bool onPanel, float x,
+                        float y, int align) {
     engine::Image img = makeTextImage(text, size, onPanel ? TextLook::Brown : TextLook::White);
     if (img.empty()) return nullptr;
     DisplayObject* d = addArtSprite(parent.node(), "line", engine::Texture::fromImage(std::move(img), "leaderboard_line"),
@@ -39,8 +39,6 @@ DisplayObject* line(DisplayObjectContainer& parent, const std::string& text, int
     d->SetFlashPostion(x, y);
     return d;
 }
-
-}  // namespace
 
 engine::Template leaderboardPageTemplate() {
     return engine::Template("LeaderboardPage", [](engine::Node* parent) {
@@ -70,7 +68,7 @@ engine::Template leaderboardPageTemplate() {
         p->Rows = holderAt(*p, "Rows", 0, 0);
         p->Footer = holderAt(*p, "Footer", 0, 0);
         p->NameButton = labelledButtonAt(*p, "NameButton", "Change name", 150, 46, ButtonColor::Orange, 708, 452, 18);
-        p->Line = &line;
+        p->Line = &pageLine;
         return n;
     });
 }
