@@ -1,10 +1,10 @@
 #include "freeplay/RecordTable.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "freeplay/Rules.h"
+#include "i18n/Language.h"
 
 namespace duolink::freeplay {
 
@@ -45,12 +45,12 @@ RecordTable recordTable(const Stats& stats) {
     for (const auto& [key, seconds] : stats.best)
         if (!fastest || seconds < *fastest) fastest = seconds;
     const auto average = stats.averageClear();
-    t.stats = {{"Rounds", std::to_string(stats.rounds)},
-               {"Clears", std::to_string(stats.clears)},
-               {"Best time", fastest ? clockText(*fastest) : "-"},
-               {"Average time", average ? clockText(*average) : "-"},
-               {"Current streak", std::to_string(stats.streak)},
-               {"Best streak", std::to_string(stats.bestStreak)}};
+    t.stats = {{i18n::mark("Rounds"), std::to_string(stats.rounds)},
+               {i18n::mark("Clears"), std::to_string(stats.clears)},
+               {i18n::mark("Best time"), fastest ? clockText(*fastest) : "-"},
+               {i18n::mark("Average time"), average ? clockText(*average) : "-"},
+               {i18n::mark("Current streak"), std::to_string(stats.streak)},
+               {i18n::mark("Best streak"), std::to_string(stats.bestStreak)}};
     return t;
 }
 

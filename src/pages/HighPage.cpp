@@ -14,6 +14,7 @@
 #include "effects/GameScoreScript.h"
 #include "engine/io/Prefs.h"
 #include "freeplay/Store.h"
+#include "i18n/Language.h"
 #include "pages/PageEffectsManager.h"
 
 namespace duolink {
@@ -110,25 +111,27 @@ void HighPage::showFreePlay() {
     table_ = freeplay::recordTable(freeplay::load(engine::Prefs::instance()).stats);
     Container* rows = FreeRows.get();
     if (!Line || !rows) return;
-    Line(*rows, "Free play records", 28, false, 400, 40, 0);
+    // The table keeps the English texts (the snapshot reports them); the
+    // page shows them in the player's language.
+    Line(*rows, i18n::tr("Free play records"), 28, false, 400, 40, 0);
     for (size_t s = 0; s < table_.sizes.size(); ++s) {
         // "Small 10 x 6" over two lines: the name, then the size.
         const std::string& head = table_.sizes[s];
         const size_t cut = head.find(' ');
         const float x = kFirstColX + kColStep * static_cast<float>(s);
-        Line(*rows, head.substr(0, cut), 17, true, x, kHeadY, 0);
+        Line(*rows, i18n::tr(head.substr(0, cut)), 17, true, x, kHeadY, 0);
         if (cut != std::string::npos) Line(*rows, head.substr(cut + 1), 14, true, x, kHeadY + 20, 0);
     }
     float y = kFirstRowY;
     for (const auto& row : table_.rows) {
-        Line(*rows, row.rule, 16, true, kRuleX, y, -1);
+        Line(*rows, i18n::tr(row.rule), 16, true, kRuleX, y, -1);
         for (size_t s = 0; s < row.times.size(); ++s)
             Line(*rows, row.times[s], 16, true, kFirstColX + kColStep * static_cast<float>(s), y, 0);
         y += kRowStep;
     }
     y = kFirstStatY;
     for (const auto& [label, value] : table_.stats) {
-        Line(*rows, label, 17, true, kStatLabelX, y, -1);
+        Line(*rows, i18n::tr(label), 17, true, kStatLabelX, y, -1);
         Line(*rows, value, 17, true, kStatValueX, y, 1);
         y += kStatStep;
     }
