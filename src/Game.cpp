@@ -8,6 +8,7 @@
 #include "board/Data.h"
 #include "board/GameManager.h"
 #include "board/LevelConfig.h"
+#include "content/BoardTemplates.h"
 #include "content/PageTemplates.h"
 #include "content/StageScene.h"
 #include "core/display/FrameworkState.h"
@@ -53,6 +54,7 @@ void applyVolumes(const settings::Settings& s) {
 void buildScene(const engine::Options& opts) {
     // A scripted or headless run does not ask the desktop, so it plays the
     // same wherever it runs.
+    content::registerTileSets();
     settings::load(opts.headless || opts.scripted() ? std::nullopt : settings::readDesktopAnimations());
     settings::setListener([](const settings::Settings& s) {
         applyVolumes(s);

@@ -9,6 +9,7 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/base/Log.h"
+#include "settings/Settings.h"
 
 namespace duolink {
 
@@ -78,6 +79,14 @@ std::map<std::string, const RoundMode*, std::less<>>& added() {
 
 const RoundMode& RoundMode::classic() { return kClassic; }
 const RoundMode& RoundMode::endless() { return kEndless; }
+
+int RoundMode::tileSet() const {
+    const auto& sets = settings::tileSets();
+    const std::string& id = settings::current().tileSet;
+    for (size_t i = 0; i < sets.size(); ++i)
+        if (sets[i].id == id) return static_cast<int>(i);
+    return 0;
+}
 
 const RoundMode& RoundMode::current() {
     if (Data::gameMode == Data::NORMAL) return kClassic;

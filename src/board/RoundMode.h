@@ -52,6 +52,9 @@ public:
     // The win after the board's common part (time and link score set, the
     // lines gone): the mode's score, what is saved and the window shown.
     virtual void won(GameManager& board) const = 0;
+    // Which face set the tiles wear (its place in settings::tileSets()):
+    // the one chosen in the settings unless the mode chooses per round.
+    virtual int tileSet() const;
 
     static const RoundMode& current();
     static const RoundMode& classic();

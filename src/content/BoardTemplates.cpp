@@ -1,18 +1,19 @@
 #include "content/BoardTemplates.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include <fontconfig/fontconfig.h>
-
 #include "board/MyCard.h"
+#include "board/RoundMode.h"
 #include "content/ContrastArt.h"
 #include "content/Fonts.h"
-#include "content/art/Canvas.h"
-#include "content/art/SceneArt.h"
 #include "content/art/ArtCache.h"
+#include "content/art/Canvas.h"
 #include "content/art/FontLookup.h"
+#include "content/art/SceneArt.h"
 #include "content/art/TileArt.h"
 #include "content/art/UiArt.h"
 #include "core/display/DisplayObjectContainer.h"
@@ -20,8 +21,10 @@
 #include "core/fonts/ImageText.h"
 #include "engine/input/Collider.h"
 #include "engine/io/Image.h"
-#include "engine/scene/Node.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+#include "i18n/Language.h"
+#include "settings/Settings.h"
 #include "windows/PopBounsView.h"
 
 namespace duolink::content {
@@ -88,27 +91,47 @@ engine::Template partTemplate(const std::string& name, TexturePtr texture, int o
     });
 }
 
+// Faces sit 1.5 design px above the middle, over the raised part of the
+// body (the bottom rim is the tile's thickness).
+constexpr float kFacePivotY = (kFaceDesignSize / 2.0f - 1.5f) / kFaceDesignSize;
+
+// The face parts of one tile set. The fruit set is the board's own art; the
+// others are drawn the first time a round wears them, so a player who
+// never picks one never waits for it.
+const std::vector<engine::Template>& faceTemplates(int set) {
+    static std::array<std::vector<engine::Template>, kTileSetCount> sets;
+    if (set < 0 || set >= kTileSetCount) set = 0;
+    auto& faces = sets[static_cast<size_t>(set)];
+    if (faces.empty()) {
+        if (set == 0) {
+            for (const TexturePtr& t : boardArt().faces)
+                faces.push_back(partTemplate("card_face", t, kTileFaceOrder, kFacePivotY));
+        } else {
+            for (engine::Image& face : cachedTileFaces(set))
+                faces.push_back(partTemplate("card_face",
+                                             engine::Texture::fromImage(std::move(face), "tile_face"),
+                                             kTileFaceOrder, kFacePivotY));
+        }
+    }
+    return faces;
+}
+
 engine::Template makeCardTemplate() {
     const BoardArt& art = boardArt();
     std::array<engine::Template, 4> backgrounds;
     for (size_t i = 0; i < backgrounds.size(); ++i)
         backgrounds[i] = partTemplate("card_bg", art.backgrounds[i], kTileBackgroundOrder);
-    // Faces sit 1.5 design px above the middle, over the raised part of the
-    // body (the bottom rim is the tile's thickness).
-    const float facePivotY = (kFaceDesignSize / 2.0f - 1.5f) / kFaceDesignSize;
-    std::vector<engine::Template> faces;
-    for (const TexturePtr& t : art.faces)
-        faces.push_back(partTemplate("card_face", t, kTileFaceOrder, facePivotY));
     engine::Template back = partTemplate("card_back", art.back, kTileBackOrder);
     engine::Template mark = partTemplate("card_mark", art.mark, kTileBackOrder + 1);
-    return engine::Template("card", [backgrounds, faces, back, mark](engine::Node* parent) {
+    return engine::Template("card", [backgrounds, back, mark](engine::Node* parent) {
         engine::Node* n = engine::Node::create("card", parent);
         auto* box = n->addComponent<engine::BoxCollider2D>();
         box->size = {kTileDesignSize / 100.0f, kTileDesignSize / 100.0f};
         box->handCursor = true;
         auto* card = n->addComponent<MyCard>();
         card->Card_bg_link = backgrounds;
-        card->Cards_link = faces;
+        // The round decides which face set its tiles wear.
+        card->Cards_link = faceTemplates(RoundMode::current().tileSet());
         card->cardHide_link = back;
         card->selectMark_link = mark;
         return n;
@@ -174,6 +197,11 @@ engine::Template makeBounsViewTemplate() {
 }
 
 }  // namespace
+
+void registerTileSets() {
+    static const char* const names[kTileSetCount] = {i18n::mark("Fruit"), i18n::mark("Animals")};
+    for (int i = 1; i < kTileSetCount; ++i) settings::addTileSet({kTileSetIds[i], names[i]});
+}
 
 TexturePtr tileFaceTexture(int type) {
     const auto& faces = boardArt().faces;

@@ -35,6 +35,10 @@ struct BoardTemplates {
 };
 const BoardTemplates& boardTemplates();
 
+// Offers the face sets beyond fruit on the settings page; before the
+// settings are read, so a kept choice of one is not refused.
+void registerTileSets();
+
 // The shared face texture of tile type 1..40 (the prop buttons show the
 // prop tiles' faces); null out of range.
 std::shared_ptr<engine::Texture> tileFaceTexture(int type);

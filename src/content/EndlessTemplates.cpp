@@ -5,6 +5,7 @@
 
 #include "content/ClassicParts.h"
 #include "content/ClassicTemplates.h"
+#include "content/LeaderboardTemplates.h"
 #include "content/NumberTemplates.h"
 #include "content/PageTemplates.h"
 #include "content/WindowTemplates.h"
@@ -59,12 +60,13 @@ SimpleButton* labelledButton(DisplayObjectContainer& page, const std::string& na
 }
 
 // A titled cream panel with its title on the ribbon.
-void titledPanel(DisplayObjectContainer& page, const std::string& name, const std::string& title, int w, int h,
-                 float x, float y) {
-    artAt(page, name, windowPanelTexture(w, h, true), kPageLayer, kPagePanelOrder, x, y);
+DisplayObject* titledPanel(DisplayObjectContainer& page, const std::string& name, const std::string& title, int w,
+                           int h, float x, float y) {
+    DisplayObject* panel = artAt(page, name, windowPanelTexture(w, h, true), kPageLayer, kPagePanelOrder, x, y);
     if (!title.empty())
         artAt(page, name + "Title", textTexture(title, 22, TextLook::White), kPageLayer, kLabelOrder, x,
               y - h / 2.0f + 3 + kTitleBand / 2.0f);
+    return panel;
 }
 
 }  // namespace
@@ -187,9 +189,9 @@ engine::Template highPageTemplate() {
     return engine::Template("HighPage", [](engine::Node* parent) {
         auto* p = stripPage<HighPage>(parent, "HighPage");
         static const TexturePtr trophy = engine::Texture::fromImage(makeTrophy(), "trophy");
-        titledPanel(*p, "panel", "", 420, 200, 400, 160);
+        p->Panel = titledPanel(*p, "panel", "", 420, 200, 400, 160);
         p->HighScoreTxt = holderAt(*p, "HighScoreTxt", 400, 98);
-        artAt(*p, "trophy", trophy, kPageLayer, kLabelOrder, 300, 180);
+        p->Trophy = artAt(*p, "trophy", trophy, kPageLayer, kLabelOrder, 300, 180);
         p->HighNum = numberAt(*p, "HighNum", bigNumber(4), 420, 180);
         // The side buttons keep a gap to the middle one and room round their words.
         p->BackButtom = plainButtonAt(*p, "BackButtom", 180, 52, ButtonColor::Blue, kPageLayer, kButtonOrder, 193, 320);
@@ -198,6 +200,12 @@ engine::Template highPageTemplate() {
         p->PlayTxt = holderAt(*p, "PlayTxt", 400, 316);
         p->MoreButton = plainButtonAt(*p, "MoreButton", 180, 52, ButtonColor::Orange, kPageLayer, kButtonOrder, 607, 320);
         p->MoreTxt = holderAt(*p, "MoreTxt", 607, 316);
+        // Free play's record; the page shows these instead when asked to.
+        p->FreePanel = artAt(*p, "freePanel", windowPanelTexture(520, 300, false), kPageLayer, kPagePanelOrder, 282, 238);
+        p->StatsPanel = artAt(*p, "statsPanel", windowPanelTexture(232, 300, false), kPageLayer, kPagePanelOrder, 660, 238);
+        p->FreeRows = holderAt(*p, "FreeRows", 0, 0);
+        p->FreeBack = roundButtonAt(*p, "FreeBack", RoundSymbol::Back, 56, kPageLayer, kButtonOrder, 40, 38);
+        p->Line = &pageLine;
         return p->node();
     });
 }

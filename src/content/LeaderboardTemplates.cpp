@@ -26,10 +26,10 @@ constexpr const char* kPageLayer = "Default";
 constexpr int kButtonOrder = 2, kTextOrder = 4;
 constexpr float kTabY = 100, kTabW = 150, kTabH = 46;
 
-// A line of the page's changing text: made for what it says and dropped
-// with it, so names from the server fill no shared cache.
-DisplayObject* line(DisplayObjectContainer& parent, const std::string& text, int size, bool onPanel, float x, float y,
-                    int align) {
+}  // namespace
+
+DisplayObject* pageLine(DisplayObjectContainer& parent, const std::string& text, int size, bool onPanel, float x,
+                        float y, int align) {
     engine::Image img = makeTextImage(text, size, onPanel ? TextLook::Brown : TextLook::White);
     if (img.empty()) return nullptr;
     DisplayObject* d = addArtSprite(parent.node(), "line", engine::Texture::fromImage(std::move(img), "leaderboard_line"),
@@ -40,8 +40,6 @@ DisplayObject* line(DisplayObjectContainer& parent, const std::string& text, int
     d->SetFlashPostion(x, y);
     return d;
 }
-
-}  // namespace
 
 engine::Template leaderboardPageTemplate() {
     return engine::Template("LeaderboardPage", [](engine::Node* parent) {
@@ -73,7 +71,7 @@ engine::Template leaderboardPageTemplate() {
         p->NameButton = labelledButtonAt(*p, "NameButton", "Change name", 150, 46, ButtonColor::Orange, 708, 452, 18);
         p->PlayDailyButton = labelledButtonAt(*p, "PlayDailyButton", i18n::mark("Play today's deal"), 190, 46,
                                               ButtonColor::Green, 92, 452, 16);
-        p->Line = &line;
+        p->Line = &pageLine;
         return n;
     });
 }

@@ -36,6 +36,7 @@ public:
     void taken(GameManager& board, BoardGrid::Cell a, BoardGrid::Cell b) const override;
     bool reDeal(GameManager& board) const override;
     void won(GameManager& board) const override;
+    int tileSet() const override { return round_.options().tileSet; }
 
     bool undo(GameManager& board) const;
     bool redo(GameManager& board) const;

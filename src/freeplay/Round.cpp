@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "freeplay/DealBuilder.h"
+#include "freeplay/RecordTable.h"
 #include "freeplay/Solver.h"
 
 namespace duolink::freeplay {
@@ -81,10 +82,7 @@ void Round::tick(double seconds) {
     if (dealt() && !cleared() && seconds > 0 && std::isfinite(seconds)) elapsed_ += seconds;
 }
 
-std::string Round::recordKey() const {
-    const BoardSize& s = sizeAt(options_.size);
-    return std::to_string(s.cols) + "x" + std::to_string(s.lines) + "/" + std::to_string(digit());
-}
+std::string Round::recordKey() const { return recordKeyFor(options_.size, options_.rule); }
 
 nlohmann::json Round::toJson() const {
     return {{"size", options_.size},

@@ -50,13 +50,7 @@ public:
     const std::vector<std::string>& shownLines() const { return shown_; }
     static LeaderboardPage* current();
 
-    // Draws one line of text (content makes it in the UI font): dark on
-    // the cream panel or light on the backdrop; `align` -1 left, 0 centre,
-    // 1 right of the design point.
-    using LineMaker = std::function<Corvane::Core::Display::DisplayObject*(
-        Corvane::Core::Display::DisplayObjectContainer& parent, const std::string& text, int size, bool onPanel,
-        float x, float y, int align)>;
-    LineMaker Line;
+    TextLineMaker Line;
 
     using Button = Corvane::Core::Display::SimpleButton;
     engine::Ref<Button> BackButton;

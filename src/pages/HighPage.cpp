@@ -1,6 +1,7 @@
 #include "pages/HighPage.h"
 
 #include <algorithm>
+#include <array>
 
 #include "board/Data.h"
 #include "board/LevelConfig.h"
@@ -11,8 +12,18 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "effects/GameScoreScript.h"
+#include "engine/io/Prefs.h"
+#include "freeplay/Store.h"
+#include "i18n/Language.h"
+#include "pages/PageEffectsManager.h"
 
 namespace duolink {
+
+namespace {
+engine::Ref<HighPage> g_shown;
+}  // namespace
+
+HighPage* HighPage::current() { return g_shown.get(); }
 
 const engine::CallTable& HighPage::calls() {
     using CT = engine::CallTable;
@@ -33,6 +44,9 @@ void HighPage::OnInit(int index) {
     caption(BackTxt.get(), "BACK MENU", {{"room", 150.0}});
     caption(MoreTxt.get(), "MORE GAME", {{"room", 150.0}});
     caption(PlayTxt.get(), "PLAY GAME", {{"room", 170.0}});
+    // Free play's view is opened by OnShow's parameters.
+    for (auto* d : freeParts())
+        if (d) d->visible(false);
     GameData& gd = GameData::getInstance();
     shownRecord_ = gd.getHighScore(gd.scoreMode_Index);
     if (auto* n = HighNum.get()) {
@@ -45,7 +59,16 @@ void HighPage::OnShow(const engine::Table& Para) {
     if (init) return;
     init = true;
     PageName = "HighPage";
+    // The page shown until now is the one to go back to.
+    auto* s = stage();
+    auto* pages = s ? dynamic_cast<PageEffectsManager*>(s->pageManager.get()) : nullptr;
+    from_ =
+        static_cast<int>(Para.get("from").number(pages ? pages->GAME_BEFORE_STATE : GameConfig::MENU_INDEX));
+    if (from_ <= 0 || from_ == PAGE_INDEX) from_ = GameConfig::MENU_INDEX;
+    freePlay_ = Para.get("freeplay").boolean();
     PageInterface::OnShow(Para);
+    g_shown = engine::Ref<HighPage>(this);
+    if (freePlay_) showFreePlay();
     Corvane::Core::Display::ScreenAdaptation::curPage = this;
     bindAll(true);
     tryPopup();
@@ -68,8 +91,59 @@ void HighPage::PlayHandle() {
         s->GoToPage(GameConfig::LEVEL_INDEX);
 }
 
+std::array<Corvane::Core::Display::DisplayObject*, 3> HighPage::freeParts() const {
+    return {FreeBack.get(), FreePanel.get(), StatsPanel.get()};
+}
+
+void HighPage::FreeBackHandle() {
+    PlaySound(GameConfig::ButtonClip);
+    if (auto* s = stage()) s->BackToPage(from_);
+}
+
+void HighPage::showFreePlay() {
+    Corvane::Core::Display::DisplayObject* classic[] = {
+        Panel.get(),   Trophy.get(),  HighNum.get(),    HighScoreTxt.get(), BackButtom.get(),
+        BackTxt.get(), MoreTxt.get(), MoreButton.get(), PlayButton.get(),   PlayTxt.get()};
+    for (auto* d : classic)
+        if (d) d->visible(false);
+    for (auto* d : freeParts())
+        if (d) d->visible(true);
+    table_ = freeplay::recordTable(freeplay::load(engine::Prefs::instance()).stats);
+    Container* rows = FreeRows.get();
+    if (!Line || !rows) return;
+    // The table keeps the English texts (the snapshot reports them); the
+    // page shows them in the player's language.
+    Line(*rows, i18n::tr("Free play records"), 28, false, 400, 40, 0);
+    for (size_t s = 0; s < table_.sizes.size(); ++s) {
+        // "Small 10 x 6" over two lines: the name, then the size.
+        const std::string& head = table_.sizes[s];
+        const size_t cut = head.find(' ');
+        const float x = kFirstColX + kColStep * static_cast<float>(s);
+        Line(*rows, i18n::tr(head.substr(0, cut)), 17, true, x, kHeadY, 0);
+        if (cut != std::string::npos) Line(*rows, head.substr(cut + 1), 14, true, x, kHeadY + 20, 0);
+    }
+    float y = kFirstRowY;
+    for (const auto& row : table_.rows) {
+        Line(*rows, i18n::tr(row.rule), 16, true, kRuleX, y, -1);
+        for (size_t s = 0; s < row.times.size(); ++s)
+            Line(*rows, row.times[s], 16, true, kFirstColX + kColStep * static_cast<float>(s), y, 0);
+        y += kRowStep;
+    }
+    y = kFirstStatY;
+    for (const auto& [label, value] : table_.stats) {
+        Line(*rows, i18n::tr(label), 17, true, kStatLabelX, y, -1);
+        Line(*rows, value, 17, true, kStatValueX, y, 1);
+        y += kStatStep;
+    }
+}
+
 void HighPage::bindAll(bool on) {
     bindStrip(on);
+    // Free play's view binds only what it shows.
+    if (freePlay_) {
+        bindUp<HighPage>(this, FreeBack.get(), &HighPage::FreeBackHandle, on);
+        return;
+    }
     bindUp<StripPage>(this, BackButtom.get(), &StripPage::BackHandle, on);
     bindUp<StripPage>(this, MoreButton.get(), &StripPage::MoreHandle, on);
     bindUp<HighPage>(this, PlayButton.get(), &HighPage::PlayHandle, on);
@@ -77,6 +151,11 @@ void HighPage::bindAll(bool on) {
 
 void HighPage::NamedControls(NamedControlList& out) const {
     StripPage::NamedControls(out);
+    // Free play's view has one way out, named as the keys' back looks for it.
+    if (freePlay_) {
+        out.emplace_back("BackButton", FreeBack.get());
+        return;
+    }
     out.emplace_back("BackButtom", BackButtom.get());
     out.emplace_back("MoreButton", MoreButton.get());
     out.emplace_back("PlayButton", PlayButton.get());
@@ -85,6 +164,7 @@ void HighPage::NamedControls(NamedControlList& out) const {
 
 void HighPage::Dispose() {
     if (deleted()) return;
+    if (g_shown.get() == this) g_shown = {};
     bindAll(false);
     clearEvents();
     PageInterface::Dispose();

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
+
+#include "freeplay/RecordTable.h"
 #include "pages/StripPage.h"
 
 namespace Corvane::Core::Display {
+class DisplayObject;
 class SimpleButton;
 class DisplayObjectContainer;
 }  // namespace Corvane::Core::Display
@@ -12,7 +16,9 @@ namespace duolink {
 class GameScoreScript;
 
 // The endless record, with buttons back to the menu, to more games and to
-// play; the menu's button strip along the bottom.
+// play; the menu's button strip along the bottom. Opened with "freeplay"
+// set it shows free play's record instead: best times by size and rule and
+// the statistics, and a back button to the page it came from.
 class HighPage : public StripPage {
 public:
     static const engine::CallTable& calls();
@@ -35,6 +41,14 @@ public:
     // The record HighNum shows.
     int shownRecord() const { return shownRecord_; }
 
+    bool showsFreePlay() const { return freePlay_; }
+    // Free play's record as shown; empty unless showsFreePlay().
+    const freeplay::RecordTable& freePlayTable() const { return table_; }
+    // Where the free-play back button leads.
+    int backTo() const { return from_; }
+    void FreeBackHandle();
+    static HighPage* current();
+
     using Button = Corvane::Core::Display::SimpleButton;
     using Container = Corvane::Core::Display::DisplayObjectContainer;
     engine::Ref<Button> BackButtom;
@@ -45,10 +59,26 @@ public:
     engine::Ref<Container> PlayTxt;
     engine::Ref<Container> HighScoreTxt;
     engine::Ref<GameScoreScript> HighNum;
+    engine::Ref<Corvane::Core::Display::DisplayObject> Panel, Trophy;
+    // Free play's view: its back button, panels and the holder of its lines.
+    engine::Ref<Button> FreeBack;
+    engine::Ref<Corvane::Core::Display::DisplayObject> FreePanel, StatsPanel;
+    engine::Ref<Container> FreeRows;
+    TextLineMaker Line;
+
+    // Where the free-play table sits, design px.
+    static constexpr float kRuleX = 48, kFirstColX = 306, kColStep = 90, kHeadY = 106, kFirstRowY = 152,
+                           kRowStep = 25, kStatLabelX = 566, kStatValueX = 754, kFirstStatY = 126,
+                           kStatStep = 40;
 
 private:
     void bindAll(bool on);
+    void showFreePlay();
+    std::array<Corvane::Core::Display::DisplayObject*, 3> freeParts() const;
     int shownRecord_ = 0;
+    bool freePlay_ = false;
+    int from_ = 0;
+    freeplay::RecordTable table_;
 };
 
 }  // namespace duolink

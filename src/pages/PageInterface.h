@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,13 @@
 #include "windows/IPopupOwner.h"
 
 namespace duolink {
+
+// Draws one line of a page's changing text (content makes it in the UI
+// font): dark on the cream panel or light on the backdrop; `align` -1 left,
+// 0 centre, 1 right of the design point.
+using TextLineMaker = std::function<Corvane::Core::Display::DisplayObject*(
+    Corvane::Core::Display::DisplayObjectContainer& parent, const std::string& text, int size, bool onPanel, float x,
+    float y, int align)>;
 
 class PageShake;
 class PageTimer;

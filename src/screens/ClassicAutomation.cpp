@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
+#include "pages/HighPage.h"
 #include "pages/LevelPage.h"
 #include "pages/LevelSelectThume.h"
 #include "screens/MainPage.h"
@@ -75,9 +76,17 @@ void registerClassicAutomation() {
         MainPage* g = MainPage::current();
         return g ? nlohmann::json(g->score()) : nlohmann::json(nullptr);
     });
-    Automation::addStateKey("highScore", [] {
-        MainPage* g = MainPage::current();
-        return g ? nlohmann::json(g->highScores()) : nlohmann::json(nullptr);
+    Automation::addStateKey("highScore", []() -> nlohmann::json {
+        if (MainPage* g = MainPage::current()) return g->highScores();
+        // The high-score page's free-play rows while it shows them; null
+        // otherwise, as before.
+        HighPage* h = HighPage::current();
+        if (!h || !h->showsFreePlay()) return nullptr;
+        const freeplay::RecordTable& t = h->freePlayTable();
+        nlohmann::json rows = nlohmann::json::array(), stats = nlohmann::json::object();
+        for (const auto& r : t.rows) rows.push_back({{"rule", r.rule}, {"times", r.times}});
+        for (const auto& [label, value] : t.stats) stats[label] = value;
+        return {{"freeplay", {{"sizes", t.sizes}, {"best", rows}, {"stats", stats}, {"back", h->backTo()}}}};
     });
     Automation::addStateKey("props", []() -> nlohmann::json {
         MainPage* g = MainPage::current();

@@ -122,6 +122,31 @@ TEST(UiArtTest, ButtonSheetLineTextureAndPanel) {
     EXPECT_EQ(panel.pixel(200, 100)[3], 255);
 }
 
+// The animal set is drawn like the fruit: real pictures, each its own, none
+// a fruit's; the props keep their faces.
+TEST(TileArtTest, AnimalSetChangesOnlyTheFruitFaces) {
+    const auto fruit = makeTileFaces(0), animals = makeTileFaces(1);
+    ASSERT_EQ(animals.size(), static_cast<size_t>(kTileTypeCount));
+    std::set<size_t> fruitHashes, animalHashes;
+    for (int t = 1; t <= kTileTypeCount; ++t) {
+        SCOPED_TRACE("type " + std::to_string(t));
+        const engine::Image& a = animals[static_cast<size_t>(t - 1)];
+        EXPECT_EQ(a.width, kFaceDesignSize * kArtScale);
+        EXPECT_GT(visiblePixels(a), static_cast<size_t>(a.width * a.height / 5));
+        const size_t ha = pixelHash(a), hf = pixelHash(fruit[static_cast<size_t>(t - 1)]);
+        if (t > kFruitFaceCount) {
+            EXPECT_EQ(ha, hf);
+            EXPECT_EQ(tileFaceCodepoint(t, 1), tileFaceCodepoint(t, 0));
+            continue;
+        }
+        EXPECT_NE(tileFaceCodepoint(t, 1), tileFaceCodepoint(t, 0));
+        animalHashes.insert(ha);
+        fruitHashes.insert(hf);
+    }
+    EXPECT_EQ(animalHashes.size(), static_cast<size_t>(kFruitFaceCount));
+    for (size_t h : animalHashes) EXPECT_FALSE(fruitHashes.count(h));
+}
+
 TEST(TileArtTest, FortyDistinctFacesAndFiveBodies) {
     const auto faces = makeTileFaces();
     ASSERT_EQ(faces.size(), static_cast<size_t>(kTileTypeCount));

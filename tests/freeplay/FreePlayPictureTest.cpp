@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "board/Data.h"
@@ -11,6 +13,7 @@
 #include "board/RoundMode.h"
 #include "content/BoardTemplates.h"
 #include "content/StageScene.h"
+#include "content/art/TileArt.h"
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/GameStage.h"
 #include "core/utils/CoordinateSystem.h"
@@ -21,6 +24,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "freeplay/FreePlayMode.h"
+#include "settings/Settings.h"
 #include "support/HeadlessView.h"
 #include "support/ProcessState.h"
 #include "support/TempDir.h"
@@ -121,6 +125,76 @@ TEST(FreePlayPicture, EveryBoardFitsTheStageWithItsRing) {
         testsupport::resetProcessState(7);
         engine::Paths::reset();
     }
+}
+
+// The face a tile wears, as its sprite draws it.
+std::shared_ptr<engine::Texture> faceOf(duolink::MyCard* card) {
+    auto* face = card ? card->CardObject.get() : nullptr;
+    auto* r = face ? face->node()->getComponent<engine::SpriteRenderer>() : nullptr;
+    return r ? r->material().mainTexture : nullptr;
+}
+
+// The round's tile set dresses its tiles: the fruit set is the board's own
+// faces, the animal set others, each type one face so pairs still match;
+// the props keep theirs. Classic rounds follow the settings' choice.
+TEST(FreePlayPicture, TheRoundsTileSetDressesItsTiles) {
+    testsupport::resetProcessState(7);
+    Corvane::Core::Utils::Geom::CoordinateSystem::Reinit(800, 480);
+    TempDir dir;
+    engine::Paths::setDataDir(dir.path());
+    testsupport::HeadlessView view(800, 480);
+    ASSERT_TRUE(view.ok());
+    duolink::content::registerTileSets();
+    Round round;
+    Stats stats;
+    FreePlayMode mode(round, stats);
+    duolink::RoundMode::add(kModeName, &mode);
+    std::map<int, std::shared_ptr<engine::Texture>> fruit;
+    for (int set : {0, 1}) {
+        SCOPED_TRACE(set);
+        engine::Scene scene;
+        auto* stage = duolink::content::buildStage();
+        auto* root = engine::Node::create("GamePage")->addComponent<PictureRoot>();
+        stage->addChild(root);
+        ASSERT_TRUE(round.deal({0, set, 0}, 11));
+        duolink::Data::gameMode = kModeName;
+        duolink::Data::currentLevel = 1;
+        auto gm = std::make_unique<GameManager>();
+        gm->init(root);
+        gm->turnFront();
+        for (int i = 0; i < 30; ++i) engine::runFrame(scene);
+        if (set == 1) save(view.frame(scene), "freeplay-animals-10x6.png");
+        std::map<int, std::shared_ptr<engine::Texture>> seen;
+        for (int r = 1; r <= GameManager::LINE; ++r)
+            for (int c = 1; c <= GameManager::COL; ++c) {
+                duolink::MyCard* card = gm->cardAt(r, c);
+                ASSERT_NE(card, nullptr);
+                const auto tex = faceOf(card);
+                ASSERT_NE(tex, nullptr);
+                auto [it, fresh] = seen.emplace(card->type(), tex);
+                EXPECT_EQ(it->second, tex) << "one face per type, at " << r << "," << c;
+                if (set == 0) {
+                    EXPECT_EQ(tex, duolink::content::tileFaceTexture(card->type()));
+                } else {
+                    EXPECT_NE(tex, duolink::content::tileFaceTexture(card->type()));
+                }
+            }
+        std::set<engine::Texture*> distinct;
+        for (auto& [type, tex] : seen) distinct.insert(tex.get());
+        EXPECT_EQ(distinct.size(), seen.size()) << "types look apart";
+        gm.reset();
+    }
+    duolink::RoundMode::add(kModeName, nullptr);
+
+    // The settings' choice is the classic round's set.
+    EXPECT_EQ(duolink::RoundMode::classic().tileSet(), 0);
+    auto s = duolink::settings::current();
+    s.tileSet = "animals";
+    duolink::settings::change(s);
+    EXPECT_EQ(duolink::RoundMode::classic().tileSet(), 1);
+    EXPECT_EQ(duolink::RoundMode::endless().tileSet(), 1);
+    testsupport::resetProcessState(7);
+    engine::Paths::reset();
 }
 
 }  // namespace

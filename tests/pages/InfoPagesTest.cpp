@@ -4,12 +4,17 @@
 
 #include "core/fonts/ImageText.h"
 #include "effects/GameScoreScript.h"
+#include "engine/base/Automation.h"
 #include "engine/io/Prefs.h"
+#include "freeplay/Store.h"
 #include "pages/HelpPage.h"
 #include "pages/HighPage.h"
 #include "content/art/WindowArt.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
+#include "engine/input/Input.h"
+#include "screens/ClassicAutomation.h"
+#include "screens/DesktopKeys.h"
 #include "support/ClassicFixture.h"
 
 namespace {
@@ -60,6 +65,77 @@ TEST_F(InfoPagesTest, HighPageShowsTheEndlessRecord) {
     stage->BackToPage(GameConfig::MENU_INDEX);
     run(1.2);
     EXPECT_EQ(high()->HighNum->currentScore, 130);
+}
+
+// Opened for free play, the page shows the store's best times and
+// statistics instead of the endless record, reports them in the snapshot,
+// and goes back to the page it was opened from.
+TEST_F(InfoPagesTest, HighPageShowsFreePlayRecord) {
+    duolink::freeplay::Stats stats;
+    for (int i = 0; i < 4; ++i) stats.begun();
+    stats.cleared(duolink::freeplay::recordKeyFor(2, 1), 140.25);  // large, "Up"
+    stats.cleared(duolink::freeplay::recordKeyFor(0, 0), 75);       // small, no sliding
+    stats.abandoned();
+    stats.cleared(duolink::freeplay::recordKeyFor(2, 1), 150);  // slower: the best stays
+    duolink::freeplay::save(engine::Prefs::instance(), {}, stats, nullptr);
+    duolink::registerClassicAutomation();
+    auto snapshot = [] {
+        nlohmann::json out = nlohmann::json::object();
+        engine::Automation::fillState(out);
+        return out["highScore"];
+    };
+
+    ASSERT_NE(help(), nullptr);
+    stage->GoToPage(GameConfig::HIGH_INDEX, engine::Table{{"freeplay", true}});
+    run(1.2);
+    HighPage* p = HighPage::current();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->showsFreePlay());
+    EXPECT_TRUE(p->FreeBack->visible());
+    using Shown = Corvane::Core::Display::DisplayObject*;
+    for (Shown classic : std::initializer_list<Shown>{p->HighNum.get(), p->PlayButton.get(), p->BackButtom.get(),
+                                                      p->MoreButton.get()})
+        EXPECT_FALSE(classic->visible());
+    EXPECT_GT(p->FreeRows->node()->children().size(), 40u);
+    shot("freeplay-statistics");
+
+    const auto fp = snapshot()["freeplay"];
+    ASSERT_TRUE(fp.is_object()) << snapshot().dump();
+    EXPECT_EQ(fp["best"][1]["rule"], "Up");
+    EXPECT_EQ(fp["best"][1]["times"], nlohmann::json({"-", "-", "2:20.3"}));
+    EXPECT_EQ(fp["best"][0]["times"], nlohmann::json({"1:15.0", "-", "-"}));
+    EXPECT_EQ(fp["best"][2]["times"], nlohmann::json({"-", "-", "-"}));
+    EXPECT_EQ(fp["stats"], nlohmann::json({{"Rounds", "4"},
+                                           {"Clears", "3"},
+                                           {"Best time", "1:15.0"},
+                                           {"Average time", "2:01.8"},
+                                           {"Current streak", "1"},
+                                           {"Best streak", "2"}}));
+    EXPECT_EQ(fp["back"], GameConfig::HELP_INDEX);
+
+    // The hidden classic buttons take no taps: play stays put.
+    tap(p->PlayButton.get());
+    run(1.2);
+    EXPECT_EQ(pageShown(), GameConfig::HIGH_INDEX);
+    tap(p->FreeBack.get());
+    run(1.2);
+    EXPECT_EQ(pageShown(), GameConfig::HELP_INDEX);
+    // Escape leaves the same way.
+    stage->node()->addComponent<duolink::DesktopKeys>();
+    stage->GoToPage(GameConfig::HIGH_INDEX, engine::Table{{"freeplay", true}});
+    run(1.2);
+    ASSERT_EQ(pageShown(), GameConfig::HIGH_INDEX);
+    engine::Input::key("Escape");
+    run(1.2);
+    EXPECT_EQ(pageShown(), GameConfig::HELP_INDEX);
+
+    // Opened plainly it is the endless record again.
+    HighPage* plain = high();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->showsFreePlay());
+    EXPECT_FALSE(plain->FreeBack->visible());
+    EXPECT_TRUE(plain->HighNum->visible());
+    EXPECT_TRUE(snapshot().is_null());
 }
 
 // Back, more games, leaderboard, feedback and the two switches of the

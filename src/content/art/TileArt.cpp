@@ -59,11 +59,56 @@ constexpr char32_t kFaces[kTileTypeCount] = {
     0x1F500,  // shuffle arrows
 };
 
+// The second set: animal faces on the same plates; the props keep theirs.
+constexpr char32_t kAnimalFaces[kFruitFaceCount] = {
+    0x1F436,  // dog
+    0x1F431,  // cat
+    0x1F42D,  // mouse
+    0x1F439,  // hamster
+    0x1F430,  // rabbit
+    0x1F98A,  // fox
+    0x1F43B,  // bear
+    0x1F43C,  // panda
+    0x1F428,  // koala
+    0x1F42F,  // tiger
+    0x1F981,  // lion
+    0x1F42E,  // cow
+    0x1F437,  // pig
+    0x1F438,  // frog
+    0x1F435,  // monkey
+    0x1F414,  // chicken
+    0x1F427,  // penguin
+    0x1F426,  // bird
+    0x1F424,  // chick
+    0x1F986,  // duck
+    0x1F989,  // owl
+    0x1F43A,  // wolf
+    0x1F417,  // boar
+    0x1F434,  // horse
+    0x1F984,  // unicorn
+    0x1F41D,  // bee
+    0x1F41B,  // bug
+    0x1F98B,  // butterfly
+    0x1F40C,  // snail
+    0x1F41E,  // lady beetle
+    0x1F422,  // turtle
+    0x1F40D,  // snake
+    0x1F419,  // octopus
+    0x1F980,  // crab
+    0x1F420,  // tropical fish
+    0x1F42C,  // dolphin
+    0x1F433,  // whale
+};
+
+char32_t faceOf(int set, int type) {
+    if (set == 1 && type <= kFruitFaceCount) return kAnimalFaces[type - 1];
+    return kFaces[type - 1];
+}
+
 // The size of the emoji font's colour bitmap strike.
 constexpr int kEmojiStrike = 109;
 
 constexpr Rgb kWhite{1, 1, 1};
-
 
 // The body of a tile: a darker rim as its thickness below, a face with a
 // soft vertical gradient, a light inner bevel and a gloss on the top.
@@ -255,9 +300,9 @@ TileKind tileKindOf(int type) {
     }
 }
 
-char32_t tileFaceCodepoint(int type) {
+char32_t tileFaceCodepoint(int type, int set) {
     if (type < 1 || type > kTileTypeCount) return 0;
-    return kFaces[type - 1];
+    return faceOf(set, type);
 }
 
 engine::Image makeTileBackground(TileKind kind) {
@@ -360,7 +405,7 @@ engine::Image makeTileBack() {
     return canvas.image();
 }
 
-std::vector<engine::Image> makeTileFaces() {
+std::vector<engine::Image> makeTileFaces(int set) {
     std::vector<engine::Image> faces(kTileTypeCount);
     bool exact = false;
     const std::string path = findFontFile("Noto Color Emoji", FC_WEIGHT_REGULAR, &exact);
@@ -368,9 +413,9 @@ std::vector<engine::Image> makeTileFaces() {
     TtfFont font(exact ? path : std::string(), kEmojiStrike);
     for (int type = 1; type <= kTileTypeCount; ++type) {
         engine::Image face;
-        if (font && TTF_GlyphIsProvided32(font.get(), kFaces[type - 1])) {
-            SDL_Surface* s =
-                TTF_RenderGlyph32_Blended(font.get(), kFaces[type - 1], SDL_Color{255, 255, 255, 255});
+        const char32_t glyph = faceOf(set, type);
+        if (font && TTF_GlyphIsProvided32(font.get(), glyph)) {
+            SDL_Surface* s = TTF_RenderGlyph32_Blended(font.get(), glyph, SDL_Color{255, 255, 255, 255});
             face = fitFace(engine::imageFromSurface(s));
             if (s) SDL_FreeSurface(s);
         }
@@ -385,12 +430,15 @@ std::vector<engine::Image> makeTileFaces() {
 
 std::string tileFaceFontStamp() { return fileStamp(findFontFile("Noto Color Emoji", FC_WEIGHT_REGULAR)); }
 
-std::vector<engine::Image> cachedTileFaces() {
+std::vector<engine::Image> cachedTileFaces(int set) {
+    if (set < 0 || set >= kTileSetCount) set = 0;
     const std::string font = tileFaceFontStamp();
+    // The fruit set keeps the cache names it always had.
+    const std::string prefix = set == 0 ? "tile-face-" : "tile-face-" + std::string(kTileSetIds[set]) + "-";
     std::vector<engine::Image> made, faces;
     for (int i = 0; i < kTileTypeCount; ++i)
-        faces.push_back(cachedArt("tile-face-" + std::to_string(i + 1), font, [&made, i] {
-            if (made.empty()) made = makeTileFaces();
+        faces.push_back(cachedArt(prefix + std::to_string(i + 1), font, [&made, i, set] {
+            if (made.empty()) made = makeTileFaces(set);
             return made[static_cast<size_t>(i)];
         }));
     return faces;

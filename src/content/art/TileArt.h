@@ -18,12 +18,18 @@ inline constexpr int kShuffleType = 40;
 inline constexpr int kTileDesignSize = 53;
 inline constexpr int kFaceDesignSize = 44;
 
+// Fruit faces are types 1..kFruitFaceCount; the tile sets change those only.
+inline constexpr int kFruitFaceCount = 37;
+// The face sets, by the id the settings keep: fruit, then animals.
+inline constexpr int kTileSetCount = 2;
+inline constexpr const char* kTileSetIds[kTileSetCount] = {"fruit", "animals"};
+
 enum class TileKind { Fruit, Bomb, Hint, Shuffle };
 
 TileKind tileKindOf(int type);
 
-// The emoji shown on a tile type; 0 for a type out of range.
-char32_t tileFaceCodepoint(int type);
+// The emoji shown on a tile type in a set; 0 for a type out of range.
+char32_t tileFaceCodepoint(int type, int set = 0);
 
 // Rounded, lightly bevelled tile bodies, kTileDesignSize at twice the scale.
 engine::Image makeTileBackground(TileKind kind);
@@ -41,10 +47,10 @@ void drawFruitTileBody(cairo_t* cr);
 
 // The faces of types 1..40 (element type - 1), each kFaceDesignSize square at
 // twice the scale. A glyph the emoji font lacks is drawn as a numbered disc.
-std::vector<engine::Image> makeTileFaces();
+std::vector<engine::Image> makeTileFaces(int set = 0);
 // The same faces through the content cache, drawn all at once on the first
 // entry missing; cached against the emoji font file.
-std::vector<engine::Image> cachedTileFaces();
+std::vector<engine::Image> cachedTileFaces(int set = 0);
 // Stamp of the emoji font file (see fileStamp): art with faces in it is
 // stale once it changes.
 std::string tileFaceFontStamp();
