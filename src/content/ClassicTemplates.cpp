@@ -127,9 +127,12 @@ SimpleButton* roundButton(DisplayObjectContainer& parent, const std::string& nam
     if (!t)
         t = artTexture(
             "round-sheet-" + std::to_string(size) + "-" + std::to_string(int(symbol)),
-            [=] { return sheet({makeRoundButton(size, symbol, false), makeRoundButton(size, symbol, true)}); },
+            [=] {
+                return sheet({makeRoundButton(size, symbol, false), makeRoundButton(size, symbol, true),
+                              makeRoundButton(size, symbol, false, true)});
+            },
             "round_button");
-    return button(parent, name, t, 2, float(size), float(size), layer, order, x, y);
+    return button(parent, name, t, 3, float(size), float(size), layer, order, x, y);
 }
 
 SimpleButton* plainButton(DisplayObjectContainer& parent, const std::string& name, int w, int h, ButtonColor color,

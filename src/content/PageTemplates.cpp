@@ -94,8 +94,8 @@ const PageArt& pageArt() {
         const RoundSymbol symbols[] = {RoundSymbol::Music, RoundSymbol::Sound, RoundSymbol::Feedback,
                                        RoundSymbol::Leaderboard, RoundSymbol::Settings};
         for (int i = 0; i < 5; ++i)
-            a.round[i] = artTexture("menu-round-" + std::to_string(int(symbols[i])),
-                                    [s = symbols[i]] { return makeRoundButton(s); }, "round_button");
+            a.round[i] = artTexture("menu-round-sheet-" + std::to_string(int(symbols[i])),
+                                    [s = symbols[i]] { return makeRoundButtonSheet(s); }, "round_button");
         return a;
     }();
     return art;
@@ -158,9 +158,16 @@ SimpleButton* modeButton(engine::Node* page, const std::string& name, const Text
 TweenButton* roundButton(engine::Node* page, const std::string& name, const TexturePtr& tex, int slot,
                          float x0 = kStripX0) {
     engine::Node* n = engine::Node::create(name, page);
-    picture(n, tex, kPageLayer, kPartOrder);
+    // An empty renderer ranks the collider with the face's layer and order.
+    auto* hit = n->addComponent<engine::SpriteRenderer>();
+    hit->sortingLayerName = kPageLayer;
+    hit->sortingOrder = kPartOrder;
     n->addComponent<engine::BoxCollider2D>()->size = {kRoundButtonSize / 100.0f, kRoundButtonSize / 100.0f};
     auto* b = n->addComponent<TweenButton>();
+    engine::Node* face = engine::Node::create(name + "Face", n);
+    picture(face, tex, kPageLayer, kPartOrder);
+    b->_button_display = face->addComponent<MovieClip>();
+    b->_button_movie_col = kButtonFrames;
     b->SetFlashPostion(x0 + kStripStep * static_cast<float>(slot), kStripY);
     return b;
 }

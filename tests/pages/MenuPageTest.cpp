@@ -4,7 +4,9 @@
 #include "data/Util.h"
 #include "engine/io/Prefs.h"
 #include "platform/UHttp.h"
+#include "core/display/MovieClip.h"
 #include "core/display/Stage.h"
+#include "core/display/TweenButton.h"
 #include "data/GameConfig.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/host/NativeHost.h"
@@ -171,6 +173,34 @@ TEST_F(MenuPageTest, AReleaseOffAButtonCancelsItsPress) {
     // The same button still answers a press released on it.
     tap(m->AdventureButton.get());
     EXPECT_EQ(manager().GAME_STATE, duolink::GameConfig::LEVEL_INDEX);
+}
+
+// Every menu button shows its over face while the mouse is on it, and
+// only that one; leaving it brings the up face back.
+TEST_F(MenuPageTest, TheMouseOverAButtonShowsItsHoverFace) {
+    MenuPage* m = menu();
+    ASSERT_NE(m, nullptr);
+    using Corvane::Core::Display::MovieClip;
+    using Corvane::Core::Display::SimpleButton;
+    const std::vector<SimpleButton*> buttons = {m->AdventureButton.get(), m->ArcadeButton.get(), m->MusicBtn.get(),
+                                                m->SoundBtn.get(),        m->FeedBackBtn.get(),  m->RankBtn.get(),
+                                                m->SettingsBtn.get()};
+    auto face = [](SimpleButton* b) {
+        auto* clip = dynamic_cast<MovieClip*>(b->_button_display.get());
+        return clip ? clip->currentFrame() : -1;
+    };
+    for (SimpleButton* on : buttons) {
+        ASSERT_NE(on, nullptr);
+        SCOPED_TRACE(on->name());
+        engine::Vec2 w = on->collider2D()->worldCenter();
+        engine::Input::pointerMove(engine::Camera::main().worldToScreenPoint({w.x, w.y, 0}));
+        frame();
+        for (SimpleButton* b : buttons)
+            EXPECT_EQ(face(b) == SimpleButton::_button_overframe, b == on) << b->name();
+    }
+    engine::Input::pointerMove({1, 1});
+    frame();
+    for (SimpleButton* b : buttons) EXPECT_EQ(face(b), SimpleButton::_button_upframe) << b->name();
 }
 
 // The switches are kept between runs: a new start on the same store comes

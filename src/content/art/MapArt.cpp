@@ -237,13 +237,14 @@ engine::Image makeMarkerLight() {
     return canvas.image();
 }
 
-engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed) {
+engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed, bool over) {
     const int px = designSize * kArtScale;
     Canvas canvas(px, px);
     cairo_t* cr = canvas.cr();
     const bool go = symbol == RoundSymbol::ArrowLeft || symbol == RoundSymbol::ArrowRight;
     Rgb base = go ? Rgb{0.30, 0.74, 0.20} : Rgb{1.0, 0.62, 0.16};
     if (pressed) base = {base.r * 0.88, base.g * 0.88, base.b * 0.88};
+    if (over) base = {std::min(1.0, base.r + 0.12), std::min(1.0, base.g + 0.12), std::min(1.0, base.b + 0.12)};
     const double c = px / 2.0, r = c - 4, lip = px * 0.06, dy = pressed ? lip * 0.7 : 0;
     cairo_arc(cr, c, c + lip, r, 0, 2 * M_PI);
     source(cr, Rgb{base.r * 0.6, base.g * 0.6, base.b * 0.6});

@@ -27,6 +27,6 @@ engine::Image makeMarkerPin();
 engine::Image makeMarkerLight();
 // A round button with a white symbol, `designSize` square.
 enum class RoundSymbol { ArrowLeft, ArrowRight, Back, Pause, Close };
-engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed);
+engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed, bool over = false);
 
 }  // namespace duolink::content

@@ -61,7 +61,7 @@ void plate(cairo_t* cr, double x, double y, double w, double h, double r) {
     paintWith(cr, body, [&] { cairo_fill(cr); });
 }
 
-void disc(cairo_t* cr, double cx, double cy, double r) {
+void disc(cairo_t* cr, double cx, double cy, double r, bool lit = false) {
     cairo_arc(cr, cx, cy + 4, r, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.28);
     cairo_fill(cr);
@@ -74,8 +74,15 @@ void disc(cairo_t* cr, double cx, double cy, double r) {
     cairo_arc(cr, cx, cy - 1, r - in, 0, 2 * M_PI);
     cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.4, r * 0.1, cx, cy, r);
     stop(body, 0, kCreamTop);
-    stop(body, 1, kCreamBottom);
+    stop(body, 1, lit ? kCreamTop : kCreamBottom);
     paintWith(cr, body, [&] { cairo_fill(cr); });
+    if (lit) {
+        // The hover look: a warm ring inside the rim.
+        cairo_arc(cr, cx, cy - 1, r - in - 2, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1.0, 0.78, 0.25, 0.9);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    }
 }
 
 void musicSymbol(cairo_t* cr, double c, double s) {
@@ -325,12 +332,12 @@ engine::Image makeTitleArt() {
     return canvas.image();
 }
 
-engine::Image makeRoundButton(RoundSymbol symbol) {
+engine::Image makeRoundButton(RoundSymbol symbol, bool over) {
     const int s = kRoundButtonSize * kArtScale;
     Canvas canvas(s, s);
     cairo_t* cr = canvas.cr();
     const double c = s / 2.0;
-    disc(cr, c, c - 2, c - 6);
+    disc(cr, c, c - 2, c - 6, over);
     source(cr, kBrown);
     switch (symbol) {
         case RoundSymbol::Music:
@@ -350,6 +357,19 @@ engine::Image makeRoundButton(RoundSymbol symbol) {
             break;
     }
     return canvas.image();
+}
+
+engine::Image makeRoundButtonSheet(RoundSymbol symbol) {
+    // Up, down and over cells; the press itself shows as the button's slide.
+    const engine::Image up = makeRoundButton(symbol), over = makeRoundButton(symbol, true);
+    const int w = up.width, h = up.height;
+    engine::Image sheet(w * 3, h);
+    for (int i = 0; i < 3; ++i) {
+        const engine::Image& cell = i == 2 ? over : up;
+        for (int y = 0; y < h; ++y)
+            std::copy_n(cell.pixel(0, y), static_cast<size_t>(w) * 4, sheet.pixel(i * w, y));
+    }
+    return sheet;
 }
 
 engine::Image makeRoundCross() {

@@ -22,7 +22,9 @@ engine::Image makeTitleArt();
 // A round cream button plate with a wooden rim and a dark brown symbol.
 enum class RoundSymbol { Music, Sound, Feedback, Leaderboard, Settings };
 inline constexpr int kRoundButtonSize = 64;
-engine::Image makeRoundButton(RoundSymbol symbol);
+engine::Image makeRoundButton(RoundSymbol symbol, bool over = false);
+// The button's face sheet: up, down and over cells side by side.
+engine::Image makeRoundButtonSheet(RoundSymbol symbol);
 // The red cross laid over a switched-off music or sound button.
 engine::Image makeRoundCross();
 
