@@ -28,7 +28,7 @@ namespace {
 const char* kUsage = R"(usage: duolink-server [--config FILE] [--data-dir DIR] [--database CONN] [COMMAND]
 
   serve [--address A] [--port-offset N] [--content-port P] [--threads N]
-        [--metrics-port P] [--apps LIST] [--presses-per-minute N]
+        [--metrics-port P] [--apps LIST] [--presses-per-minute N] [--boards-per-minute N]
         [--connections-per-client N] [--trusted-proxy ADDR] [--no-access-log]
         [--free-ports]
                             serve the game (the default command): progress on
@@ -68,7 +68,7 @@ const char* kUsage = R"(usage: duolink-server [--config FILE] [--data-dir DIR] [
 
 // The serve options taking a value, and those that stand alone.
 const char* const kServeValues[] = {"--address", "--port-offset", "--content-port", "--threads", "--metrics-port",
-                                    "--apps", "--presses-per-minute", "--connections-per-client",
+                                    "--apps", "--presses-per-minute", "--boards-per-minute", "--connections-per-client",
                                     "--trusted-proxy"};
 const char* const kServeFlags[] = {"--no-access-log", "--free-ports"};
 
@@ -345,6 +345,7 @@ int serve(const Global& g, const std::vector<std::string>& args, std::ostream& o
             auto n = a == "--port-offset"              ? intArg(v, -7538, 65535 - 7541)
                      : a == "--threads"                ? intArg(v, 1, 256)
                      : a == "--presses-per-minute"     ? intArg(v, 0, 1'000'000)
+                     : a == "--boards-per-minute"      ? intArg(v, 0, 1'000'000)
                      : a == "--connections-per-client" ? intArg(v, 1, 100'000)
                                                        : intArg(v, 0, 65535);
             if (!n) return bad();
@@ -354,6 +355,8 @@ int serve(const Global& g, const std::vector<std::string>& args, std::ostream& o
                 options.workers = *n;
             else if (a == "--presses-per-minute")
                 options.statistics.pressesPerMinute = *n;
+            else if (a == "--boards-per-minute")
+                options.statistics.boardsPerMinute = *n;
             else if (a == "--connections-per-client")
                 options.limits.maxPerClient = static_cast<size_t>(*n);
             else if (a == "--metrics-port")

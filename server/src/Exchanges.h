@@ -30,6 +30,9 @@ class Metrics;
 struct StatisticsPolicy {
     std::vector<std::int64_t> apps = {75};  // empty: any app
     int pressesPerMinute = 30;              // 0: no limit
+    // Leaderboard requests one address may send (a burst of two fifths of
+    // it at once); 0: no limit. Each device is held to its own pace too.
+    int boardsPerMinute = 300;
 };
 
 class Exchanges {
@@ -52,7 +55,8 @@ public:
           policy_(std::move(policy)),
           metrics_(metrics),
           content_(content),
-          presses_(policy_.pressesPerMinute, policy_.pressesPerMinute / 60.0) {}
+          presses_(policy_.pressesPerMinute, policy_.pressesPerMinute / 60.0),
+          boardsPerAddress_(policy_.boardsPerMinute * 0.4, policy_.boardsPerMinute / 60.0) {}
 
     // Port 7538: a fetch (no progress fields) or an upload; synctype
     // "leaderboard" enters scores and reads boards. `client` is the
@@ -79,7 +83,7 @@ private:
     RateLimiter presses_;
     // The game asks at most once every five seconds.
     RateLimiter boardsPerDevice_{20, 1.0 / 3};
-    RateLimiter boardsPerAddress_{120, 5};
+    RateLimiter boardsPerAddress_;
     std::mutex ceilingMutex_;
     std::string ceilingOf_;  // the level file the cached ceiling was read from
     std::int64_t ceiling_ = Leaderboards::fallbackClassicCeiling;

@@ -21,7 +21,8 @@ TEST(PostgresProcesses, TwoServersOnOneDatabaseStoreEveryRequestOnce) {
         std::string data = (dir.path() / ("data-" + std::to_string(p))).string();
         servers.push_back(std::make_unique<loadcheck::ServerProcess>(
             DUOLINK_SERVER_BINARY, std::vector<std::string>{"--data-dir", data, "--database", database},
-            std::vector<std::string>{"--threads", "4", "--no-access-log", "--presses-per-minute", "0"},
+            std::vector<std::string>{"--threads", "4", "--no-access-log", "--presses-per-minute", "0",
+                                     "--boards-per-minute", "0"},
             (dir.path() / ("server-" + std::to_string(p) + ".log")).string()));
         ASSERT_TRUE(servers.back()->ready()) << servers.back()->error();
         targets.push_back(servers.back()->target());
@@ -40,7 +41,8 @@ TEST(PostgresProcesses, TwoServersOnOneDatabaseStoreEveryRequestOnce) {
     auto store = backend.open();
     std::string report;
     EXPECT_TRUE(loadcheck::verify(*store, plan, r, report)) << report;
-    EXPECT_EQ(r.fetches + r.uploads + r.presses, plan.requests) << report;
+    EXPECT_EQ(r.fetches + r.uploads + r.presses + r.boards, plan.requests) << report;
+    EXPECT_GT(r.boards, 0) << "the leaderboard exchange is in the mix";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -52,7 +53,8 @@ std::string readFile(const std::string& path) {
 Result run(const std::vector<Target>& targets, const Plan& plan) {
     Result out;
     out.bestScore.assign(static_cast<size_t>(plan.devices), 0);
-    std::atomic<long> fetches{0}, uploads{0}, presses{0}, failures{0}, firstGrants{0}, lateGrants{0};
+    out.bestBoard.assign(static_cast<size_t>(plan.devices), 0);
+    std::atomic<long> fetches{0}, uploads{0}, presses{0}, boards{0}, failures{0}, firstGrants{0}, lateGrants{0};
     std::vector<std::vector<double>> latencies(static_cast<size_t>(plan.clients));
     auto t0 = Clock::now();
     std::vector<std::thread> pool;
@@ -86,6 +88,12 @@ Result run(const std::vector<Target>& targets, const Plan& plan) {
                         cli = progress[to].get();
                         body = form({{"synctype", "updatedata"}, {"appId", "75"}, {"phoneType", "android"},
                                      {"phoneId", id}, {"Ratio", "1200x720"}, {"PName", ""}, {"Emails", ""}});
+                    } else if (kind == 8 && plan.boards) {
+                        cli = progress[to].get();
+                        body = form({{"synctype", "leaderboard"}, {"appId", "75"}, {"phoneType", "android"},
+                                     {"phoneId", id}, {"PName", "Load " + std::to_string(d)},
+                                     {"endless", std::to_string(1 + (k * 13 + d) % 500)}, {"boards", "endless"},
+                                     {"top", "10"}});
                     } else if (kind < 9) {
                         cli = progress[to].get();
                         body = form({{"synctype", "updatedata"}, {"appId", "75"}, {"phoneType", "android"},
@@ -113,6 +121,10 @@ Result run(const std::vector<Target>& targets, const Plan& plan) {
                         bool grant = r->body.find("\"Gems\"") != std::string::npos;
                         if (grant && k == 0) ++firstGrants;
                         if (grant && uploaded) ++lateGrants;
+                    } else if (kind == 8 && plan.boards) {
+                        ++boards;
+                        auto& best = out.bestBoard[static_cast<size_t>(d)];
+                        best = std::max<std::int64_t>(best, 1 + (k * 13 + d) % 500);
                     } else if (kind < 9) {
                         ++uploads;
                         uploaded = true;
@@ -131,6 +143,7 @@ Result run(const std::vector<Target>& targets, const Plan& plan) {
     out.fetches = fetches;
     out.uploads = uploads;
     out.presses = presses;
+    out.boards = boards;
     out.failures = failures;
     out.firstGrants = firstGrants;
     out.lateGrants = lateGrants;
@@ -144,14 +157,26 @@ bool verify(dlserver::Storage& store, const Plan& plan, const Result& r, std::st
         auto rows = store.devices("load-device-" + std::to_string(d));
         if (rows.size() != 1 || rows[0].score != r.bestScore[static_cast<size_t>(d)]) ++wrongScores;
     }
+    // Each device that entered the endless board holds one row there, at
+    // the best it entered.
+    std::map<std::string, std::int64_t> onBoard;
+    for (const auto& row : store.boardRows("endless", 0)) onBoard[row.phoneId] = row.key;
+    long wrongBoards = 0, entered = 0;
+    for (int d = 0; d < plan.devices; ++d) {
+        std::int64_t best = r.bestBoard.empty() ? 0 : r.bestBoard[static_cast<size_t>(d)];
+        auto it = onBoard.find("load-device-" + std::to_string(d));
+        entered += best > 0;
+        if (best > 0 ? (it == onBoard.end() || it->second != best) : it != onBoard.end()) ++wrongBoards;
+    }
     bool exact = t.devices == plan.devices && t.fetches == r.fetches && t.uploads == r.uploads &&
                  t.presses == r.presses && r.failures == 0 && wrongScores == 0 && r.firstGrants == plan.devices &&
-                 r.lateGrants == 0;
+                 r.lateGrants == 0 && wrongBoards == 0 && static_cast<long>(onBoard.size()) == entered;
     std::ostringstream s;
     s << "answered: " << r.fetches << " fetches, " << r.uploads << " uploads, " << r.presses << " presses, "
-      << r.failures << " failed; grants " << r.firstGrants << " first, " << r.lateGrants << " after an upload\n"
+      << r.boards << " leaderboard requests, " << r.failures << " failed; grants " << r.firstGrants << " first, " << r.lateGrants << " after an upload\n"
       << "stored:   " << t.devices << " devices, " << t.fetches << " fetches, " << t.uploads << " uploads, "
-      << t.presses << " presses; " << wrongScores << " devices with a wrong best\n"
+      << t.presses << " presses, " << onBoard.size() << " leaderboard rows; " << wrongScores
+      << " devices with a wrong best, " << wrongBoards << " with a wrong board\n"
       << (exact ? "every request stored once" : "MISMATCH between requests and stored rows") << "\n";
     report = s.str();
     return exact;

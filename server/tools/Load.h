@@ -16,15 +16,19 @@ struct Target {
 
 struct Plan {
     int devices = 200, requests = 10000, clients = 32;
+    // A tenth of the requests enter an endless board and read that board
+    // (servers too old for the leaderboard send uploads instead).
+    bool boards = true;
 };
 
 struct Result {
-    long fetches = 0, uploads = 0, presses = 0, failures = 0;
+    long fetches = 0, uploads = 0, presses = 0, boards = 0, failures = 0;
     // Grants seen on a first fetch, and on fetches after the device's
     // first upload (which must never carry one).
     long firstGrants = 0, lateGrants = 0;
     std::vector<double> latencies;  // milliseconds
     std::vector<std::int64_t> bestScore;
+    std::vector<std::int64_t> bestBoard;  // 0: the device entered none
     double seconds = 0;
 };
 

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
         servers.push_back(std::make_unique<loadcheck::ServerProcess>(
             server, global,
             std::vector<std::string>{"--threads", std::to_string(threads), "--no-access-log", "--presses-per-minute", "0",
+                                     "--boards-per-minute", "0",
                                      "--connections-per-client", "100000"},
             (dir / ("server-" + std::to_string(p) + ".log")).string()));
         if (!servers.back()->ready()) {
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
             servers.back() = std::make_unique<loadcheck::ServerProcess>(
                 server, global, std::vector<std::string>{"--threads", std::to_string(threads)},
                 (dir / ("server-" + std::to_string(p) + ".log")).string());
+            plan.boards = false;
         }
         if (!servers.back()->ready()) {
             std::fprintf(stderr, "%s did not start: %s\n", server.c_str(), servers.back()->error().c_str());
