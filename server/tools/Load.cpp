@@ -91,7 +91,7 @@ Result run(const std::vector<Target>& targets, const Plan& plan) {
                     } else if (kind == 8 && plan.boards) {
                         cli = progress[to].get();
                         body = form({{"synctype", "leaderboard"}, {"appId", "75"}, {"phoneType", "android"},
-                                     {"phoneId", id}, {"PName", "Load " + std::to_string(d)},
+                                     {"phoneId", id}, {"PName", std::string("Load ").append(std::to_string(d))},
                                      {"endless", std::to_string(1 + (k * 13 + d) % 500)}, {"boards", "endless"},
                                      {"top", "10"}});
                     } else if (kind < 9) {
