@@ -70,7 +70,7 @@ engine::Template leaderboardPageTemplate() {
         p->Footer = holderAt(*p, "Footer", 0, 0);
         p->NameButton = labelledButtonAt(*p, "NameButton", "Change name", 150, 46, ButtonColor::Orange, 708, 452, 18);
         p->PlayDailyButton = labelledButtonAt(*p, "PlayDailyButton", i18n::mark("Play today's deal"), 190, 46,
-                                              ButtonColor::Green, 92, 452, 16);
+                                              ButtonColor::Green, 103, 452, 16);
         p->Line = &pageLine;
         return n;
     });

@@ -311,7 +311,9 @@ void LeaderboardPage::redraw() {
             status = i18n::tr("Offline: your own scores");
             break;
     }
-    Line(*footer, status, 18, false, 30, 452, -1);
+    // On the daily tab the status makes room for the button that plays it.
+    const bool dailyButton = tab_ == Tab::Daily && PlayDailyButton.get();
+    Line(*footer, status, 18, false, dailyButton ? 215.0f : 30.0f, 452, -1);
     std::string name = i18n::tr("Name: ") + (editing_ ? typed_ + "_" : LeaderboardClient::playerName());
     Line(*footer, name, 18, false, 610, 452, 1);
     if (editing_)
