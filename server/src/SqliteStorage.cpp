@@ -341,7 +341,7 @@ public:
             std::int64_t t = unixNow();
             if (!req.name.empty())
                 Stmt(cache_, "INSERT INTO players (app_id, phone_id, name) VALUES (?1, ?2, ?3) "
-                          "ON CONFLICT (app_id, phone_id) DO UPDATE SET name = excluded.name")
+                             "ON CONFLICT (app_id, phone_id) DO UPDATE SET name = excluded.name")
                     .bind(1, app)
                     .bind(2, phone)
                     .bind(3, req.name)
@@ -354,26 +354,17 @@ public:
                     if (e.once) throw LeaderboardRefusal("this device already has a result on " + e.board);
                     if (e.key <= old.i64(0)) continue;
                     moveBucket(app, e.board, old.i64(1), -1);
-                    Stmt(cache_, "UPDATE scores SET key = ?4, bucket = ?5, submitted = ?6 "
-                              "WHERE app_id = ?1 AND board = ?2 AND phone_id = ?3")
-                        .bind(1, app)
-                        .bind(2, e.board)
-                        .bind(3, phone)
-                        .bind(4, e.key)
-                        .bind(5, bucket)
-                        .bind(6, t)
-                        .step();
-                } else {
-                    Stmt(cache_, "INSERT INTO scores (app_id, board, phone_id, key, bucket, submitted) "
-                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
-                        .bind(1, app)
-                        .bind(2, e.board)
-                        .bind(3, phone)
-                        .bind(4, e.key)
-                        .bind(5, bucket)
-                        .bind(6, t)
-                        .step();
                 }
+                Stmt(cache_, "INSERT INTO scores (app_id, board, phone_id, key, bucket, submitted) "
+                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (app_id, board, phone_id) DO UPDATE SET "
+                             "key = excluded.key, bucket = excluded.bucket, submitted = excluded.submitted")
+                    .bind(1, app)
+                    .bind(2, e.board)
+                    .bind(3, phone)
+                    .bind(4, e.key)
+                    .bind(5, bucket)
+                    .bind(6, t)
+                    .step();
                 moveBucket(app, e.board, bucket, +1);
             }
             std::vector<BoardView> out;

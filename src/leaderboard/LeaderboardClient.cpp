@@ -22,15 +22,6 @@ constexpr const char* kKeptKey = "DailyKept";
 constexpr const char* kDoneKey = "DailyDone";
 constexpr const char* kTodayKey = "DailyResult";
 
-char32_t decode(std::string_view s, size_t& i) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int n = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-    char32_t c = n == 0 ? b : n == 1 ? (b & 0x1F) : n == 2 ? (b & 0x0F) : (b & 0x07);
-    ++i;
-    for (int k = 0; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    return c;
-}
-
 std::vector<std::pair<std::string, long long>> parseKept(const std::string& text) {
     std::vector<std::pair<std::string, long long>> out;
     size_t start = 0;
@@ -84,17 +75,15 @@ std::optional<std::string> LeaderboardClient::cleanName(std::string_view name, s
         why = i18n::mark("The name is empty");
         return std::nullopt;
     }
-    size_t count = 0;
-    for (size_t i = 0; i < name.size();) {
-        char32_t c = decode(name, i);
-        ++count;
+    const std::vector<char32_t> cps = engine::decodeUtf8(name);
+    for (char32_t c : cps) {
         if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200B || c == 0x200E || c == 0x200F || c == 0xFEFF ||
             (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) {
             why = i18n::mark("The name holds control characters");
             return std::nullopt;
         }
     }
-    if (count > kMaxNameCodePoints) {
+    if (cps.size() > kMaxNameCodePoints) {
         why = "The name is longer than " + std::to_string(kMaxNameCodePoints) + " characters";
         return std::nullopt;
     }
