@@ -27,6 +27,7 @@
 #include "settings/Settings.h"
 #include "support/HeadlessView.h"
 #include "support/ProcessState.h"
+#include "support/PictureRoot.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -34,18 +35,7 @@ namespace {
 using namespace duolink::freeplay;
 using duolink::GameManager;
 
-class PictureRoot : public Corvane::Core::Display::DisplayObjectContainer, public duolink::IBoardRoot {
-public:
-    DisplayObjectContainer* boardPage() override { return this; }
-    Corvane::Core::Display::DisplayObject* GetObjectByName(const std::string& name) override {
-        return duolink::content::boardObjectByName(name);
-    }
-    void ChangeGameTime(int) override {}
-    void gameLose() override {}
-    void addFindNum() override {}
-    void addBombNum() override {}
-    void addRiffleNum() override {}
-};
+using testsupport::PictureRoot;
 
 void save(const engine::Image& image, const char* name) {
     if (const char* at = std::getenv("DUOLINK_SCREENSHOT_DIR"))

@@ -25,6 +25,7 @@
 #include "engine/scene/Scene.h"
 #include "support/HeadlessView.h"
 #include "support/PictureCompare.h"
+#include "support/PictureRoot.h"
 #include "support/ProcessState.h"
 #include "support/TempDir.h"
 
@@ -32,18 +33,7 @@ namespace {
 
 using duolink::Data;
 
-class PictureRoot : public Corvane::Core::Display::DisplayObjectContainer, public duolink::IBoardRoot {
-public:
-    DisplayObjectContainer* boardPage() override { return this; }
-    Corvane::Core::Display::DisplayObject* GetObjectByName(const std::string& name) override {
-        return duolink::content::boardObjectByName(name);
-    }
-    void ChangeGameTime(int) override {}
-    void gameLose() override {}
-    void addFindNum() override {}
-    void addBombNum() override {}
-    void addRiffleNum() override {}
-};
+using testsupport::PictureRoot;
 
 struct Pictures {
     engine::Image triangles, rectangles;
