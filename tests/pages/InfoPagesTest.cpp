@@ -227,6 +227,14 @@ TEST_F(InfoPagesTest, HelpPageTapAnywhereGoesBack) {
         if (c != ' ' || (!expected.empty() && expected.back() != ' ')) expected += c;
     while (!expected.empty() && expected.back() == ' ') expected.pop_back();
     EXPECT_EQ(words, expected);
+    // Dark brown on the cream panel: every glyph drawn from the plain face.
+    EXPECT_EQ(helpText->fontName, "font3");
+    size_t glyphs = 0;
+    for (const auto& g : helpText->node()->children()) {
+        EXPECT_EQ(g->name().rfind("font3_", 0), 0u) << g->name();
+        ++glyphs;
+    }
+    EXPECT_GT(glyphs, 100u);
     shot("help-page");
     clearJournal();
     tap(p->MusicBtn.get());
