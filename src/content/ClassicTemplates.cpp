@@ -161,7 +161,9 @@ TexturePtr backdropTexture() {
 engine::Template levelButtonTemplate() {
     static const TexturePtr locked = artTexture("level-locked", [] { return makeLevelPlate(false); }, "level_locked"),
                             open = artTexture("level-open", [] { return makeLevelPlate(true); }, "level_open"),
-                            plate = artTexture("score-plate", [] { return makeScorePlate(); }, "score_plate"),
+                            plate = artTexture("score-plate-" + std::to_string(kScorePlateWidth) + "x" +
+                                                   std::to_string(kScorePlateHeight),
+                                               [] { return makeScorePlate(); }, "score_plate"),
                             lock = artTexture("padlock-34", [] { return makePadlock(34); }, "padlock");
     return engine::Template("LevelSelectThume", [](engine::Node* parent) {
         engine::Node* n = engine::Node::create("LevelSelectThume", parent);
@@ -216,7 +218,8 @@ engine::Template pathDotTemplate() {
 
 engine::Template markerTemplate() {
     static const TexturePtr pin = artTexture("marker-pin", [] { return makeMarkerPin(); }, "marker_pin"),
-                            glow = artTexture("marker-light", [] { return makeMarkerLight(); }, "marker_light");
+                            glow = artTexture("marker-light-" + std::to_string(kMarkerLightSize), [] { return makeMarkerLight(); },
+                                              "marker_light");
     return engine::Template("YouIcon", [](engine::Node* parent) {
         engine::Node* n = engine::Node::create("YouIcon", parent);
         auto* icon = n->addComponent<LevelIcon>();
@@ -224,29 +227,33 @@ engine::Template markerTemplate() {
         auto* lr = ln->addComponent<engine::SpriteRenderer>();
         lr->pixelsPerUnit = 100.0f * kArtScale;
         lr->material().mainTexture = glow;
-        lr->sortingLayerName = kMarkerLayer;
-        lr->sortingOrder = 9;
-        icon->light = place(*icon, ln->addComponent<Corvane::Core::Display::AnimRotation>(), 0, -22, "light");
-        // The pin stands with its tip just above the button's number.
-        art(*icon, "pin", pin, kMarkerLayer, 10, 0, -20);
+        // The light turns behind the current level's plate (the marker stands
+        // 40 above the button), not above it, where it would reach the title.
+        lr->sortingLayerName = kBackLayer;
+        lr->sortingOrder = 2;
+        icon->light = place(*icon, ln->addComponent<Corvane::Core::Display::AnimRotation>(), 0, 40, "light");
+        // The pin stands with its tip on the button's rim, clear of the number.
+        art(*icon, "pin", pin, kMarkerLayer, 10, 0, -12);
         return n;
     });
 }
 
 engine::Template pageLockTemplate() {
-    static const TexturePtr lock = artTexture("padlock-110", [] { return makePadlock(110); }, "page_lock");
+    static const TexturePtr lock = artTexture("padlock-76", [] { return makePadlock(76); }, "page_lock");
     return engine::Template("PageLock", [](engine::Node* parent) {
         engine::Node* n = engine::Node::create("PageLock", parent);
         auto* l = n->addComponent<LevelLock>();
-        DisplayObject* veil = art(*l, "veil", texture(makeVeil(), "lock_veil"), kMarkerLayer, 11, 400, 235);
-        veil->node()->getComponent<engine::SpriteRenderer>()->size = {6.6f, 3.5f};
+        // The veil covers the three rows and the lock below them, clear of
+        // the middle level's button.
+        DisplayObject* veil = art(*l, "veil", texture(makeVeil(), "lock_veil"), kMarkerLayer, 11, 400, 263);
+        veil->node()->getComponent<engine::SpriteRenderer>()->size = {6.6f, 4.1f};
         engine::Node* mn = engine::Node::create("MoveLock", n);
         auto* mr = mn->addComponent<engine::SpriteRenderer>();
         mr->pixelsPerUnit = 100.0f * kArtScale;
         mr->material().mainTexture = lock;
         mr->sortingLayerName = kMarkerLayer;
         mr->sortingOrder = 12;
-        l->MoveLock = place(*l, mn->addComponent<Corvane::Core::Display::AnimUpDown>(), 405, 235, "MoveLock");
+        l->MoveLock = place(*l, mn->addComponent<Corvane::Core::Display::AnimUpDown>(), 405, 422, "MoveLock");
         return n;
     });
 }
@@ -386,13 +393,13 @@ engine::Template levelPageTemplate() {
         p->BackButton = roundButton(*p, "BackButton", RoundSymbol::Back, 56, kPageLayer, kButtonOrder, 40, 38);
         p->flipPrev = roundButton(*p, "flipPrev", RoundSymbol::ArrowLeft, 64, kPageLayer, kButtonOrder, 40, 240);
         p->flipNext = roundButton(*p, "flipNext", RoundSymbol::ArrowRight, 64, kPageLayer, kButtonOrder, 760, 240);
-        p->YouHighTxt = holder(*p, "YouHighTxt", 360, 34);
+        p->YouHighTxt = holder(*p, "YouHighTxt", 360, 30);
         NumberStyle total;
         total.set = "ScoreNum";
         total.wei = 7;
         total.align = "left";
         total.effect = NumberStyle::Effect::None;
-        p->levelHighScore = number(*p, "levelHighScore", total, 462, 34);
+        p->levelHighScore = number(*p, "levelHighScore", total, 462, 30);
         return n;
     });
 }
@@ -408,9 +415,10 @@ void dressGamePage(MainPage& page, bool withScore, bool withProps) {
     p->PausedWin_link = pausedWindowTemplate();
     p->GameLostWin_link = lostWindowTemplate();
 
-    static const TexturePtr bar = windowPanelTexture(812, 50, false);
+    static_assert(kHudTop == MainPage::kBarTop, "the board is balanced above the bar");
+    static const TexturePtr bar = windowPanelTexture(800, int(kHudHeight), false);
     const float y = kHudCentre;
-    art(*p, "hud", bar, kPageLayer, 0, 400, y + 2);
+    art(*p, "hud", bar, kPageLayer, 0, 400, kHudTop + kHudHeight / 2);
     p->PausedBtn = roundButton(*p, "PausedBtn", RoundSymbol::Pause, 44, kPageLayer, kButtonOrder, 30, y);
     // The endless page counts boards, as its start page does.
     art(*p, "levelLabel", textTexture(withScore ? "LEVEL" : withProps ? "BOARD" : "PAIRS", 14, TextLook::Brown), kPageLayer, 3, 80, y);

@@ -13,10 +13,11 @@ namespace duolink::content {
 // The classic mode's scene data: the level map page, the game page around
 // the board, and the four round windows, with their art and layout.
 
-// Where the game page's displays and buttons sit: a strip along the bottom
-// edge, below the board's outer ring row.
-inline constexpr float kHudTop = 436;
-inline constexpr float kHudCentre = 458;
+// Where the game page's displays and buttons sit: a bar along the bottom
+// edge, whole inside the stage, below the board's outer ring row.
+inline constexpr float kHudTop = 420, kHudHeight = 60;
+// The middle of the bar's wood above its lower lip: where the buttons sit.
+inline constexpr float kHudCentre = 448;
 
 engine::Template levelPageTemplate();
 engine::Template mainPageTemplate();

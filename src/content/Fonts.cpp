@@ -51,6 +51,7 @@ struct FontHolder {
     std::string chars;  // the set's characters, as a text's fontMode
     BitmapFont font1;
     BitmapFont font2;
+    BitmapFont font3;
 };
 
 // The sets hold the characters of the language shown: remade when it
@@ -63,13 +64,14 @@ const FontHolder& holder() {
         // Signs the base set lacks that values and translations use.
         std::vector<char32_t> extra{U'%', U'-', U'\'', U'(', U')', U'/', U'+', U'"', U';'};
         for (char32_t c : i18n::languageCharacters(lang)) extra.push_back(c);
-        std::array<GlyphSet, 2> sets = makeGlyphSets(extra, contrast);
+        std::array<GlyphSet, 3> sets = makeGlyphSets(extra, contrast);
         auto f = std::make_unique<FontHolder>();
         f->language = lang;
         f->highContrast = contrast;
         for (const Glyph& g : sets[0].glyphs) engine::appendUtf8(f->chars, g.character);
         f->font1 = fromGlyphSet(sets[0]);
         f->font2 = fromGlyphSet(sets[1]);
+        f->font3 = fromGlyphSet(sets[2]);
         fonts = std::move(f);
     }
     return *fonts;
@@ -81,6 +83,8 @@ const BitmapFont& bitmapFont1() { return holder().font1; }
 
 const BitmapFont& bitmapFont2() { return holder().font2; }
 
+const BitmapFont& bitmapFont3() { return holder().font3; }
+
 void applyFonts(Corvane::Core::Fonts::ImageText& text) {
     const BitmapFont& f1 = bitmapFont1();
     const BitmapFont& f2 = bitmapFont2();
@@ -88,6 +92,8 @@ void applyFonts(Corvane::Core::Fonts::ImageText& text) {
     text.widthList = f1.widths;
     text.font2List = f2.glyphs;
     text.width2List = f2.widths;
+    // Same shapes and advances as font1: only the glyphs differ.
+    text.font3List = bitmapFont3().glyphs;
     text.fontWidth = f1.fontWidth;
     text.fontMode = holder().chars;
 }

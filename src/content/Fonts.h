@@ -18,12 +18,13 @@ struct BitmapFont {
     float fontWidth = 0;
 };
 
-// "font1" and "font2", rendered and turned into textures on first use and
-// shared by every text from then on.
+// "font1", "font2" and "font3", rendered and turned into textures on first
+// use and shared by every text from then on.
 const BitmapFont& bitmapFont1();
 const BitmapFont& bitmapFont2();
+const BitmapFont& bitmapFont3();
 
-// Gives a text object the glyphs and widths of both fonts and font1's base
+// Gives a text object the glyphs and widths of the fonts and font1's base
 // width, as the stage's text template does.
 void applyFonts(Corvane::Core::Fonts::ImageText& text);
 

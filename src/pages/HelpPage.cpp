@@ -21,6 +21,10 @@ const char* const HelpPage::kFreePlayHelpText = i18n::mark(
     "Free play: choose the board, the tiles and the sliding rule; every deal can be cleared. The clock counts "
     "up and a hint adds 10 s. U or Ctrl+Z undoes, Ctrl+Shift+Z redoes.");
 
+namespace {
+constexpr const char* kPanelFont = "font3";
+}  // namespace
+
 const engine::CallTable& HelpPage::calls() {
     using CT = engine::CallTable;
     static const CT t(&PageInterface::calls(), {{"OnInit", CT::method<HelpPage>(&HelpPage::OnInit)},
@@ -38,14 +42,19 @@ void HelpPage::OnInit(int index) {
     // Our glyphs run wider than the 0.9 / 35 px rows were made for: at that
     // size the text takes nine rows and reaches the button strip, so it is
     // set a little smaller and tighter.
+    // Dark brown on the cream panel; the title keeps the outlined face on
+    // its ribbon.
     caption(HelpTxt1.get(), kHelpText,
             {{"upToLowdifference", 0.0}, {"rowWidth", 460.0}, {"fontWidth", 15.0}, {"scale", 0.7},
-             {"rowHeight", 25.0}});
+             {"rowHeight", 25.0}},
+            kPanelFont);
     if (auto* t = HelpTxt2.get()) addChildAdapte(t);
     caption(HelpTxt2.get(), kFreePlayHelpText,
             {{"upToLowdifference", 0.0}, {"rowWidth", 500.0}, {"fontWidth", 15.0}, {"scale", 0.6},
-             {"rowHeight", 21.0}});
-    caption(HelpBackTxt.get(), i18n::mark("Tap to go back"), {{"upToLowdifference", 0.0}, {"room", 500.0}});
+             {"rowHeight", 21.0}},
+            kPanelFont);
+    caption(HelpBackTxt.get(), i18n::mark("Tap to go back"), {{"upToLowdifference", 0.0}, {"room", 500.0}},
+            kPanelFont);
 }
 
 void HelpPage::OnShow(const engine::Table& Para) {

@@ -76,14 +76,14 @@ void StripPage::BackHandle() {
 }
 
 void StripPage::caption(Corvane::Core::Display::DisplayObjectContainer* holder, const std::string& text,
-                        const engine::Table& extra) {
+                        const engine::Table& extra, const std::string& font) {
     engine::Table para = {{"offY", -14.0},
                           {"fontWidth", 14.0},
                           {"sortLayer", std::string("GroundLayer")},
                           {"sortId", 3.0},
                           {"align", double(ImageText::alignCenter)}};
     for (const auto& [k, v] : extra.entries) para.set(k, v);
-    ImageText::Put(stage(), holder, "font1", text, para);
+    ImageText::Put(stage(), holder, font, text, para);
 }
 
 void StripPage::NamedControls(NamedControlList& out) const {

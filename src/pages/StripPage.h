@@ -44,9 +44,9 @@ protected:
     // Six in ten the recommended app, else the rating prompt.
     void tryPopup();
     void showCrosses();
-    // A caption of "font1" in `holder`: the pages' parameters, then `extra`.
+    // A caption of `font` in `holder`: the pages' parameters, then `extra`.
     void caption(Corvane::Core::Display::DisplayObjectContainer* holder, const std::string& text,
-                 const engine::Table& extra = {});
+                 const engine::Table& extra = {}, const std::string& font = "font1");
     // Adds or removes `handler` for the pointer release on `button`.
     template <class P>
     static void bindUp(P* owner, Corvane::Core::Display::DisplayObject* button, void (P::*handler)(), bool on) {

@@ -122,7 +122,7 @@ void FreePlayMain::startBoard() {
     Data::time = 0;
     _game = std::make_unique<GameManager>();
     _game->init(this);
-    if (auto* con = _game->_cardCon.get(); con && con->y() < kRingTop) con->y(kRingTop);
+    seatBoard();
     _game->initData();
     _game->resume();
     showClock();

@@ -1,5 +1,7 @@
 #include "screens/MainPage.h"
 
+#include <algorithm>
+
 #include "board/Data.h"
 #include "board/GameManager.h"
 #include "board/LevelConfig.h"
@@ -104,15 +106,25 @@ void MainPage::initGame() {
 void MainPage::newRound() {
     _game = std::make_unique<GameManager>();
     _game->init(this);
-    // The 7-row boards are placed with their outer ring row above the top
-    // edge; lower them so that link lines running there stay visible.
-    if (auto* con = _game->_cardCon.get(); con && con->y() < kRingTop) con->y(kRingTop);
+    seatBoard();
     _game->pause = true;
     _game->turnBack();
     if (auto* w = openWindow<PrepareUI>(PrepareUI_link)) {
         _prepare = w;
         w->init();
     }
+}
+
+void MainPage::seatBoard() {
+    auto* con = _game ? _game->_cardCon.get() : nullptr;
+    if (!con) return;
+    // Tile centres run from cell 0 to cell LINE + 1 (the ring rows).
+    const float spanX = float((GameManager::COL + 1) * GameManager::WIDTH);
+    const float spanY = float((GameManager::LINE + 1) * GameManager::HEIGHT);
+    const float scale = std::min({con->scaleY(), (kBarTop - 2 * kRingTop) / spanY, (800 - 2 * kRingTop) / spanX});
+    con->scaleX(scale);
+    con->scaleY(scale);
+    con->SetFlashPostion(400 - spanX * scale / 2, kBarTop / 2 - spanY * scale / 2);
 }
 
 void MainPage::initEvents() {

@@ -110,6 +110,9 @@ public:
     // The top edge the board's outer ring must stay below, so that link
     // lines running there are on screen.
     static constexpr float kRingTop = 6;
+    // The top edge of the bar along the bottom of the stage; the board is
+    // balanced in the room above it.
+    static constexpr float kBarTop = 420;
     // Seconds left from which the board plays its hurry sound.
     static constexpr int kHurrySeconds = 11;
     bool clockHurried() const { return hurry_; }
@@ -144,6 +147,10 @@ protected:
     virtual void pauseSound();
     // Builds, pauses and hides a new board and opens the prepare window.
     void newRound();
+    // Centres the board and its outer ring in the room above the bar, drawn
+    // smaller where both ring rows would not show there; only drawn
+    // positions change, the cells stay.
+    void seatBoard();
     // Closes the pause window and opens LevelWin_link's cleared window.
     void showCleared();
     void dropGame();

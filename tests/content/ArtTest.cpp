@@ -14,6 +14,7 @@
 #include "content/art/SceneArt.h"
 #include "content/art/TileArt.h"
 #include "content/art/UiArt.h"
+#include "content/art/WindowArt.h"
 #include "support/Contrast.h"
 
 using namespace duolink::content;
@@ -190,11 +191,12 @@ TEST(TileArtTest, FortyDistinctFacesAndFiveBodies) {
     EXPECT_NE(pixelHash(composeTile(body, faces[0])), pixelHash(body));
 }
 
-TEST(GlyphFontTest, BothSetsHoldTheSixtyEightGlyphs) {
+TEST(GlyphFontTest, EverySetHoldsTheSixtyEightGlyphs) {
     EXPECT_FALSE(glyphFontFile().empty());
     const auto sets = makeGlyphSets();
     EXPECT_EQ(sets[0].name, "font1");
     EXPECT_EQ(sets[1].name, "font2");
+    EXPECT_EQ(sets[2].name, "font3");
     for (const GlyphSet& set : sets) {
         SCOPED_TRACE(set.name);
         ASSERT_EQ(set.glyphs.size(), static_cast<size_t>(kGlyphCount));
@@ -217,9 +219,11 @@ TEST(GlyphFontTest, BothSetsHoldTheSixtyEightGlyphs) {
         EXPECT_LT(set.glyphs[34].image.width, set.glyphs[38].image.width);  // i < m
         EXPECT_LT(set.glyphs[8].image.width, set.glyphs[12].image.width);   // I < M
     }
-    // The two schemes colour the same shapes differently.
-    EXPECT_EQ(sets[0].glyphs[0].image.width, sets[1].glyphs[0].image.width);
-    EXPECT_NE(sets[0].glyphs[0].image.rgba, sets[1].glyphs[0].image.rgba);
+    // The schemes colour the same shapes differently, in the same cells.
+    for (size_t k : {1u, 2u}) {
+        EXPECT_EQ(sets[0].glyphs[0].image.width, sets[k].glyphs[0].image.width);
+        EXPECT_NE(sets[0].glyphs[0].image.rgba, sets[k].glyphs[0].image.rgba);
+    }
 }
 
 TEST(GlyphFontTest, ExtraCharactersFollowTheBaseSetOnItsBaseline) {
@@ -310,6 +314,7 @@ TEST(ContrastArtTest, GlyphFillsMeetTheirOutlineAtSevenToOne) {
     const auto sets = makeGlyphSets({U'\u00e4', U'\u0416'}, true);
     for (const GlyphSet& set : sets) {
         SCOPED_TRACE(set.name);
+        if (set.name == "font3") continue;  // no outline: its own test, on the panel
         for (const Glyph& g : set.glyphs) {
             if (g.character == U' ') continue;
             EXPECT_GE(glyphContrast(g.image), 7.0) << static_cast<unsigned>(g.character);
@@ -318,6 +323,33 @@ TEST(ContrastArtTest, GlyphFillsMeetTheirOutlineAtSevenToOne) {
     // font2's orange foot on its brown outline is below it without.
     const GlyphSet usual = makeGlyphSet(FontStyle::Font2);
     EXPECT_LT(glyphContrast(usual.glyphs[0].image), 7.0);
+}
+
+// The plain face on the cream panels it is for: the panel's darkest cream
+// against the letters' typical fill, readable as body text, and at 7:1 with
+// high contrast.
+TEST(ContrastArtTest, Font3IsDarkOnTheCreamPanel) {
+    const engine::Image panel = makeWindowPanel(200, 200, 0);
+    double cream = 1;
+    for (int y = panel.height / 4; y < panel.height * 3 / 4; ++y)
+        cream = std::min(cream, luminance(panel.pixel(panel.width / 2, y)));
+    struct Case {
+        bool highContrast;
+        double atLeast;
+    };
+    for (const Case c : {Case{false, 4.5}, Case{true, 7.0}}) {
+        SCOPED_TRACE(c.highContrast);
+        const GlyphSet set = makeGlyphSet(FontStyle::Font3, {U'\u00e4', U'\u4e2d'}, c.highContrast);
+        for (const Glyph& g : set.glyphs) {
+            if (g.character == U' ') continue;
+            std::vector<double> lum;
+            for (size_t i = 0; i < g.image.rgba.size(); i += 4)
+                if (g.image.rgba[i + 3] == 255) lum.push_back(luminance(&g.image.rgba[i]));
+            ASSERT_FALSE(lum.empty()) << static_cast<unsigned>(g.character);
+            std::sort(lum.begin(), lum.end());
+            EXPECT_GE(ratio(lum[lum.size() / 2], cream), c.atLeast) << static_cast<unsigned>(g.character);
+        }
+    }
 }
 
 TEST(ContrastArtTest, ThePickedTileShowsByAFrameAndCorners) {

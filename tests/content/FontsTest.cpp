@@ -27,6 +27,7 @@ TEST_F(FontsTest, TemplateCarriesBothGlyphSets) {
     // the text's character set names every glyph in order.
     ASSERT_GT(t->fontList.size(), 68u);
     ASSERT_EQ(t->font2List.size(), t->fontList.size());
+    ASSERT_EQ(t->font3List.size(), t->fontList.size());
     ASSERT_EQ(t->widthList.size(), t->fontList.size());
     ASSERT_EQ(t->width2List.size(), t->fontList.size());
     ASSERT_EQ(engine::decodeUtf8(t->fontMode).size(), t->fontList.size());

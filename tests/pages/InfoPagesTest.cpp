@@ -8,6 +8,7 @@
 #include "engine/io/Prefs.h"
 #include "freeplay/Store.h"
 #include "pages/HelpPage.h"
+#include "support/DrawnBox.h"
 #include "pages/HighPage.h"
 #include "content/art/WindowArt.h"
 #include "engine/render/Renderer.h"
@@ -227,6 +228,14 @@ TEST_F(InfoPagesTest, HelpPageTapAnywhereGoesBack) {
         if (c != ' ' || (!expected.empty() && expected.back() != ' ')) expected += c;
     while (!expected.empty() && expected.back() == ' ') expected.pop_back();
     EXPECT_EQ(words, expected);
+    // Dark brown on the cream panel: every glyph drawn from the plain face.
+    EXPECT_EQ(helpText->fontName, "font3");
+    size_t glyphs = 0;
+    for (const auto& g : helpText->node()->children()) {
+        EXPECT_EQ(g->name().rfind("font3_", 0), 0u) << g->name();
+        ++glyphs;
+    }
+    EXPECT_GT(glyphs, 100u);
     shot("help-page");
     clearJournal();
     tap(p->MusicBtn.get());
@@ -247,19 +256,8 @@ TEST_F(InfoPagesTest, HelpPageTapAnywhereGoesBack) {
 
 namespace {
 
-struct Rect {
-    float x0, y0, x1, y1;
-    bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-
-// The design-pixel box of a drawn sprite.
-Rect drawnBox(const engine::SpriteRenderer& r) {
-    const engine::Vec2 s = r.drawnSize(), k = r.node()->worldScale();
-    const engine::Vec3 p = r.node()->worldPosition();
-    const float w = s.x * std::abs(k.x), h = s.y * std::abs(k.y);
-    const float cx = p.x + (0.5f - r.pivot.x) * w, cy = p.y + (0.5f - r.pivot.y) * h;
-    return {(cx - w / 2) * 100 + 400, 240 - (cy + h / 2) * 100, (cx + w / 2) * 100 + 400, 240 - (cy - h / 2) * 100};
-}
+using testsupport::drawnBox;
+using testsupport::Rect;
 
 // The banner the help and high-score pages show is on screen whole and
 // lies over none of their panels, buttons or texts.

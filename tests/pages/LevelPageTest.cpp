@@ -1,7 +1,11 @@
+#include "core/display/AnimRotation.h"
+#include "core/display/AnimUpDown.h"
+#include "effects/GameScoreScript.h"
 #include "pages/LevelIcon.h"
 #include "pages/LevelLock.h"
 #include "pages/LevelSelectThume.h"
 #include "support/ClassicFixture.h"
+#include "support/DrawnBox.h"
 
 namespace {
 
@@ -20,6 +24,23 @@ protected:
         return map()->buttonOf(level)->node()->worldPosition() + engine::Vec3{0, 0.4f, 0};
     }
     static float distance(engine::Vec3 a, engine::Vec3 b) { return (a - b).length(); }
+    // The box around every sprite drawn under `root`.
+    static testsupport::Rect boxOf(const engine::Node* root) {
+        testsupport::Rect all{1e9f, 1e9f, -1e9f, -1e9f};
+        for (auto* r : const_cast<engine::Node*>(root)->getComponentsInChildren<engine::SpriteRenderer>()) {
+            if (!r->enabled() || !r->node()->activeInHierarchy() || !r->material().mainTexture) continue;
+            const testsupport::Rect b = testsupport::drawnBox(*r);
+            all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+        }
+        return all;
+    }
+    static duolink::LevelLock* lockOf(duolink::LevelPage* p) {
+        auto* page = p->curentpageObject.get();
+        if (!page) return nullptr;
+        for (auto& [name, child] : page->container_childsList)
+            if (auto* l = dynamic_cast<duolink::LevelLock*>(child.get())) return l;
+        return nullptr;
+    }
     static bool hasLock(duolink::LevelPage* p) {
         auto* page = p->curentpageObject.get();
         if (!page) return false;
@@ -103,6 +124,50 @@ TEST_F(LevelPageTest, FlipsLockedPagesAndLockedLevels) {
     run(0.7);
     EXPECT_EQ(map()->map_id, 0);
     EXPECT_EQ(map()->markerLevel(), 1);
+}
+
+// The map's pieces keep clear of each other: five-digit best scores stay
+// inside their plates, the marker's light on a top-row level stays below
+// the title, and a locked page's padlock is clear of every level button.
+TEST_F(LevelPageTest, ScoresLockAndMarkerLightKeepClear) {
+    for (int l = 1; l <= 2; ++l) GameData::getInstance().SaveLeveStarAndScore(l, 1, l == 1 ? 12480 : 99999);
+    openMap();
+    run(2.5);  // the walk from 2, and the light grown back
+    ASSERT_FALSE(map()->walking());
+    ASSERT_EQ(map()->markerLevel(), 3);
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        auto* b = dynamic_cast<duolink::LevelSelectThume*>(map()->buttonOf(level));
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->ScoreBG && b->ScoreNum);
+        const testsupport::Rect plate = boxOf(b->ScoreBG->node()), digits = boxOf(b->ScoreNum->node());
+        EXPECT_GT(digits.x1 - digits.x0, 30) << "five digits shown";
+        EXPECT_TRUE(plate.contains(digits)) << digits.x0 << "," << digits.y0 << " .. " << digits.x1 << ","
+                                            << digits.y1 << " in " << plate.x0 << "," << plate.y0 << " .. "
+                                            << plate.x1 << "," << plate.y1;
+    }
+    const testsupport::Rect title = boxOf(map()->YouHighTxt->node()), total = boxOf(map()->levelHighScore->node());
+    const testsupport::Rect light = boxOf(map()->marker()->light->node()), marker = boxOf(map()->marker()->node());
+    EXPECT_GT(title.x1 - title.x0, 100);
+    EXPECT_LT(light.x0, title.x1) << "the light stands under the title";
+    // Whole pictures, their clear margins included: the pin's may meet the
+    // title's, the light keeps a gap.
+    for (const testsupport::Rect& top : {title, total}) {
+        EXPECT_GE(light.y0, top.y1 + 4);
+        EXPECT_GE(marker.y0, top.y1);
+    }
+    shot("map-marker-top-row");
+
+    map()->NextPage();
+    run(0.7);
+    ASSERT_EQ(map()->start_id, 16);
+    duolink::LevelLock* lock = lockOf(map());
+    ASSERT_TRUE(lock && lock->MoveLock);
+    const testsupport::Rect padlock = boxOf(lock->MoveLock->node());
+    EXPECT_GT(padlock.y1 - padlock.y0, 50);
+    for (int level = 16; level <= 30; ++level)
+        EXPECT_FALSE(padlock.overlaps(boxOf(map()->buttonOf(level)->node()))) << level;
+    EXPECT_LE(padlock.y1, 480);
 }
 
 // Two unlocked levels tapped within the first one's shake: the first is

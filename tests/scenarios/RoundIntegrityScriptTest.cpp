@@ -115,7 +115,7 @@ TEST_F(RoundIntegrityScriptTest, InputBeneathAnOpeningWindowOrOnAnEndedRoundChan
          [this](Game& g, json& before) {
              step(g, "wait 1\ntapname AdventureButton\nwait 1.5\ntaplevel 1\n");
              before = untilWindow(g, "PrepareUI", 120);
-             return tapCells(before["board"]) + "tap 665 458\n";
+             return tapCells(before["board"]) + "tap 665 448\n";
          },
          [](const json& before, const json& after) {
              EXPECT_EQ(after["windows"], before["windows"]);

@@ -1,8 +1,11 @@
 #include <algorithm>
 
 #include "content/ClassicTemplates.h"
+#include "core/display/SimpleButton.h"
 #include "core/fonts/ImageText.h"
 #include "effects/GameScoreScript.h"
+#include "engine/input/Collider.h"
+#include "engine/render/Renderer.h"
 #include "screens/GameLostWin.h"
 #include "screens/LevelWin.h"
 #include "screens/PausedWin.h"
@@ -233,18 +236,46 @@ TEST_F(MainPageTest, ScoreCountsUpInThirtiethsFrom150AndFivesBelow) {
     EXPECT_EQ(game()->ScoreNum->currentScore, 100);
 }
 
-// The seven-row boards sit with their outer ring row on screen, above the
-// displays strip; the ten-column board keeps its place.
-TEST_F(MainPageTest, BoardRingRowsStayOnScreenAndClearOfTheDisplays) {
+// Every board size sits with both ring rows on screen above the bar, its
+// tiles balanced in the room above it; the bar itself is whole on the stage.
+TEST_F(MainPageTest, BoardsAreBalancedAboveABarWholeOnTheStage) {
+    using duolink::GameManager;
     for (int level : {1, 11, 21}) {
         openGame(level);
         auto* con = board()->_cardCon.get();
         ASSERT_NE(con, nullptr);
-        const float ringTop = con->y(), ringBottom = con->y() + (duolink::GameManager::LINE + 1) * 53.0f;
-        EXPECT_GE(ringTop, 0) << level;
-        EXPECT_LT(ringBottom, duolink::content::kHudTop) << level;
+        const float s = con->scaleY(), cell = 53.0f * s;
+        EXPECT_FLOAT_EQ(con->scaleX(), s) << level;
+        EXPECT_LE(s, 1.0f) << level;
+        const float ringTop = con->y(), ringBottom = con->y() + (GameManager::LINE + 1) * cell;
+        EXPECT_GE(ringTop, duolink::MainPage::kRingTop - 0.01f) << level;
+        EXPECT_LE(ringBottom, duolink::content::kHudTop - duolink::MainPage::kRingTop + 0.01f) << level;
+        // The tiles' edges: as much room above them as between them and the bar.
+        const float tilesTop = ringTop + cell / 2, tilesBottom = ringBottom - cell / 2;
+        EXPECT_NEAR(tilesTop, duolink::content::kHudTop - tilesBottom, 0.5f) << level;
         EXPECT_GE(con->x(), 0) << level;
-        EXPECT_LE(con->x() + (duolink::GameManager::COL + 1) * 53.0f, 800) << level;
+        EXPECT_LE(con->x() + (GameManager::COL + 1) * cell, 800) << level;
+        // Drawn at full size where the rings fit: the 6-row boards.
+        if (GameManager::LINE == 6) {
+            EXPECT_FLOAT_EQ(s, 1.0f) << level;
+        }
+    }
+    auto* bar = game()->getChildByName("hud");
+    ASSERT_NE(bar, nullptr);
+    const auto* r = bar->node()->getComponent<engine::SpriteRenderer>();
+    ASSERT_NE(r, nullptr);
+    const float w = r->material().mainTexture->width() / 2.0f, h = r->material().mainTexture->height() / 2.0f;
+    EXPECT_GE(bar->x() - w / 2, 0);
+    EXPECT_LE(bar->x() + w / 2, 800);
+    EXPECT_GE(bar->y() - h / 2, duolink::content::kHudTop);
+    EXPECT_LE(bar->y() + h / 2, 480);
+    // The buttons sit on the bar, inside its top and bottom edges.
+    for (auto* b : {game()->PausedBtn.get(), game()->FindBtn.get(), game()->BombBtn.get(), game()->FrushBtn.get()}) {
+        ASSERT_NE(b, nullptr);
+        const auto* box = b->node()->getComponent<engine::BoxCollider2D>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_GT(b->y() - box->size.y * 50, duolink::content::kHudTop) << b->node()->name();
+        EXPECT_LT(b->y() + box->size.y * 50, 480) << b->node()->name();
     }
 }
 

@@ -23,6 +23,8 @@ constexpr int kShadow = 3;
 
 struct Scheme {
     double top[3], bottom[3], outline[3], shadowAlpha;
+    // No outline: the shadow is a light edge under the letters instead.
+    bool plain = false;
 };
 
 constexpr Scheme kFont1{{1, 1, 1}, {0.86, 0.92, 1.0}, {0.16, 0.14, 0.30}, 0.45};
@@ -31,6 +33,33 @@ constexpr Scheme kFont2{{1, 0.94, 0.42}, {1.0, 0.55, 0.10}, {0.40, 0.18, 0.04}, 
 // the text sits on, since the outline is what the fill meets.
 constexpr Scheme kContrastFont1{{1, 1, 1}, {1, 1, 1}, {0, 0, 0}, 0.6};
 constexpr Scheme kContrastFont2{{1, 0.88, 0.15}, {1, 0.88, 0.15}, {0, 0, 0}, 0.6};
+// Dark brown on cream, engraved by a light edge below; high contrast: black.
+constexpr Scheme kFont3{{0.42, 0.24, 0.09}, {0.30, 0.16, 0.05}, {1, 1, 1}, 0.55, true};
+constexpr Scheme kContrastFont3{{0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 0, true};
+
+const Scheme& schemeOf(FontStyle style, bool highContrast) {
+    switch (style) {
+        case FontStyle::Font2:
+            return highContrast ? kContrastFont2 : kFont2;
+        case FontStyle::Font3:
+            return highContrast ? kContrastFont3 : kFont3;
+        case FontStyle::Font1:
+            break;
+    }
+    return highContrast ? kContrastFont1 : kFont1;
+}
+
+const char* setName(FontStyle style) {
+    switch (style) {
+        case FontStyle::Font2:
+            return "font2";
+        case FontStyle::Font3:
+            return "font3";
+        case FontStyle::Font1:
+            break;
+    }
+    return "font1";
+}
 
 // A glyph as a cairo mask (only its alpha counts). Null when nothing renders.
 cairo_surface_t* glyphMask(TTF_Font* font, char32_t c) {
@@ -167,12 +196,11 @@ bool renderMasks(GlyphMasks& masks, const std::vector<char32_t>& extra) {
 
 GlyphSet colour(const GlyphMasks& masks, FontStyle style, bool highContrast) {
     GlyphSet set;
-    set.name = style == FontStyle::Font2 ? "font2" : "font1";
+    set.name = setName(style);
     set.glyphs.resize(masks.chars.empty() ? static_cast<size_t>(kGlyphCount) : masks.chars.size());
     set.fontWidth = masks.fontWidth;
     set.rowHeight = masks.rowHeight;
-    const Scheme& sc = highContrast ? (style == FontStyle::Font2 ? kContrastFont2 : kContrastFont1)
-                                    : (style == FontStyle::Font2 ? kFont2 : kFont1);
+    const Scheme& sc = schemeOf(style, highContrast);
     for (size_t i = 0; i < set.glyphs.size(); ++i) {
         Glyph& g = set.glyphs[i];
         g.character = i < kFontChars.size() ? static_cast<char32_t>(kFontChars[i]) : masks.chars[i];
@@ -182,12 +210,19 @@ GlyphSet colour(const GlyphMasks& masks, FontStyle style, bool highContrast) {
         const int w = e.edge ? cairo_image_surface_get_width(e.edge) : e.advance + 2 * kOutline;
         Canvas canvas(std::max(1, w), masks.cellHeight);
         cairo_t* cr = canvas.cr();
-        if (e.edge && e.body) {
+        if (e.edge && e.body && sc.plain) {
+            // Where the outlined faces have their fill, so that a text lines
+            // up the same in any face.
+            cairo_set_source_rgba(cr, sc.outline[0], sc.outline[1], sc.outline[2], sc.shadowAlpha);
+            cairo_mask_surface(cr, e.body, kOutline, kOutline + 2 + e.dy);
+        } else if (e.edge && e.body) {
             cairo_set_source_rgba(cr, sc.outline[0] * 0.6, sc.outline[1] * 0.6, sc.outline[2] * 0.6,
                                   sc.shadowAlpha);
             cairo_mask_surface(cr, e.edge, 0, kShadow + e.dy);
             cairo_set_source_rgb(cr, sc.outline[0], sc.outline[1], sc.outline[2]);
             cairo_mask_surface(cr, e.edge, 0, e.dy);
+        }
+        if (e.edge && e.body) {
             // Fill graded from the upper part of the capitals to the baseline.
             const double top = kOutline + masks.ascent * 0.25, bottom = kOutline + masks.ascent;
             cairo_pattern_t* grad = cairo_pattern_create_linear(0, top, 0, bottom);
@@ -210,10 +245,11 @@ GlyphSet makeGlyphSet(FontStyle style, const std::vector<char32_t>& extra, bool 
     return colour(masks, style, highContrast);
 }
 
-std::array<GlyphSet, 2> makeGlyphSets(const std::vector<char32_t>& extra, bool highContrast) {
+std::array<GlyphSet, 3> makeGlyphSets(const std::vector<char32_t>& extra, bool highContrast) {
     GlyphMasks masks;
     renderMasks(masks, extra);
-    return {colour(masks, FontStyle::Font1, highContrast), colour(masks, FontStyle::Font2, highContrast)};
+    return {colour(masks, FontStyle::Font1, highContrast), colour(masks, FontStyle::Font2, highContrast),
+            colour(masks, FontStyle::Font3, highContrast)};
 }
 
 }  // namespace duolink::content

@@ -19,6 +19,7 @@ static_assert(kFontChars.size() == kGlyphCount);
 enum class FontStyle {
     Font1,  // white with a dark outline
     Font2,  // warm yellow to orange with a brown outline
+    Font3,  // plain dark brown, for text on the cream panels
 };
 
 // One glyph image at twice the design scale. Every glyph of a set has the
@@ -32,7 +33,7 @@ struct Glyph {
 };
 
 struct GlyphSet {
-    std::string name;           // "font1" or "font2"
+    std::string name;           // "font1", "font2" or "font3"
     // kFontChars in order, then the extra characters asked for.
     std::vector<Glyph> glyphs;
     // Design units: the base width of the layout's width rule (the advance of
@@ -44,10 +45,11 @@ struct GlyphSet {
 // Rendered from a rounded bold sans found through fontconfig (Comfortaa Bold,
 // else any bold sans, with a log line); a character that font lacks (Chinese)
 // comes from the CJK font, on the same baseline.
-// With `highContrast` the fills are flat and the outline black.
+// With `highContrast` the fills are flat and the outline black (font3:
+// black, with no outline).
 GlyphSet makeGlyphSet(FontStyle style, const std::vector<char32_t>& extra = {}, bool highContrast = false);
-// Both sets from one rendering pass: {font1, font2}.
-std::array<GlyphSet, 2> makeGlyphSets(const std::vector<char32_t>& extra = {}, bool highContrast = false);
+// Every set from one rendering pass: {font1, font2, font3}.
+std::array<GlyphSet, 3> makeGlyphSets(const std::vector<char32_t>& extra = {}, bool highContrast = false);
 
 // The font file the glyph sets are drawn from; empty when none is installed.
 std::string glyphFontFile();

@@ -229,7 +229,9 @@ engine::Image makeMarkerLight() {
         cairo_close_path(cr);
     }
     cairo_pattern_t* g = cairo_pattern_create_radial(c, c, 0, c, c, c);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.97, 0.6, 0.9);
+    // Strong where the rays come out from under the plate.
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.97, 0.6, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 0.6, 1, 0.94, 0.5, 0.75);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.9, 0.4, 0);
     cairo_set_source(cr, g);
     cairo_fill(cr);

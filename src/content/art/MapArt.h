@@ -13,8 +13,8 @@ engine::Image makeMapBackground();
 // unlocked, grey when locked.
 inline constexpr int kLevelButtonSize = 72;
 engine::Image makeLevelPlate(bool unlocked);
-// The dark plate under a level's best score.
-inline constexpr int kScorePlateWidth = 70, kScorePlateHeight = 20;
+// The dark plate under a level's best score: five digits fit inside it.
+inline constexpr int kScorePlateWidth = 80, kScorePlateHeight = 26;
 engine::Image makeScorePlate();
 // A padlock, `designHeight` high and 0.84 times as wide.
 engine::Image makePadlock(int designHeight);
@@ -22,7 +22,8 @@ engine::Image makePadlock(int designHeight);
 inline constexpr int kPathDotSize = 14;
 engine::Image makePathDot();
 // The player's marker: a pin with a face, and the light turning behind it.
-inline constexpr int kMarkerWidth = 40, kMarkerHeight = 52, kMarkerLightSize = 110;
+// The light turns behind the button, so it is wider than the plate.
+inline constexpr int kMarkerWidth = 40, kMarkerHeight = 52, kMarkerLightSize = 132;
 engine::Image makeMarkerPin();
 engine::Image makeMarkerLight();
 // A round button with a white symbol, `designSize` square.

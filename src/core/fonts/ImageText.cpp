@@ -222,7 +222,8 @@ std::string ImageText::WrapAtSpaces(const std::string& content) const {
 }
 
 engine::Template ImageText::GetFontType(std::int32_t index) const {
-    const std::vector<engine::Template>& list = fontName == "font2" ? font2List : fontList;
+    const std::vector<engine::Template>& list =
+        fontName == "font2" ? font2List : fontName == "font3" && !font3List.empty() ? font3List : fontList;
     if (index < 0 || static_cast<size_t>(index) >= list.size()) return {};
     return list[static_cast<size_t>(index)];
 }

@@ -82,6 +82,9 @@ public:
     std::vector<float> widthList;
     std::vector<engine::Template> font2List;
     std::vector<float> width2List;
+    // "font3": font1's shapes in plain dark brown, for the cream panels;
+    // it measures with font1's widths.
+    std::vector<engine::Template> font3List;
     std::string fontName;
     // The text last laid out.
     std::string text;
