@@ -421,14 +421,14 @@ void dressGamePage(MainPage& page, bool withScore, bool withProps) {
     art(*p, "hud", bar, kPageLayer, 0, 400, kHudTop + kHudHeight / 2);
     p->PausedBtn = roundButton(*p, "PausedBtn", RoundSymbol::Pause, 44, kPageLayer, kButtonOrder, 30, y);
     // The endless page counts boards, as its start page does.
-    art(*p, "levelLabel", textTexture(withScore ? "LEVEL" : withProps ? "BOARD" : "PAIRS", 14, TextLook::Brown), kPageLayer, 3, 80, y);
+    art(*p, "levelLabel", textTexture(withScore ? "LEVEL" : withProps ? "BOARD" : "PAIRS", pageTextSize(14), TextLook::Brown), kPageLayer, 3, 80, y);
     NumberStyle level;
     level.set = "LevelNum";
     level.wei = 3;
     level.align = "left";
     p->LevelNum = number(*p, "LevelNum", level, 110, y);
     if (withScore) {
-        art(*p, "scoreLabel", textTexture("SCORE", 14, TextLook::Brown), kPageLayer, 3, 192, y);
+        art(*p, "scoreLabel", textTexture("SCORE", pageTextSize(14), TextLook::Brown), kPageLayer, 3, 192, y);
         NumberStyle score;
         score.set = "ScoreNum";
         score.wei = 6;
@@ -441,7 +441,7 @@ void dressGamePage(MainPage& page, bool withScore, bool withProps) {
     minutes.wei = 2;
     minutes.align = "right";
     p->MinNum = number(*p, "MinNum", minutes, 404, y);
-    art(*p, "colon", textTexture(":", 24, TextLook::Brown), kPageLayer, 3, 412, y - 2);
+    art(*p, "colon", textTexture(":", pageTextSize(24), TextLook::Brown), kPageLayer, 3, 412, y - 2);
     NumberStyle seconds = minutes;
     seconds.align = "left";
     seconds.showAll = true;

@@ -1,5 +1,6 @@
 #include "content/EndlessTemplates.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "content/NumberTemplates.h"
 #include "content/PageTemplates.h"
 #include "content/WindowTemplates.h"
+#include "content/art/Canvas.h"
 #include "content/art/EndlessArt.h"
 #include "core/display/SimpleButton.h"
 #include "data/GameConfig.h"
@@ -23,6 +25,7 @@
 #include "screens/EndlessMain.h"
 #include "screens/NewGameWin.h"
 #include "i18n/Language.h"
+#include "settings/Settings.h"
 
 namespace duolink::content {
 namespace {
@@ -36,6 +39,7 @@ constexpr const char* kPageLayer = "Default";
 // Inside a page: panels over the background, buttons over the panels,
 // baked labels over the buttons. Bitmap captions draw on "GroundLayer".
 constexpr int kPagePanelOrder = 1, kButtonOrder = 2, kLabelOrder = 4;
+constexpr float kStageWidth = 800;
 
 template <class W>
 W* windowBase(engine::Node* parent, const std::string& name, int w, int h, const std::string& title) {
@@ -64,7 +68,7 @@ DisplayObject* titledPanel(DisplayObjectContainer& page, const std::string& name
                            int h, float x, float y) {
     DisplayObject* panel = artAt(page, name, windowPanelTexture(w, h, true), kPageLayer, kPagePanelOrder, x, y);
     if (!title.empty())
-        artAt(page, name + "Title", textTexture(title, 22, TextLook::White), kPageLayer, kLabelOrder, x,
+        artAt(page, name + "Title", textTexture(title, pageTextSize(22), TextLook::White), kPageLayer, kLabelOrder, x,
               y - h / 2.0f + 3 + kTitleBand / 2.0f);
     return panel;
 }
@@ -73,10 +77,17 @@ DisplayObject* titledPanel(DisplayObjectContainer& page, const std::string& name
 
 SimpleButton* labelledButtonAt(DisplayObjectContainer& page, const std::string& name, const std::string& text, int w,
                                int h, ButtonColor color, float x, float y, int textSize) {
+    TexturePtr face = textTexture(text, pageTextSize(textSize), TextLook::White);
+    if (settings::textScale() != 1) {
+        // Larger text: the plate grows round its label where it must, and
+        // stays on the stage.
+        w = std::max(w, face->width() / kArtScale + 28);
+        h = std::max(h, face->height() / kArtScale + 10);
+        x = std::clamp(x, w / 2.0f + 4, kStageWidth - w / 2.0f - 4);
+    }
     SimpleButton* b = plainButtonAt(page, name, w, h, color, kPageLayer, kButtonOrder, x, y);
     // The label rides on the button's node, a little above the lip.
-    DisplayObject* label =
-        addArtSprite(b->node(), name + "Label", textTexture(text, textSize, TextLook::White), kPageLayer, kLabelOrder);
+    DisplayObject* label = addArtSprite(b->node(), name + "Label", std::move(face), kPageLayer, kLabelOrder);
     label->node()->setLocalPosition({0, 0.03f, 0});
     return b;
 }
@@ -114,7 +125,7 @@ engine::Template endlessLevelPageTemplate() {
         auto* p = n->addComponent<EndlessLevelPage>();
         addPageBackground(n);
         p->NewGameWin_link = confirm;
-        artAt(*p, "heading", textTexture("Endless Mode", 36, TextLook::Gold), kPageLayer, kLabelOrder, 400, 62);
+        artAt(*p, "heading", textTexture("Endless Mode", pageTextSize(36), TextLook::Gold), kPageLayer, kLabelOrder, 400, 62);
         static const TexturePtr trophy = engine::Texture::fromImage(makeTrophy(), "trophy");
         static const TexturePtr flag = engine::Texture::fromImage(makeFlag(), "flag");
 

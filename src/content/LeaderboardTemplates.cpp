@@ -46,7 +46,7 @@ engine::Template leaderboardPageTemplate() {
         engine::Node* n = engine::Node::create("LeaderboardPage", parent);
         auto* p = n->addComponent<LeaderboardPage>();
         addPageBackground(n);
-        static const auto heading = textTexture("Leaderboard", 36, TextLook::Gold);
+        const auto heading = textTexture("Leaderboard", pageTextSize(36), TextLook::Gold);
         artAt(*p, "heading", heading, kPageLayer, kTextOrder, 400, 44);
         p->BackButton = roundButtonAt(*p, "BackButton", RoundSymbol::Back, 56, kPageLayer, kButtonOrder, 40, 38);
         struct TabPlan {
