@@ -187,11 +187,21 @@ engine::Template helpPageTemplate() {
         p->addChild(bg, true, "bgButtom");
         bg->SetFlashPostion(400, 240);
         p->bgButtom = bg;
-        titledPanel(*p, "panel", "", 560, 360, 400, 218);
-        p->HelpTitle = holderAt(*p, "HelpTitle", 400, 63);
-        p->HelpTxt1 = holderAt(*p, "HelpTxt1", 400, 108);
-        p->HelpTxt2 = holderAt(*p, "HelpTxt2", 400, 306);
-        p->HelpBackTxt = holderAt(*p, "HelpBackTxt", 400, 366);
+        if (settings::textScale() == 1) {
+            titledPanel(*p, "panel", "", 560, 360, 400, 218);
+            p->HelpTitle = holderAt(*p, "HelpTitle", 400, 63);
+            p->HelpTxt1 = holderAt(*p, "HelpTxt1", 400, 108);
+            p->HelpTxt2 = holderAt(*p, "HelpTxt2", 400, 306);
+            p->HelpBackTxt = holderAt(*p, "HelpBackTxt", 400, 366);
+        } else {
+            // Larger text: the panel takes the page's width down to the
+            // strip; the second part is placed under the first by the page.
+            titledPanel(*p, "panel", "", 770, 400, 400, 206);
+            p->HelpTitle = holderAt(*p, "HelpTitle", 400, 34);
+            p->HelpTxt1 = holderAt(*p, "HelpTxt1", 400, 70);
+            p->HelpTxt2 = holderAt(*p, "HelpTxt2", 400, 280);
+            p->HelpBackTxt = holderAt(*p, "HelpBackTxt", 400, 384);
+        }
         return p->node();
     });
 }

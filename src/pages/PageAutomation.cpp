@@ -167,7 +167,8 @@ void growBox(const engine::SpriteRenderer& r, float& x0, float& y0, float& x1, f
 }
 
 // Every text shown, bitmap-font texts and baked labels alike, with its box
-// and the box of what holds it: the smallest button of its own window or
+// and the box of what holds it, and its size (the height of its tallest
+// letter's line, whatever its rows): the smallest button of its own window or
 // page under its middle, else the panel of the window it is in, else the
 // design area.
 nlohmann::json textsState() {
@@ -175,7 +176,8 @@ nlohmann::json textsState() {
     engine::Scene* scene = engine::Scene::current();
     if (!scene) return out;
     const std::vector<engine::BoxCollider2D*> boxes = scene->findObjectsOfType<engine::BoxCollider2D>();
-    auto add = [&](const engine::Node* node, const std::string& text, float x0, float y0, float x1, float y1) {
+    auto add = [&](const engine::Node* node, const std::string& text, float x0, float y0, float x1, float y1,
+                   float size) {
         const engine::Vec2 mid{(x0 + x1) / 2, (y0 + y1) / 2};
         nlohmann::json holder = designBox(-4, -2.4f, 4, 2.4f);
         float best = 1e9f;
@@ -204,14 +206,20 @@ nlohmann::json textsState() {
                     break;
                 }
         out.push_back(nlohmann::json{
-            {"text", engine::validUtf8(text)}, {"box", designBox(x0, y0, x1, y1)}, {"holder", holder}});
+            {"text", engine::validUtf8(text)}, {"box", designBox(x0, y0, x1, y1)}, {"holder", holder},
+            {"size", std::round(size * 100 * 100) / 100}});
     };
     for (const Corvane::Core::Fonts::ImageText* t : scene->findObjectsOfType<Corvane::Core::Fonts::ImageText>()) {
         if (!t->node() || !t->node()->activeInHierarchy() || t->deleted()) continue;
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, size = 0;
         for (const engine::SpriteRenderer* r : t->node()->getComponentsInChildren<engine::SpriteRenderer>())
-            if (r->enabled() && r->material().mainTexture && r->node()) growBox(*r, x0, y0, x1, y1);
-        if (x0 <= x1) add(t->node(), t->text, x0, y0, x1, y1);
+            if (r->enabled() && r->material().mainTexture && r->node()) {
+                float a0 = 1e9f, b0 = 1e9f, a1 = -1e9f, b1 = -1e9f;
+                growBox(*r, a0, b0, a1, b1);
+                size = std::max(size, b1 - b0);
+                growBox(*r, x0, y0, x1, y1);
+            }
+        if (x0 <= x1) add(t->node(), t->text, x0, y0, x1, y1, size);
     }
     // Baked labels: their pictures are named after what they say.
     static const std::string kBaked = "text:";
@@ -222,7 +230,7 @@ nlohmann::json textsState() {
             continue;
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         growBox(*r, x0, y0, x1, y1);
-        add(r->node(), tex->name().substr(kBaked.size()), x0, y0, x1, y1);
+        add(r->node(), tex->name().substr(kBaked.size()), x0, y0, x1, y1, y1 - y0);
     }
     return out;
 }

@@ -44,12 +44,17 @@ protected:
         return bad;
     }
 
-    // The heights of each text in a snapshot, lowest first.
+    // The sizes (letter heights, whatever the rows) of each text in a
+    // snapshot, lowest first.
     using Heights = std::map<std::string, std::vector<double>>;
     static Heights heights(const json& s) {
         Heights h;
-        for (const json& t : s["texts"])
-            h[t["text"].get<std::string>()].push_back(t["box"][3].get<double>() - t["box"][1].get<double>());
+        for (const json& t : s["texts"]) {
+            // Rows break elsewhere at another size: the text is the same.
+            std::string text = t["text"].get<std::string>();
+            std::erase_if(text, [](char c) { return c == '@' || c == ' '; });
+            h[text].push_back(t["size"].get<double>());
+        }
         for (auto& [text, list] : h) std::sort(list.begin(), list.end());
         return h;
     }

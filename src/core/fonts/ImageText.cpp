@@ -112,7 +112,13 @@ ImageText* ImageText::Put(const Display::Stage* stage, Display::DisplayObjectCon
             shown == content && grow == 1 ? t->WrapAtSpaces(content) : t->fitWrapped(content, shown, grow);
         t->fitFactor_ = scale > 0 ? t->text_scale / scale : 1;
         t->prepared_ = true;
-        t->Init(fontName, rows, Para);
+        if (grow != 1) {
+            engine::Table grown = Para;
+            grown.set(Fonts_RowHeight, static_cast<double>(t->rowHeight));
+            t->Init(fontName, rows, grown);
+        } else {
+            t->Init(fontName, rows, Para);
+        }
     } else {
         t->Init(fontName, content, Para);
     }
@@ -149,10 +155,13 @@ void ImageText::fitToSource(const std::string& source, const std::string& shown,
 }
 
 std::string ImageText::fitWrapped(const std::string& source, const std::string& shown, float grow) {
+    const float floor = text_scale * 0.5f;
+    // Larger text: the rows grow with the letters, and the source's rows
+    // are counted at the larger size.
+    text_scale *= grow;
+    rowHeight *= grow;
     const Extent want = Measure(WrapAtSpaces(source));
     const float room = std::max(want.width, rowWidth);
-    const float floor = text_scale * 0.5f;
-    text_scale *= grow;
     std::string rows = WrapAtSpaces(shown);
     for (Extent got = Measure(rows); text_scale > floor && (got.width > room + 0.5f || got.rows > want.rows);
          got = Measure(rows)) {
