@@ -41,6 +41,7 @@
 #include "screens/PausedWin.h"
 #include "screens/PrepareUI.h"
 #include "i18n/Language.h"
+#include "settings/Settings.h"
 
 namespace duolink::content {
 namespace {
@@ -426,15 +427,17 @@ void dressGamePage(MainPage& page, bool withScore, bool withProps) {
     level.set = "LevelNum";
     level.wei = 3;
     level.align = "left";
-    p->LevelNum = number(*p, "LevelNum", level, 110, y);
+    // Larger labels push the numbers after them to the right.
+    const float gap = settings::textScale() != 1 ? 8 : 0;
+    p->LevelNum = number(*p, "LevelNum", level, 110 + gap, y);
     if (withScore) {
-        art(*p, "scoreLabel", textTexture("SCORE", pageTextSize(14), TextLook::Brown), kPageLayer, 3, 192, y);
+        art(*p, "scoreLabel", textTexture("SCORE", pageTextSize(14), TextLook::Brown), kPageLayer, 3, 192 + gap, y);
         NumberStyle score;
         score.set = "ScoreNum";
         score.wei = 6;
         score.align = "left";
         score.effect = NumberStyle::Effect::Counter;
-        p->ScoreNum = number(*p, "ScoreNum", score, 222, y);
+        p->ScoreNum = number(*p, "ScoreNum", score, 222 + 2 * gap, y);
     }
     NumberStyle minutes;
     minutes.set = "TimeNum";
