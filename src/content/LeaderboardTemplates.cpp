@@ -14,6 +14,7 @@
 #include "engine/scene/Node.h"
 #include "leaderboard/LeaderboardPage.h"
 #include "i18n/Language.h"
+#include "settings/Settings.h"
 
 namespace duolink::content {
 namespace {
@@ -55,9 +56,12 @@ engine::Template leaderboardPageTemplate() {
             float x;
             engine::Ref<SimpleButton>* tab;
             engine::Ref<DisplayObject>* on;
-        } tabs[] = {{"ClassicTab", i18n::mark("Classic"), 245, &p->ClassicTab, &p->ClassicOn},
-                    {"EndlessTab", i18n::mark("Endless"), 400, &p->EndlessTab, &p->EndlessOn},
-                    {"DailyTab", i18n::mark("Today's deal"), 555, &p->DailyTab, &p->DailyOn}};
+        };
+        // Larger text: the grown tabs stand further apart.
+        const float step = settings::textScale() != 1 ? 200 : 155;
+        TabPlan tabs[] = {{"ClassicTab", i18n::mark("Classic"), 400 - step, &p->ClassicTab, &p->ClassicOn},
+                          {"EndlessTab", i18n::mark("Endless"), 400, &p->EndlessTab, &p->EndlessOn},
+                          {"DailyTab", i18n::mark("Today's deal"), 400 + step, &p->DailyTab, &p->DailyOn}};
         for (auto& t : tabs) {
             *t.tab = labelledButtonAt(*p, t.name, t.text, int(kTabW), int(kTabH), ButtonColor::Blue, t.x, kTabY, 20);
             // The open tab shows green; it covers the blue one, which has
