@@ -192,19 +192,23 @@ nlohmann::json textsState() {
             best = sz.x * sz.y;
             holder = designBox(c.x - sz.x / 2, c.y - sz.y / 2, c.x + sz.x / 2, c.y + sz.y / 2);
         }
+        // A page's panel holds what stands on it, as a window's does.
         if (best == 1e9f)
-            for (const engine::Node* n = node->parent(); n; n = n->parent())
-                if (n->getComponent<WindowsBase>()) {
-                    for (const auto& child : n->children()) {
-                        const auto* r =
-                            child->name() == "panel" ? child->getComponent<engine::SpriteRenderer>() : nullptr;
-                        if (!r) continue;
-                        float a0 = 1e9f, b0 = 1e9f, a1 = -1e9f, b1 = -1e9f;
-                        growBox(*r, a0, b0, a1, b1);
+            for (const engine::Node* n = node->parent(); n; n = n->parent()) {
+                const bool window = n->getComponent<WindowsBase>() != nullptr;
+                if (!window && !n->getComponent<PageInterface>()) continue;
+                for (const auto& child : n->children()) {
+                    const auto* r = child->name() == "panel" && child->activeInHierarchy()
+                                        ? child->getComponent<engine::SpriteRenderer>()
+                                        : nullptr;
+                    if (!r) continue;
+                    float a0 = 1e9f, b0 = 1e9f, a1 = -1e9f, b1 = -1e9f;
+                    growBox(*r, a0, b0, a1, b1);
+                    if (window || (mid.x >= a0 && mid.x <= a1 && mid.y >= b0 && mid.y <= b1))
                         holder = designBox(a0, b0, a1, b1);
-                    }
-                    break;
                 }
+                break;
+            }
         out.push_back(nlohmann::json{
             {"text", engine::validUtf8(text)}, {"box", designBox(x0, y0, x1, y1)}, {"holder", holder},
             {"size", std::round(size * 100 * 100) / 100}});
