@@ -222,8 +222,18 @@ engine::Template highPageTemplate() {
         p->MoreButton = plainButtonAt(*p, "MoreButton", 180, 52, ButtonColor::Orange, kPageLayer, kButtonOrder, 607, 320);
         p->MoreTxt = holderAt(*p, "MoreTxt", 607, 316);
         // Free play's record; the page shows these instead when asked to.
-        p->FreePanel = artAt(*p, "freePanel", windowPanelTexture(520, 300, false), kPageLayer, kPagePanelOrder, 282, 238);
-        p->StatsPanel = artAt(*p, "statsPanel", windowPanelTexture(232, 300, false), kPageLayer, kPagePanelOrder, 660, 238);
+        // Larger text: the panels take more of the page for the larger lines.
+        if (settings::textScale() == 1) {
+            p->FreePanel =
+                artAt(*p, "freePanel", windowPanelTexture(520, 300, false), kPageLayer, kPagePanelOrder, 282, 238);
+            p->StatsPanel =
+                artAt(*p, "statsPanel", windowPanelTexture(232, 300, false), kPageLayer, kPagePanelOrder, 660, 238);
+        } else {
+            p->FreePanel =
+                artAt(*p, "freePanel", windowPanelTexture(550, 340, false), kPageLayer, kPagePanelOrder, 285, 238);
+            p->StatsPanel =
+                artAt(*p, "statsPanel", windowPanelTexture(224, 340, false), kPageLayer, kPagePanelOrder, 678, 238);
+        }
         p->FreeRows = holderAt(*p, "FreeRows", 0, 0);
         p->FreeBack = roundButtonAt(*p, "FreeBack", RoundSymbol::Back, 56, kPageLayer, kButtonOrder, 40, 38);
         p->Line = &pageLine;

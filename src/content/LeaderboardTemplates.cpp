@@ -33,7 +33,8 @@ DisplayObject* pageLine(DisplayObjectContainer& parent, const std::string& text,
                         float y, int align) {
     engine::Image img = makeTextImage(text, size, onPanel ? TextLook::Brown : TextLook::White);
     if (img.empty()) return nullptr;
-    DisplayObject* d = addArtSprite(parent.node(), "line", engine::Texture::fromImage(std::move(img), "leaderboard_line"),
+    // Named after what it says, as the baked labels are, for the snapshot.
+    DisplayObject* d = addArtSprite(parent.node(), "line", engine::Texture::fromImage(std::move(img), "text:" + text),
                                     kPageLayer, kTextOrder);
     if (auto* r = d->node()->getComponent<engine::SpriteRenderer>())
         r->pivot = {align < 0 ? 0.0f : align > 0 ? 1.0f : 0.5f, 0.5f};
