@@ -321,13 +321,13 @@ void LeaderboardPage::redraw() {
     }
     // On the daily tab the status makes room for the button that plays it.
     const bool dailyButton = tab_ == Tab::Daily && PlayDailyButton.get();
-    // Larger text: the bar has no room for both lines beside the grown
-    // buttons, so the status goes to the foot of the panel.
+    // Larger text: beside the grown button that plays the daily deal the bar
+    // has no room for both lines, so the status goes to the panel's foot.
     const bool larger = grow != 1;
-    if (larger)
-        Line(*footer, status, size(18), true, 140, 388, -1);
+    if (larger && dailyButton)
+        Line(*footer, status, size(18), false, 140, 388, -1);
     else
-        Line(*footer, status, 18, false, dailyButton ? 215.0f : 30.0f, 452, -1);
+        Line(*footer, status, size(18), false, dailyButton ? 215.0f : 30.0f, 452, -1);
     std::string name = i18n::tr("Name: ") + (editing_ ? typed_ + "_" : LeaderboardClient::playerName());
     Line(*footer, name, size(18), false, larger ? 600.0f : 610.0f, 452, 1);
     if (editing_)

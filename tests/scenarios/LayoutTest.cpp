@@ -113,7 +113,17 @@ TEST_F(LayoutTest, NoTextLeavesItsHolderInAnyLanguageOrSize) {
                   "prepare window", "MainPage");
             check("tapname PlayBtn\nwait 2\ntapname PausedBtn\nwait 1\n", "pause window", "MainPage");
             EXPECT_EQ(s["windows"], json::array({"PausedWin"})) << at;
-            check("tapname MenuBtn\nwait 2\nkey F2\nwait 1.5\n", "settings again", "SettingsPage");
+            // Free play and the leaderboard in the two languages larger text
+            // is tried in: their lines are laid out by hand for it.
+            if (lang == "de" || lang == "zh_CN") {
+                check("tapname MenuBtn\nwait 2\ntapname FreePlayButton\nwait 1.5\n", "free play", "FreePlayPage");
+                check("tapname StatsButton\nwait 1.5\n", "free play records", "HighPage");
+                check("key Escape\nwait 1.5\nkey Escape\nwait 1.5\ntapname RankBtn\nwait 1.5\n", "leaderboard",
+                      "LeaderboardPage");
+                check("key Escape\nwait 1.5\nkey F2\nwait 1.5\n", "settings again", "SettingsPage");
+            } else {
+                check("tapname MenuBtn\nwait 2\nkey F2\nwait 1.5\n", "settings again", "SettingsPage");
+            }
         };
         auto choose = [&](const std::string& code) {
             // The language button steps through the languages in order.
