@@ -75,13 +75,18 @@ DisplayObject* titledPanel(DisplayObjectContainer& page, const std::string& name
 
 }  // namespace
 
+int labelledButtonWidth(const std::string& text, int w, int textSize, int pad) {
+    if (settings::textScale() == 1) return w;
+    return std::max(w, textTexture(text, pageTextSize(textSize), TextLook::White)->width() / kArtScale + pad);
+}
+
 SimpleButton* labelledButtonAt(DisplayObjectContainer& page, const std::string& name, const std::string& text, int w,
-                               int h, ButtonColor color, float x, float y, int textSize) {
+                               int h, ButtonColor color, float x, float y, int textSize, int pad) {
     TexturePtr face = textTexture(text, pageTextSize(textSize), TextLook::White);
     if (settings::textScale() != 1) {
         // Larger text: the plate grows round its label where it must, and
         // stays on the stage.
-        w = std::max(w, face->width() / kArtScale + 28);
+        w = labelledButtonWidth(text, w, textSize, pad);
         h = std::max(h, face->height() / kArtScale + 10);
         x = std::clamp(x, w / 2.0f + 4, kStageWidth - w / 2.0f - 4);
     }
