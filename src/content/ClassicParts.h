@@ -36,10 +36,14 @@ GameScoreScript* numberAt(Corvane::Core::Display::DisplayObjectContainer& parent
 Corvane::Core::Display::SimpleButton* plainButtonAt(Corvane::Core::Display::DisplayObjectContainer& parent,
                                                     const std::string& name, int w, int h, ButtonColor color,
                                                     const std::string& layer, int order, float x, float y);
-// A push button on a page with its label baked on it.
+// A push button on a page with its label baked on it. Under larger text the
+// plate grows to the label's width and `pad` more where it must.
 Corvane::Core::Display::SimpleButton* labelledButtonAt(Corvane::Core::Display::DisplayObjectContainer& page,
                                                        const std::string& name, const std::string& text, int w,
-                                                       int h, ButtonColor color, float x, float y, int textSize = 24);
+                                                       int h, ButtonColor color, float x, float y, int textSize = 24,
+                                                       int pad = 28);
+// The width a page button's plate needs round its label under larger text.
+int labelledButtonWidth(const std::string& text, int w, int textSize, int pad = 28);
 Corvane::Core::Display::SimpleButton* roundButtonAt(Corvane::Core::Display::DisplayObjectContainer& parent,
                                                     const std::string& name, RoundSymbol symbol, int size,
                                                     const std::string& layer, int order, float x, float y);

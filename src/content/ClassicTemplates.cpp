@@ -41,6 +41,7 @@
 #include "screens/PausedWin.h"
 #include "screens/PrepareUI.h"
 #include "i18n/Language.h"
+#include "settings/Settings.h"
 
 namespace duolink::content {
 namespace {
@@ -421,27 +422,29 @@ void dressGamePage(MainPage& page, bool withScore, bool withProps) {
     art(*p, "hud", bar, kPageLayer, 0, 400, kHudTop + kHudHeight / 2);
     p->PausedBtn = roundButton(*p, "PausedBtn", RoundSymbol::Pause, 44, kPageLayer, kButtonOrder, 30, y);
     // The endless page counts boards, as its start page does.
-    art(*p, "levelLabel", textTexture(withScore ? "LEVEL" : withProps ? "BOARD" : "PAIRS", 14, TextLook::Brown), kPageLayer, 3, 80, y);
+    art(*p, "levelLabel", textTexture(withScore ? "LEVEL" : withProps ? "BOARD" : "PAIRS", pageTextSize(14), TextLook::Brown), kPageLayer, 3, 80, y);
     NumberStyle level;
     level.set = "LevelNum";
     level.wei = 3;
     level.align = "left";
-    p->LevelNum = number(*p, "LevelNum", level, 110, y);
+    // Larger labels push the numbers after them to the right.
+    const float gap = settings::textScale() != 1 ? 8 : 0;
+    p->LevelNum = number(*p, "LevelNum", level, 110 + gap, y);
     if (withScore) {
-        art(*p, "scoreLabel", textTexture("SCORE", 14, TextLook::Brown), kPageLayer, 3, 192, y);
+        art(*p, "scoreLabel", textTexture("SCORE", pageTextSize(14), TextLook::Brown), kPageLayer, 3, 192 + gap, y);
         NumberStyle score;
         score.set = "ScoreNum";
         score.wei = 6;
         score.align = "left";
         score.effect = NumberStyle::Effect::Counter;
-        p->ScoreNum = number(*p, "ScoreNum", score, 222, y);
+        p->ScoreNum = number(*p, "ScoreNum", score, 222 + 2 * gap, y);
     }
     NumberStyle minutes;
     minutes.set = "TimeNum";
     minutes.wei = 2;
     minutes.align = "right";
     p->MinNum = number(*p, "MinNum", minutes, 404, y);
-    art(*p, "colon", textTexture(":", 24, TextLook::Brown), kPageLayer, 3, 412, y - 2);
+    art(*p, "colon", textTexture(":", pageTextSize(24), TextLook::Brown), kPageLayer, 3, 412, y - 2);
     NumberStyle seconds = minutes;
     seconds.align = "left";
     seconds.showAll = true;

@@ -1,5 +1,6 @@
 #include "content/EndlessTemplates.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "content/NumberTemplates.h"
 #include "content/PageTemplates.h"
 #include "content/WindowTemplates.h"
+#include "content/art/Canvas.h"
 #include "content/art/EndlessArt.h"
 #include "core/display/SimpleButton.h"
 #include "data/GameConfig.h"
@@ -23,6 +25,7 @@
 #include "screens/EndlessMain.h"
 #include "screens/NewGameWin.h"
 #include "i18n/Language.h"
+#include "settings/Settings.h"
 
 namespace duolink::content {
 namespace {
@@ -36,6 +39,7 @@ constexpr const char* kPageLayer = "Default";
 // Inside a page: panels over the background, buttons over the panels,
 // baked labels over the buttons. Bitmap captions draw on "GroundLayer".
 constexpr int kPagePanelOrder = 1, kButtonOrder = 2, kLabelOrder = 4;
+constexpr float kStageWidth = 800;
 
 template <class W>
 W* windowBase(engine::Node* parent, const std::string& name, int w, int h, const std::string& title) {
@@ -64,19 +68,31 @@ DisplayObject* titledPanel(DisplayObjectContainer& page, const std::string& name
                            int h, float x, float y) {
     DisplayObject* panel = artAt(page, name, windowPanelTexture(w, h, true), kPageLayer, kPagePanelOrder, x, y);
     if (!title.empty())
-        artAt(page, name + "Title", textTexture(title, 22, TextLook::White), kPageLayer, kLabelOrder, x,
+        artAt(page, name + "Title", textTexture(title, pageTextSize(22), TextLook::White), kPageLayer, kLabelOrder, x,
               y - h / 2.0f + 3 + kTitleBand / 2.0f);
     return panel;
 }
 
 }  // namespace
 
+int labelledButtonWidth(const std::string& text, int w, int textSize, int pad) {
+    if (settings::textScale() == 1) return w;
+    return std::max(w, textTexture(text, pageTextSize(textSize), TextLook::White)->width() / kArtScale + pad);
+}
+
 SimpleButton* labelledButtonAt(DisplayObjectContainer& page, const std::string& name, const std::string& text, int w,
-                               int h, ButtonColor color, float x, float y, int textSize) {
+                               int h, ButtonColor color, float x, float y, int textSize, int pad) {
+    TexturePtr face = textTexture(text, pageTextSize(textSize), TextLook::White);
+    if (settings::textScale() != 1) {
+        // Larger text: the plate grows round its label where it must, and
+        // stays on the stage.
+        w = labelledButtonWidth(text, w, textSize, pad);
+        h = std::max(h, face->height() / kArtScale + 10);
+        x = std::clamp(x, w / 2.0f + 4, kStageWidth - w / 2.0f - 4);
+    }
     SimpleButton* b = plainButtonAt(page, name, w, h, color, kPageLayer, kButtonOrder, x, y);
     // The label rides on the button's node, a little above the lip.
-    DisplayObject* label =
-        addArtSprite(b->node(), name + "Label", textTexture(text, textSize, TextLook::White), kPageLayer, kLabelOrder);
+    DisplayObject* label = addArtSprite(b->node(), name + "Label", std::move(face), kPageLayer, kLabelOrder);
     label->node()->setLocalPosition({0, 0.03f, 0});
     return b;
 }
@@ -114,7 +130,7 @@ engine::Template endlessLevelPageTemplate() {
         auto* p = n->addComponent<EndlessLevelPage>();
         addPageBackground(n);
         p->NewGameWin_link = confirm;
-        artAt(*p, "heading", textTexture("Endless Mode", 36, TextLook::Gold), kPageLayer, kLabelOrder, 400, 62);
+        artAt(*p, "heading", textTexture("Endless Mode", pageTextSize(36), TextLook::Gold), kPageLayer, kLabelOrder, 400, 62);
         static const TexturePtr trophy = engine::Texture::fromImage(makeTrophy(), "trophy");
         static const TexturePtr flag = engine::Texture::fromImage(makeFlag(), "flag");
 
@@ -176,11 +192,21 @@ engine::Template helpPageTemplate() {
         p->addChild(bg, true, "bgButtom");
         bg->SetFlashPostion(400, 240);
         p->bgButtom = bg;
-        titledPanel(*p, "panel", "", 560, 360, 400, 218);
-        p->HelpTitle = holderAt(*p, "HelpTitle", 400, 63);
-        p->HelpTxt1 = holderAt(*p, "HelpTxt1", 400, 108);
-        p->HelpTxt2 = holderAt(*p, "HelpTxt2", 400, 306);
-        p->HelpBackTxt = holderAt(*p, "HelpBackTxt", 400, 366);
+        if (settings::textScale() == 1) {
+            titledPanel(*p, "panel", "", 560, 360, 400, 218);
+            p->HelpTitle = holderAt(*p, "HelpTitle", 400, 63);
+            p->HelpTxt1 = holderAt(*p, "HelpTxt1", 400, 108);
+            p->HelpTxt2 = holderAt(*p, "HelpTxt2", 400, 306);
+            p->HelpBackTxt = holderAt(*p, "HelpBackTxt", 400, 366);
+        } else {
+            // Larger text: the panel takes the page's width down to the
+            // strip; the second part is placed under the first by the page.
+            titledPanel(*p, "panel", "", 770, 400, 400, 206);
+            p->HelpTitle = holderAt(*p, "HelpTitle", 400, 34);
+            p->HelpTxt1 = holderAt(*p, "HelpTxt1", 400, 70);
+            p->HelpTxt2 = holderAt(*p, "HelpTxt2", 400, 280);
+            p->HelpBackTxt = holderAt(*p, "HelpBackTxt", 400, 384);
+        }
         return p->node();
     });
 }
@@ -201,8 +227,18 @@ engine::Template highPageTemplate() {
         p->MoreButton = plainButtonAt(*p, "MoreButton", 180, 52, ButtonColor::Orange, kPageLayer, kButtonOrder, 607, 320);
         p->MoreTxt = holderAt(*p, "MoreTxt", 607, 316);
         // Free play's record; the page shows these instead when asked to.
-        p->FreePanel = artAt(*p, "freePanel", windowPanelTexture(520, 300, false), kPageLayer, kPagePanelOrder, 282, 238);
-        p->StatsPanel = artAt(*p, "statsPanel", windowPanelTexture(232, 300, false), kPageLayer, kPagePanelOrder, 660, 238);
+        // Larger text: the panels take more of the page for the larger lines.
+        if (settings::textScale() == 1) {
+            p->FreePanel =
+                artAt(*p, "freePanel", windowPanelTexture(520, 300, false), kPageLayer, kPagePanelOrder, 282, 238);
+            p->StatsPanel =
+                artAt(*p, "statsPanel", windowPanelTexture(232, 300, false), kPageLayer, kPagePanelOrder, 660, 238);
+        } else {
+            p->FreePanel =
+                artAt(*p, "freePanel", windowPanelTexture(550, 340, false), kPageLayer, kPagePanelOrder, 285, 238);
+            p->StatsPanel =
+                artAt(*p, "statsPanel", windowPanelTexture(224, 340, false), kPageLayer, kPagePanelOrder, 678, 238);
+        }
         p->FreeRows = holderAt(*p, "FreeRows", 0, 0);
         p->FreeBack = roundButtonAt(*p, "FreeBack", RoundSymbol::Back, 56, kPageLayer, kButtonOrder, 40, 38);
         p->Line = &pageLine;

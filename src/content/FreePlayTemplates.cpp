@@ -8,6 +8,7 @@
 #include "data/GameConfig.h"
 #include "engine/scene/Node.h"
 #include "i18n/Language.h"
+#include "settings/Settings.h"
 #include "screens/FreePlayMain.h"
 #include "screens/FreePlayPage.h"
 
@@ -23,6 +24,9 @@ constexpr float kLabelX = 330, kChoiceX = 480, kFirstRowY = 112, kRowStep = 52;
 constexpr int kChoiceWidth = 250, kChoiceHeight = 46;
 // The bar's buttons, design px.
 constexpr int kBarButtonWidth = 68, kBarButtonHeight = 40, kBarText = 13;
+// Under larger text: the room round a bar button's label, and between two.
+constexpr int kBarPad = 12;
+constexpr float kBarGap = 4;
 
 engine::Template freePlayWinTemplate() {
     return engine::Template("FreePlayWin", [](engine::Node* parent) {
@@ -83,19 +87,34 @@ engine::Template freePlayMainTemplate() {
         dressGamePage(*p, false, false);
         p->LevelWin_link = win;
         const float y = kHudCentre;
-        auto bar = [&](const char* name, const char* text, ButtonColor color, float x) {
+        const char* texts[] = {i18n::mark("Undo"), i18n::mark("Redo"),    i18n::mark("Hint"),
+                               i18n::mark("Shuffle"), i18n::mark("Restart"), i18n::mark("New deal")};
+        // Each button's width and middle. Under larger text the plates just
+        // hold their labels, side by side from the bar's ends.
+        int w[6];
+        float x[6] = {200, 272, 535, 607, 679, 751};
+        for (int i = 0; i < 6; ++i) w[i] = labelledButtonWidth(texts[i], kBarButtonWidth, kBarText, kBarPad);
+        if (settings::textScale() != 1) {
+            x[1] = x[0] + (w[0] + w[1]) / 2.0f + kBarGap;
+            float right = 796;
+            for (int i = 5; i >= 2; --i) {
+                x[i] = right - w[i] / 2.0f;
+                right -= static_cast<float>(w[i]) + kBarGap;
+            }
+        }
+        auto bar = [&](const char* name, int i, ButtonColor color) {
             SimpleButton* b =
-                labelledButtonAt(*p, name, text, kBarButtonWidth, kBarButtonHeight, color, x, y, kBarText);
+                labelledButtonAt(*p, name, texts[i], w[i], kBarButtonHeight, color, x[i], y, kBarText, kBarPad);
             b->_button_needwait = false;
             return b;
         };
-        p->UndoBtn = bar("UndoBtn", i18n::mark("Undo"), ButtonColor::Blue, 200);
-        p->RedoBtn = bar("RedoBtn", i18n::mark("Redo"), ButtonColor::Blue, 272);
+        p->UndoBtn = bar("UndoBtn", 0, ButtonColor::Blue);
+        p->RedoBtn = bar("RedoBtn", 1, ButtonColor::Blue);
         p->PenaltyTxt = holderAt(*p, "PenaltyTxt", 478, y - 3);
-        p->HintBtn = bar("HintBtn", i18n::mark("Hint"), ButtonColor::Orange, 535);
-        p->ShuffleBtn = bar("ShuffleBtn", i18n::mark("Shuffle"), ButtonColor::Orange, 607);
-        p->RestartBtn = bar("RestartBtn", i18n::mark("Restart"), ButtonColor::Green, 679);
-        p->NewBtn = bar("NewBtn", i18n::mark("New deal"), ButtonColor::Green, 751);
+        p->HintBtn = bar("HintBtn", 2, ButtonColor::Orange);
+        p->ShuffleBtn = bar("ShuffleBtn", 3, ButtonColor::Orange);
+        p->RestartBtn = bar("RestartBtn", 4, ButtonColor::Green);
+        p->NewBtn = bar("NewBtn", 5, ButtonColor::Green);
         return n;
     });
 }

@@ -14,6 +14,7 @@
 #include "engine/scene/Node.h"
 #include "leaderboard/LeaderboardPage.h"
 #include "i18n/Language.h"
+#include "settings/Settings.h"
 
 namespace duolink::content {
 namespace {
@@ -32,7 +33,8 @@ DisplayObject* pageLine(DisplayObjectContainer& parent, const std::string& text,
                         float y, int align) {
     engine::Image img = makeTextImage(text, size, onPanel ? TextLook::Brown : TextLook::White);
     if (img.empty()) return nullptr;
-    DisplayObject* d = addArtSprite(parent.node(), "line", engine::Texture::fromImage(std::move(img), "leaderboard_line"),
+    // Named after what it says, as the baked labels are, for the snapshot.
+    DisplayObject* d = addArtSprite(parent.node(), "line", engine::Texture::fromImage(std::move(img), "text:" + text),
                                     kPageLayer, kTextOrder);
     if (auto* r = d->node()->getComponent<engine::SpriteRenderer>())
         r->pivot = {align < 0 ? 0.0f : align > 0 ? 1.0f : 0.5f, 0.5f};
@@ -46,7 +48,7 @@ engine::Template leaderboardPageTemplate() {
         engine::Node* n = engine::Node::create("LeaderboardPage", parent);
         auto* p = n->addComponent<LeaderboardPage>();
         addPageBackground(n);
-        static const auto heading = textTexture("Leaderboard", 36, TextLook::Gold);
+        const auto heading = textTexture("Leaderboard", pageTextSize(36), TextLook::Gold);
         artAt(*p, "heading", heading, kPageLayer, kTextOrder, 400, 44);
         p->BackButton = roundButtonAt(*p, "BackButton", RoundSymbol::Back, 56, kPageLayer, kButtonOrder, 40, 38);
         struct TabPlan {
@@ -55,9 +57,12 @@ engine::Template leaderboardPageTemplate() {
             float x;
             engine::Ref<SimpleButton>* tab;
             engine::Ref<DisplayObject>* on;
-        } tabs[] = {{"ClassicTab", i18n::mark("Classic"), 245, &p->ClassicTab, &p->ClassicOn},
-                    {"EndlessTab", i18n::mark("Endless"), 400, &p->EndlessTab, &p->EndlessOn},
-                    {"DailyTab", i18n::mark("Today's deal"), 555, &p->DailyTab, &p->DailyOn}};
+        };
+        // Larger text: the grown tabs stand further apart.
+        const float step = settings::textScale() != 1 ? 200 : 155;
+        TabPlan tabs[] = {{"ClassicTab", i18n::mark("Classic"), 400 - step, &p->ClassicTab, &p->ClassicOn},
+                          {"EndlessTab", i18n::mark("Endless"), 400, &p->EndlessTab, &p->EndlessOn},
+                          {"DailyTab", i18n::mark("Today's deal"), 400 + step, &p->DailyTab, &p->DailyOn}};
         for (auto& t : tabs) {
             *t.tab = labelledButtonAt(*p, t.name, t.text, int(kTabW), int(kTabH), ButtonColor::Blue, t.x, kTabY, 20);
             // The open tab shows green; it covers the blue one, which has

@@ -1,6 +1,7 @@
 #include "content/WindowTemplates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -14,6 +15,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "i18n/Language.h"
+#include "core/fonts/ImageText.h"
+#include "settings/Settings.h"
 
 namespace duolink::content {
 namespace {
@@ -71,8 +74,13 @@ TexturePtr textTexture(const std::string& text, int designSize, TextLook look, i
             img = makeTextImage(shown, size, look);
         }
     }
-    t = engine::Texture::fromImage(std::move(img), "text");
+    // Named after what it says, so that the snapshot can report it.
+    t = engine::Texture::fromImage(std::move(img), "text:" + shown);
     return t;
+}
+
+int pageTextSize(int designSize) {
+    return static_cast<int>(std::ceil(static_cast<float>(designSize) * settings::textScale()));
 }
 
 WindowFrame addWindowFrame(Corvane::Core::Display::DisplayObjectContainer& window, int designWidth,
@@ -102,6 +110,11 @@ WindowFrame addWindowFrame(Corvane::Core::Display::DisplayObjectContainer& windo
         window.addChild(f.title, true, "title");
         // Centred on the ribbon, which starts a few px inside the top edge.
         f.title->SetFlashPostion(0, -designHeight / 2.0f + 3 + kTitleBand / 2.0f);
+    }
+    // Larger text grows the window as a whole: panel, buttons and texts.
+    if (const float k = settings::textScale(); k != 1) {
+        wn->setLocalScale({k, k, k});
+        wn->addComponent<Corvane::Core::Fonts::GrownText>()->factor = k;
     }
     return f;
 }

@@ -43,6 +43,9 @@ std::shared_ptr<engine::Texture> windowPanelTexture(int designWidth, int designH
 // A text drawn into a picture, in the player's language. A translation keeps
 // to its English text's width, or to `room` (design px) where that is wider.
 std::shared_ptr<engine::Texture> textTexture(const std::string& text, int designSize, TextLook look, int room = 0);
+// The size of a baked label on a page: grown under larger text (a window
+// grows as a whole instead).
+int pageTextSize(int designSize);
 
 // What addWindowFrame put on a window.
 struct WindowFrame {

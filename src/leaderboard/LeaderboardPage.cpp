@@ -1,6 +1,7 @@
 #include "leaderboard/LeaderboardPage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/display/DisplayObjectContainer.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/Node.h"
 #include "platform/PhoneInterface.h"
 #include "i18n/Language.h"
+#include "settings/Settings.h"
 
 namespace duolink {
 namespace {
@@ -267,28 +269,34 @@ void LeaderboardPage::redraw() {
     clear(footer);
     shown_.clear();
     if (!Line || !rows || !footer) return;
+    // Larger text: larger lines further apart, and fewer of the top rows,
+    // so that they stay on the panel.
+    const float grow = settings::textScale();
+    auto size = [grow](int s) { return static_cast<int>(std::ceil(static_cast<float>(s) * grow)); };
+    const float step = kRowStep * grow;
+    const size_t topRows = grow != 1 ? 6 : size_t(kShownRows);
     float y = kFirstRowY;
     auto row = [&](const std::string& rank, const std::string& name, const std::string& value) {
-        if (!rank.empty()) Line(*rows, rank, 18, true, kRankX, y, 1);
-        Line(*rows, name, 18, true, kNameX, y, -1);
-        if (!value.empty()) Line(*rows, value, 18, true, kValueX, y, 1);
+        if (!rank.empty()) Line(*rows, rank, size(18), true, kRankX, y, 1);
+        Line(*rows, name, size(18), true, kNameX, y, -1);
+        if (!value.empty()) Line(*rows, value, size(18), true, kValueX, y, 1);
         shown_.push_back(rank + " " + name + " " + value);
-        y += kRowStep;
+        y += step;
     };
     const LeaderTable* t = client_.state() == LeaderboardClient::State::Online ? client_.table(board()) : nullptr;
     if (t) {
         bool youShown = false;
-        for (size_t i = 0; i < t->top.size() && i < size_t(kShownRows); ++i) {
+        for (size_t i = 0; i < t->top.size() && i < topRows; ++i) {
             const LeaderRow& r = t->top[i];
             youShown |= r.you;
             row(std::to_string(r.rank) + ".", r.you ? r.name + "  " + i18n::tr("(you)") : r.name, valueText(r.value));
         }
         if (t->top.empty()) row("", tab_ == Tab::Daily ? i18n::tr("Nobody has cleared today's deal yet") : i18n::tr("No scores yet"), "");
         if (t->you && !youShown) {
-            y += kRowStep * 0.5f;
+            y += step * 0.5f;
             row(grouped(t->you->rank) + ".", t->you->name + "  " + i18n::tr("(you)"), valueText(t->you->value));
         } else if (!t->you) {
-            y += kRowStep * 0.5f;
+            y += step * 0.5f;
             row("", tab_ == Tab::Daily ? i18n::tr("You have not cleared today's deal") : i18n::tr("You have no score here yet"), "");
         }
     } else {
@@ -313,12 +321,18 @@ void LeaderboardPage::redraw() {
     }
     // On the daily tab the status makes room for the button that plays it.
     const bool dailyButton = tab_ == Tab::Daily && PlayDailyButton.get();
-    Line(*footer, status, 18, false, dailyButton ? 215.0f : 30.0f, 452, -1);
+    // Larger text: beside the grown button that plays the daily deal the bar
+    // has no room for both lines, so the status goes to the panel's foot.
+    const bool larger = grow != 1;
+    if (larger && dailyButton)
+        Line(*footer, status, size(18), false, 140, 388, -1);
+    else
+        Line(*footer, status, size(18), false, dailyButton ? 215.0f : 30.0f, 452, -1);
     std::string name = i18n::tr("Name: ") + (editing_ ? typed_ + "_" : LeaderboardClient::playerName());
-    Line(*footer, name, 18, false, 610, 452, 1);
+    Line(*footer, name, size(18), false, larger ? 600.0f : 610.0f, 452, 1);
     if (editing_)
-        Line(*footer, nameProblem_.empty() ? i18n::tr("Type a name; Return keeps it, Escape cancels") : i18n::tr(nameProblem_), 14,
-             false, 610, 430, 1);
+        Line(*footer, nameProblem_.empty() ? i18n::tr("Type a name; Return keeps it, Escape cancels") : i18n::tr(nameProblem_), size(14),
+             false, larger ? 600.0f : 610.0f, 430, 1);
 }
 
 void LeaderboardPage::NamedControls(NamedControlList& out) const {

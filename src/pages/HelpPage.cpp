@@ -4,9 +4,13 @@
 #include "core/display/ScreenAdaptation.h"
 #include "core/display/SimpleButton.h"
 #include "core/display/Stage.h"
+#include "core/fonts/ImageText.h"
 #include "i18n/Language.h"
+#include "settings/Settings.h"
 
 namespace duolink {
+
+using Corvane::Core::Fonts::ImageText;
 
 // The rules of this game: the text first written for this page described
 // another one (groups of three blocks).
@@ -39,18 +43,22 @@ void HelpPage::OnInit(int index) {
     initStrip();
     if (auto* t = HelpTxt1.get()) addChildAdapte(t);
     caption(HelpTitle.get(), "HELP", {{"scale", 1.4}});
+    // Larger text takes the wider panel the template gives it.
+    const bool larger = settings::textScale() != 1;
     // Our glyphs run wider than the 0.9 / 35 px rows were made for: at that
     // size the text takes nine rows and reaches the button strip, so it is
     // set a little smaller and tighter.
     // Dark brown on the cream panel; the title keeps the outlined face on
     // its ribbon.
-    caption(HelpTxt1.get(), kHelpText,
-            {{"upToLowdifference", 0.0}, {"rowWidth", 460.0}, {"fontWidth", 15.0}, {"scale", 0.7},
-             {"rowHeight", 25.0}},
-            kPanelFont);
+    ImageText* first = caption(HelpTxt1.get(), kHelpText,
+                               {{"upToLowdifference", 0.0}, {"rowWidth", larger ? 690.0 : 460.0}, {"fontWidth", 15.0},
+                                {"scale", 0.7}, {"rowHeight", 25.0}},
+                               kPanelFont);
     if (auto* t = HelpTxt2.get()) addChildAdapte(t);
+    // Under larger text the second part follows the first's rows.
+    if (auto* t = HelpTxt2.get(); t && first && larger) t->y(HelpTxt1.get()->y() + first->FontHeight() + 4);
     caption(HelpTxt2.get(), kFreePlayHelpText,
-            {{"upToLowdifference", 0.0}, {"rowWidth", 500.0}, {"fontWidth", 15.0}, {"scale", 0.6},
+            {{"upToLowdifference", 0.0}, {"rowWidth", larger ? 700.0 : 500.0}, {"fontWidth", 15.0}, {"scale", 0.6},
              {"rowHeight", 21.0}},
             kPanelFont);
     caption(HelpBackTxt.get(), i18n::mark("Tap to go back"), {{"upToLowdifference", 0.0}, {"room", 500.0}},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "board/Data.h"
 #include "board/LevelConfig.h"
@@ -16,6 +17,7 @@
 #include "freeplay/Store.h"
 #include "i18n/Language.h"
 #include "pages/PageEffectsManager.h"
+#include "settings/Settings.h"
 
 namespace duolink {
 
@@ -113,27 +115,30 @@ void HighPage::showFreePlay() {
     if (!Line || !rows) return;
     // The table keeps the English texts (the snapshot reports them); the
     // page shows them in the player's language.
-    Line(*rows, i18n::tr("Free play records"), 28, false, 400, 40, 0);
+    const float grow = settings::textScale();
+    const TableLayout& at = grow != 1 ? kLargerTable : kUsualTable;
+    auto size = [grow](int s) { return static_cast<int>(std::ceil(static_cast<float>(s) * grow)); };
+    Line(*rows, i18n::tr("Free play records"), size(28), false, 400, at.titleY, 0);
     for (size_t s = 0; s < table_.sizes.size(); ++s) {
         // "Small 10 x 6" over two lines: the name, then the size.
         const std::string& head = table_.sizes[s];
         const size_t cut = head.find(' ');
-        const float x = kFirstColX + kColStep * static_cast<float>(s);
-        Line(*rows, i18n::tr(head.substr(0, cut)), 17, true, x, kHeadY, 0);
-        if (cut != std::string::npos) Line(*rows, head.substr(cut + 1), 14, true, x, kHeadY + 20, 0);
+        const float x = at.firstColX + at.colStep * static_cast<float>(s);
+        Line(*rows, i18n::tr(head.substr(0, cut)), size(17), true, x, at.headY, 0);
+        if (cut != std::string::npos) Line(*rows, head.substr(cut + 1), size(14), true, x, at.headY + at.headStep, 0);
     }
-    float y = kFirstRowY;
+    float y = at.firstRowY;
     for (const auto& row : table_.rows) {
-        Line(*rows, i18n::tr(row.rule), 16, true, kRuleX, y, -1);
+        Line(*rows, i18n::tr(row.rule), size(16), true, at.ruleX, y, -1);
         for (size_t s = 0; s < row.times.size(); ++s)
-            Line(*rows, row.times[s], 16, true, kFirstColX + kColStep * static_cast<float>(s), y, 0);
-        y += kRowStep;
+            Line(*rows, row.times[s], size(16), true, at.firstColX + at.colStep * static_cast<float>(s), y, 0);
+        y += at.rowStep;
     }
-    y = kFirstStatY;
+    y = at.firstStatY;
     for (const auto& [label, value] : table_.stats) {
-        Line(*rows, i18n::tr(label), 17, true, kStatLabelX, y, -1);
-        Line(*rows, value, 17, true, kStatValueX, y, 1);
-        y += kStatStep;
+        Line(*rows, i18n::tr(label), size(17), true, at.statLabelX, y, -1);
+        Line(*rows, value, size(17), true, at.statValueX, y, 1);
+        y += at.statStep;
     }
 }
 

@@ -66,10 +66,14 @@ public:
     engine::Ref<Container> FreeRows;
     TextLineMaker Line;
 
-    // Where the free-play table sits, design px.
-    static constexpr float kRuleX = 48, kFirstColX = 306, kColStep = 90, kHeadY = 106, kFirstRowY = 152,
-                           kRowStep = 25, kStatLabelX = 566, kStatValueX = 754, kFirstStatY = 126,
-                           kStatStep = 40;
+    // Where the free-play table sits, design px: at the usual text size,
+    // and under larger text, where its panels take more of the page.
+    struct TableLayout {
+        float titleY, ruleX, firstColX, colStep, headY, headStep, firstRowY, rowStep, statLabelX, statValueX,
+            firstStatY, statStep;
+    };
+    static constexpr TableLayout kUsualTable{40, 48, 306, 90, 106, 20, 152, 25, 566, 754, 126, 40};
+    static constexpr TableLayout kLargerTable{32, 30, 330, 95, 88, 25, 145, 29, 580, 772, 118, 47};
 
 private:
     void bindAll(bool on);

@@ -1,5 +1,7 @@
 #include "pages/LevelPage.h"
 
+#include "settings/Settings.h"
+
 #include "board/LevelConfig.h"
 #include "core/display/AnimRotation.h"
 #include "core/display/ScreenAdaptation.h"
@@ -85,13 +87,17 @@ void LevelPage::OnInit(int index) {
     if (auto* b = flipPrev.get()) addChild(b, false);
     if (auto* b = flipNext.get()) addChildAdapte(b, false);
     using Corvane::Core::Fonts::ImageText;
+    // Larger text: the caption ends before the score instead of being
+    // centred, so that it does not run into it.
+    const bool larger = settings::textScale() != 1;
+    if (auto* t = YouHighTxt.get(); t && larger && levelHighScore) t->x(levelHighScore->x() - 8);
     ImageText::Put(stage(), YouHighTxt.get(), "font1", "You HighScore:",
                    engine::Table{{"offY", -14.0},
                                  {"upToLowdifference", 0.0},
                                  {"fontWidth", 19.0},
                                  {"sortLayer", std::string("GroundLayer")},
                                  {"sortId", 9.0},
-                                 {"align", double(ImageText::alignCenter)}});
+                                 {"align", double(larger ? ImageText::alignRight : ImageText::alignCenter)}});
     if (auto* n = levelHighScore.get()) n->init();
     bindButtons(true);
     if (!FrameworkFlags::IsPortrait) ThumeMove_x = maxClip_x - ScreenAdaptation::clip_flash_width;

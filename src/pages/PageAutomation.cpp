@@ -18,6 +18,7 @@
 #include "engine/base/Utf8.h"
 #include "engine/input/Collider.h"
 #include "engine/input/Input.h"
+#include "engine/io/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -154,33 +155,33 @@ const engine::Node* ownerOf(const engine::Node* n) {
     return page;
 }
 
-// Every text shown, with its box and the box of what holds it: the
-// smallest button of its own window or page under its middle, else the
-// panel of the window it is in, else the design area.
+// The world box of a sprite as drawn.
+void growBox(const engine::SpriteRenderer& r, float& x0, float& y0, float& x1, float& y1) {
+    const engine::Vec2 sz = r.drawnSize();
+    const engine::Vec3 c[2] = {r.node()->localToWorld({-sz.x * r.pivot.x, -sz.y * r.pivot.y, 0}),
+                               r.node()->localToWorld({sz.x * (1 - r.pivot.x), sz.y * (1 - r.pivot.y), 0})};
+    for (const engine::Vec3& p : c) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+}
+
+// Every text shown, bitmap-font texts and baked labels alike, with its box
+// and the box of what holds it, and its size (the height of its tallest
+// letter's line, whatever its rows): the smallest button of its own window or
+// page under its middle, else the panel of the window it is in, else the
+// design area.
 nlohmann::json textsState() {
     nlohmann::json out = nlohmann::json::array();
     engine::Scene* scene = engine::Scene::current();
     if (!scene) return out;
     const std::vector<engine::BoxCollider2D*> boxes = scene->findObjectsOfType<engine::BoxCollider2D>();
-    for (const Corvane::Core::Fonts::ImageText* t : scene->findObjectsOfType<Corvane::Core::Fonts::ImageText>()) {
-        if (!t->node() || !t->node()->activeInHierarchy() || t->deleted()) continue;
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (const engine::SpriteRenderer* r : t->node()->getComponentsInChildren<engine::SpriteRenderer>()) {
-            if (!r->enabled() || !r->material().mainTexture || !r->node()) continue;
-            const engine::Vec2 sz = r->drawnSize();
-            const engine::Vec3 c[2] = {
-                r->node()->localToWorld({-sz.x * r->pivot.x, -sz.y * r->pivot.y, 0}),
-                r->node()->localToWorld({sz.x * (1 - r->pivot.x), sz.y * (1 - r->pivot.y), 0})};
-            for (const engine::Vec3& p : c) {
-                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
-                x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-            }
-        }
-        if (x0 > x1) continue;
+    auto add = [&](const engine::Node* node, const std::string& text, float x0, float y0, float x1, float y1,
+                   float size) {
         const engine::Vec2 mid{(x0 + x1) / 2, (y0 + y1) / 2};
         nlohmann::json holder = designBox(-4, -2.4f, 4, 2.4f);
         float best = 1e9f;
-        const engine::Node* owner = ownerOf(t->node());
+        const engine::Node* owner = ownerOf(node);
         for (const engine::BoxCollider2D* b : boxes) {
             if (!b->enabled() || !b->node() || !b->node()->activeInHierarchy() || ownerOf(b->node()) != owner)
                 continue;
@@ -191,24 +192,49 @@ nlohmann::json textsState() {
             best = sz.x * sz.y;
             holder = designBox(c.x - sz.x / 2, c.y - sz.y / 2, c.x + sz.x / 2, c.y + sz.y / 2);
         }
+        // A page's panel holds what stands on it, as a window's does.
         if (best == 1e9f)
-            for (const engine::Node* n = t->node()->parent(); n; n = n->parent())
-                if (n->getComponent<WindowsBase>()) {
-                    for (const auto& child : n->children()) {
-                        const auto* r =
-                            child->name() == "panel" ? child->getComponent<engine::SpriteRenderer>() : nullptr;
-                        if (!r) continue;
-                        const engine::Vec2 sz = r->drawnSize();
-                        const engine::Vec3 a = child->localToWorld({-sz.x * r->pivot.x, -sz.y * r->pivot.y, 0});
-                        const engine::Vec3 b =
-                            child->localToWorld({sz.x * (1 - r->pivot.x), sz.y * (1 - r->pivot.y), 0});
-                        holder = designBox(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                                           std::max(a.y, b.y));
-                    }
-                    break;
+            for (const engine::Node* n = node->parent(); n; n = n->parent()) {
+                const bool window = n->getComponent<WindowsBase>() != nullptr;
+                if (!window && !n->getComponent<PageInterface>()) continue;
+                for (const auto& child : n->children()) {
+                    const auto* r = child->name() == "panel" && child->activeInHierarchy()
+                                        ? child->getComponent<engine::SpriteRenderer>()
+                                        : nullptr;
+                    if (!r) continue;
+                    float a0 = 1e9f, b0 = 1e9f, a1 = -1e9f, b1 = -1e9f;
+                    growBox(*r, a0, b0, a1, b1);
+                    if (window || (mid.x >= a0 && mid.x <= a1 && mid.y >= b0 && mid.y <= b1))
+                        holder = designBox(a0, b0, a1, b1);
                 }
+                break;
+            }
         out.push_back(nlohmann::json{
-            {"text", engine::validUtf8(t->text)}, {"box", designBox(x0, y0, x1, y1)}, {"holder", holder}});
+            {"text", engine::validUtf8(text)}, {"box", designBox(x0, y0, x1, y1)}, {"holder", holder},
+            {"size", std::round(size * 100 * 100) / 100}});
+    };
+    for (const Corvane::Core::Fonts::ImageText* t : scene->findObjectsOfType<Corvane::Core::Fonts::ImageText>()) {
+        if (!t->node() || !t->node()->activeInHierarchy() || t->deleted()) continue;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, size = 0;
+        for (const engine::SpriteRenderer* r : t->node()->getComponentsInChildren<engine::SpriteRenderer>())
+            if (r->enabled() && r->material().mainTexture && r->node()) {
+                float a0 = 1e9f, b0 = 1e9f, a1 = -1e9f, b1 = -1e9f;
+                growBox(*r, a0, b0, a1, b1);
+                size = std::max(size, b1 - b0);
+                growBox(*r, x0, y0, x1, y1);
+            }
+        if (x0 <= x1) add(t->node(), t->text, x0, y0, x1, y1, size);
+    }
+    // Baked labels: their pictures are named after what they say.
+    static const std::string kBaked = "text:";
+    for (const engine::SpriteRenderer* r : scene->findObjectsOfType<engine::SpriteRenderer>()) {
+        const auto& tex = r->material().mainTexture;
+        if (!tex || !r->enabled() || !r->node() || !r->node()->activeInHierarchy() ||
+            tex->name().compare(0, kBaked.size(), kBaked) != 0)
+            continue;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        growBox(*r, x0, y0, x1, y1);
+        add(r->node(), tex->name().substr(kBaked.size()), x0, y0, x1, y1, y1 - y0);
     }
     return out;
 }

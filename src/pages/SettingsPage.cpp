@@ -101,6 +101,8 @@ void SettingsPage::OnInit(int index) {
     for (auto& b : Buttons)
         if (b) addChildAdapte(b.get());
     if (auto* b = BackButton.get()) addChildAdapte(b);
+    for (size_t i = 0; i < Labels.size(); ++i)
+        if (Labels[i]) labelX_[i] = Labels[i]->x();
     refresh(true);
 }
 
@@ -132,8 +134,14 @@ void SettingsPage::refresh(bool labels) {
     // Larger text grows these in the text itself, up to their room.
     if (labels) {
         put(Title.get(), i18n::mark("SETTINGS"), kTitleScale, ImageText::alignCenter, 360);
-        for (int i = 0; i < RowCount; ++i)
-            put(Labels[static_cast<size_t>(i)].get(), kRowLabels[i], kLabelScale, ImageText::alignLeft, 170);
+        // Larger text: the labels start further left and take the room won,
+        // so that the longest keep their size.
+        const float shift = settings::textScale() != 1 ? 44 : 0;
+        for (int i = 0; i < RowCount; ++i) {
+            Container* label = Labels[static_cast<size_t>(i)].get();
+            if (label) label->x(labelX_[static_cast<size_t>(i)] - shift);
+            put(label, kRowLabels[i], kLabelScale, ImageText::alignLeft, 170 + shift);
+        }
     }
     for (int i = 0; i < RowCount; ++i)
         put(Values[static_cast<size_t>(i)].get(), valueText(static_cast<Row>(i)), kValueScale,

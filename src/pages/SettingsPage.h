@@ -88,6 +88,8 @@ private:
     void bindAll(bool on);
     void onButton();
     void put(Container* holder, const std::string& text, float scale, int align, float width);
+    // Where each label starts at the usual text size.
+    std::array<float, RowCount> labelX_{};
 };
 
 }  // namespace duolink

@@ -75,15 +75,16 @@ void StripPage::BackHandle() {
     if (auto* s = stage()) s->BackToPage(GameConfig::MENU_INDEX);
 }
 
-void StripPage::caption(Corvane::Core::Display::DisplayObjectContainer* holder, const std::string& text,
-                        const engine::Table& extra, const std::string& font) {
+Corvane::Core::Fonts::ImageText* StripPage::caption(Corvane::Core::Display::DisplayObjectContainer* holder,
+                                                    const std::string& text, const engine::Table& extra,
+                                                    const std::string& font) {
     engine::Table para = {{"offY", -14.0},
                           {"fontWidth", 14.0},
                           {"sortLayer", std::string("GroundLayer")},
                           {"sortId", 3.0},
                           {"align", double(ImageText::alignCenter)}};
     for (const auto& [k, v] : extra.entries) para.set(k, v);
-    ImageText::Put(stage(), holder, font, text, para);
+    return ImageText::Put(stage(), holder, font, text, para);
 }
 
 void StripPage::NamedControls(NamedControlList& out) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/fonts/ImageText.h"
+
 #include <string>
 
 #include "core/display/TweenButton.h"
@@ -45,8 +47,9 @@ protected:
     void tryPopup();
     void showCrosses();
     // A caption of `font` in `holder`: the pages' parameters, then `extra`.
-    void caption(Corvane::Core::Display::DisplayObjectContainer* holder, const std::string& text,
-                 const engine::Table& extra = {}, const std::string& font = "font1");
+    Corvane::Core::Fonts::ImageText* caption(Corvane::Core::Display::DisplayObjectContainer* holder,
+                                             const std::string& text, const engine::Table& extra = {},
+                                             const std::string& font = "font1");
     // Adds or removes `handler` for the pointer release on `button`.
     template <class P>
     static void bindUp(P* owner, Corvane::Core::Display::DisplayObject* button, void (P::*handler)(), bool on) {

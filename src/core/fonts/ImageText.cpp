@@ -98,23 +98,40 @@ ImageText* ImageText::Put(const Display::Stage* stage, Display::DisplayObjectCon
         return nullptr;
     }
     holder->addChild(t, true);
+    // Adopted from outside, it kept its size in the world; in a grown
+    // window it takes the window's.
+    if (const float k = GrownText::above(holder->node()); k != 1) t->scale(t->scale() * k);
     t->SetFlashPostion(0, 0);
     if (Para.has(Fonts_RowWidth)) {
         t->ReadPara(Para);
         t->fontName = fontName;
         const float scale = t->text_scale;
         const std::string shown = duolink::i18n::tr(content);
-        const float grow = duolink::settings::textScale();
+        const float grow = t->grow();
         std::string rows =
             shown == content && grow == 1 ? t->WrapAtSpaces(content) : t->fitWrapped(content, shown, grow);
         t->fitFactor_ = scale > 0 ? t->text_scale / scale : 1;
         t->prepared_ = true;
-        t->Init(fontName, rows, Para);
+        if (grow != 1) {
+            engine::Table grown = Para;
+            grown.set(Fonts_RowHeight, static_cast<double>(t->rowHeight));
+            t->Init(fontName, rows, grown);
+        } else {
+            t->Init(fontName, rows, Para);
+        }
     } else {
         t->Init(fontName, content, Para);
     }
     return t;
 }
+
+float GrownText::above(const engine::Node* n) {
+    for (; n; n = n->parent())
+        if (const auto* g = n->getComponent<GrownText>()) return g->factor;
+    return 1;
+}
+
+float ImageText::grow() const { return duolink::settings::textScale() / GrownText::above(node()); }
 
 ImageText::Extent ImageText::Measure(const std::string& content) const {
     Extent e;
@@ -129,7 +146,7 @@ ImageText::Extent ImageText::Measure(const std::string& content) const {
 
 void ImageText::fitToSource(const std::string& source, const std::string& shown, float grow) {
     const Extent want = Measure(source);
-    const float width = std::max(want.width, room);
+    const float width = std::max(want.width * grow, room);
     text_scale *= grow;
     const float floor = text_scale * 0.5f;
     for (Extent got = Measure(shown); text_scale > floor && (got.width > width + 0.5f || got.rows > want.rows);
@@ -138,10 +155,13 @@ void ImageText::fitToSource(const std::string& source, const std::string& shown,
 }
 
 std::string ImageText::fitWrapped(const std::string& source, const std::string& shown, float grow) {
+    const float floor = text_scale * 0.5f;
+    // Larger text: the rows grow with the letters, and the source's rows
+    // are counted at the larger size.
+    text_scale *= grow;
+    rowHeight *= grow;
     const Extent want = Measure(WrapAtSpaces(source));
     const float room = std::max(want.width, rowWidth);
-    const float floor = text_scale * 0.5f;
-    text_scale *= grow;
     std::string rows = WrapAtSpaces(shown);
     for (Extent got = Measure(rows); text_scale > floor && (got.width > room + 0.5f || got.rows > want.rows);
          got = Measure(rows)) {
@@ -288,7 +308,7 @@ void ImageText::Init(const std::string& fontName_, const std::string& content, c
         fitFactor_ = 1;
     } else {
         shown = duolink::i18n::tr(content);
-        const float grow = duolink::settings::textScale();
+        const float grow = this->grow();
         if (shown != content || grow != 1) fitToSource(content, shown, grow);
     }
     text = shown;

@@ -16,6 +16,16 @@ class Stage;
 
 namespace Corvane::Core::Fonts {
 
+// Marks a subtree drawn larger as a whole under larger text (a window with
+// its panel and buttons): the texts in it are laid out at their usual size
+// and grow with it, not a second time.
+class GrownText : public engine::Component {
+public:
+    float factor = 1;
+    // The factor of the nearest grown subtree `n` is in, else 1.
+    static float above(const engine::Node* n);
+};
+
 // Text made of glyph objects, one per character, laid out in rows that
 // close at `rowWidth` or at an at sign and are aligned around `offX`.
 class ImageText : public Display::DisplayObject {
@@ -129,6 +139,8 @@ protected:
     void placeRow(int row, const std::vector<FontUO>& Arrs, bool centreRow, bool aligned);
 
 private:
+    // What larger text asks of this text where it stands.
+    float grow() const;
     // fontMode decoded, rebuilt when fontMode changes.
     mutable std::string modeDecodedFrom_;
     mutable std::vector<char32_t> modeChars_;
