@@ -54,6 +54,15 @@ bool whole(float v, int& out) {
 // fill decides coverage.
 float pixelEdge(float edge) { return std::ceil(edge - 0.5f); }
 
+// One colour everywhere (a veil, a plain panel): kept in `rgba`.
+bool uniformPixels(const Image& img, unsigned char (&rgba)[4]) {
+    if (img.rgba.size() < 4) return false;
+    std::memcpy(rgba, img.rgba.data(), 4);
+    for (size_t i = 4; i < img.rgba.size(); i += 4)
+        if (std::memcmp(&img.rgba[i], rgba, 4) != 0) return false;
+    return true;
+}
+
 bool opaquePixels(const Image& img) {
     for (size_t i = 3; i < img.rgba.size(); i += 4)
         if (img.rgba[i] != 255) return false;
@@ -120,6 +129,7 @@ RenderSystem::CachedTexture* RenderSystem::gpuTexture(const std::shared_ptr<Text
         e.owner = t;
         e.version = t->version();
         e.opaque = opaquePixels(t->image());
+        e.uniform = uniformPixels(t->image(), e.colour);
         e.known = true;
         e.uploaded = false;
     }
@@ -328,6 +338,14 @@ void RenderContext::quad(const Material& m, const Vec3 (&corners)[4], bool flipX
         aligned = whole(u0, x0) && whole(u1, x1) && whole(t0, y0) && whole(t1, y1) && x0 >= 0 && y0 >= 0 &&
                   x1 <= m.mainTexture->width() && y1 <= m.mainTexture->height() && x1 > x0 && y1 > y0;
         src = {x0, y0, x1 - x0, y1 - y0};
+    }
+    if (aligned && tex && tex->uniform) {
+        // A stretched picture of one colour is a fill: SDL's software
+        // stretch would resample and blend every pixel of it, and a veil
+        // over the whole window is the largest thing a window draws.
+        const Uint8* c = tex->colour;
+        tint = Color{tint.r * c[0] / 255.f, tint.g * c[1] / 255.f, tint.b * c[2] / 255.f, tint.a * c[3] / 255.f};
+        tex = nullptr;
     }
     auto asTriangles = [&] {
         float u0 = flipX0 ? 1.f : 0.f, v0 = flipY0 ? 1.f : 0.f;

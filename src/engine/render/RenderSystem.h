@@ -68,6 +68,8 @@ private:
         bool known = false;     // version and opaque describe the texture's pixels
         bool uploaded = false;  // tex holds those pixels
         bool opaque = false;  // every pixel has full alpha
+        bool uniform = false;  // every pixel is `colour`: drawn as a fill
+        unsigned char colour[4] = {0, 0, 0, 0};
         unsigned firstScaled = 0;  // frame of the first copy at a drawn size
     };
     // A texture cell resampled once to the pixel size it is drawn at, for
