@@ -63,6 +63,13 @@ bool uniformPixels(const Image& img, unsigned char (&rgba)[4]) {
     return true;
 }
 
+// Under a mask, a flat cover is cut to the mask's rectangle.
+bool masked(const Renderer& r) {
+    for (const Node* n = r.node(); n; n = n->parent())
+        if (const RectMask* m = n->getComponent<RectMask>(); m && m->enabled()) return true;
+    return false;
+}
+
 bool opaquePixels(const Image& img) {
     for (size_t i = 3; i < img.rgba.size(); i += 4)
         if (img.rgba[i] != 255) return false;
@@ -213,6 +220,8 @@ void RenderContext::triangles(const Material& m, const DrawVertex* verts, int n,
             Vec2 p = camera_->worldToWindow(verts[i].pos);
             cover(p.x, p.y);
         }
+        ++shapes;
+        fill = 0;
         if (measuring) return;
     }
     SDL_Texture* tex = nullptr;
@@ -307,11 +316,22 @@ bool RenderContext::coversView(const Vec3 (&corners)[4]) const {
 void RenderContext::quad(const Material& m, const Vec3 (&corners)[4], bool flipX, bool flipY) {
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = camera_->worldToWindow(corners[i]);
+    Color tint = m.tint();
     if (recording) {
         for (const Vec2& q : p) cover(q.x, q.y);
+        fill = 0;
+        if (++shapes == 1 && m.mainTexture && coversView(corners)) {
+            RenderSystem::CachedTexture* e = sys_->gpuTexture(m.mainTexture, false);
+            if (e && e->uniform) {
+                DrawDigest d;
+                d.add(e->colour);
+                d.add(tint);
+                d.add(m.additive);
+                fill = d.value() | 1;
+            }
+        }
         if (measuring) return;
     }
-    Color tint = m.tint();
     // Axis-aligned on the window: bottom and top edges horizontal, sides
     // vertical. Mirrored placements become flips.
     bool aligned = sys_->rectanglePath && near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x);
@@ -494,12 +514,18 @@ bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, SDL_Rect& dirt
         Shown& s = shown_[i];
         if (digestScratch_[i] == s.digest) continue;
         s.digest = digestScratch_[i];
-        grow(s);
+        const Shown before = s;
         ctx.recording = ctx.measuring = true;
         ctx.bx0 = ctx.by0 = 1e30f;
         ctx.bx1 = ctx.by1 = -1e30f;
+        ctx.shapes = 0;
         s.renderer->draw(ctx);
         s.x0 = ctx.bx0, s.y0 = ctx.by0, s.x1 = ctx.bx1, s.y1 = ctx.by1;
+        s.fill = ctx.fill;
+        // A veil still over the whole view in its colour shows the same
+        // pixels however its window grows: only the window is redrawn.
+        if (s.fill != 0 && s.fill == before.fill && !masked(*s.renderer)) continue;
+        grow(before);
         grow(s);
     }
     Camera::Viewport vp = cam.viewport();
@@ -603,8 +629,10 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const SDL_Rect* limitRe
         for (size_t i = 0; i < from; ++i) {
             ctx.bx0 = ctx.by0 = 1e30f;
             ctx.bx1 = ctx.by1 = -1e30f;
+            ctx.shapes = 0;
             keyedScratch_[i].second->draw(ctx);
             shown_[i].x0 = ctx.bx0, shown_[i].y0 = ctx.by0, shown_[i].x1 = ctx.bx1, shown_[i].y1 = ctx.by1;
+            shown_[i].fill = ctx.fill;
         }
         ctx.measuring = false;
     }
@@ -620,9 +648,12 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const SDL_Rect* limitRe
         setClip(limit ? clipFor(*r) : c);
         ctx.bx0 = ctx.by0 = 1e30f;
         ctx.bx1 = ctx.by1 = -1e30f;
+        ctx.shapes = 0;
         r->draw(ctx);
-        if (!limit && software_)
+        if (!limit && software_) {
             shown_[i].x0 = ctx.bx0, shown_[i].y0 = ctx.by0, shown_[i].x1 = ctx.bx1, shown_[i].y1 = ctx.by1;
+            shown_[i].fill = ctx.fill;
+        }
         ++drawn_;
     }
 

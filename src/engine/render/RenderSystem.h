@@ -105,6 +105,7 @@ private:
         const Renderer* renderer = nullptr;
         unsigned long long digest = 0;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        unsigned long long fill = 0;  // RenderContext::fill of its drawing
     };
     std::vector<Shown> shown_;
     // Set by frameDigest: keyedScratch_ and digestScratch_ describe the
