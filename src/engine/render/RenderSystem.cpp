@@ -482,8 +482,8 @@ void RenderSystem::render(Scene& scene, const Camera& cam) {
     draw(scene, cam, nullptr);
 }
 
-bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, SDL_Rect& dirty) {
-    dirty = {0, 0, 0, 0};
+bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, std::vector<SDL_Rect>& dirty) {
+    dirty.clear();
     // The list and digests the frame's digest just took, else fresh ones.
     if (!listReady_) {
         collectDrawn(scene, keyedScratch_);
@@ -502,13 +502,29 @@ bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, SDL_Rect& dirt
         render(scene, cam);
         return false;
     }
-    // Where the changed renderers were and are now.
+    // Where the changed renderers were and are now: rectangles that meet
+    // are joined, so those left lie apart.
     RenderContext ctx(*this, cam);
-    Clip area{1e30f, 1e30f, -1e30f, -1e30f};
+    Camera::Viewport vp = cam.viewport();
+    const Clip view{vp.x, vp.y, vp.x + vp.w, vp.y + vp.h};
+    std::vector<Clip> areas;
     auto grow = [&](const Shown& s) {
-        if (s.x1 > s.x0 && s.y1 > s.y0)
-            area = {std::min(area.x0, s.x0), std::min(area.y0, s.y0), std::max(area.x1, s.x1),
-                    std::max(area.y1, s.y1)};
+        if (!(s.x1 > s.x0 && s.y1 > s.y0)) return;
+        // Whole pixels, with one to spare for smoothing at the edges.
+        Clip a = Clip{std::floor(s.x0) - 1, std::floor(s.y0) - 1, std::ceil(s.x1) + 1, std::ceil(s.y1) + 1}
+                     .intersect(view);
+        if (a.empty()) return;
+        for (size_t j = 0; j < areas.size();) {
+            if (!a.intersect(areas[j]).empty()) {
+                a = {std::min(a.x0, areas[j].x0), std::min(a.y0, areas[j].y0), std::max(a.x1, areas[j].x1),
+                     std::max(a.y1, areas[j].y1)};
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                j = 0;
+            } else {
+                ++j;
+            }
+        }
+        areas.push_back(a);
     };
     for (size_t i = 0; i < shown_.size(); ++i) {
         Shown& s = shown_[i];
@@ -528,45 +544,27 @@ bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, SDL_Rect& dirt
         grow(before);
         grow(s);
     }
-    Camera::Viewport vp = cam.viewport();
-    Clip view{vp.x, vp.y, vp.x + vp.w, vp.y + vp.h};
-    // Whole pixels, with one to spare for smoothing at the edges.
-    area = Clip{std::floor(area.x0) - 1, std::floor(area.y0) - 1, std::ceil(area.x1) + 1, std::ceil(area.y1) + 1}
-               .intersect(view);
-    if (area.empty()) return true;
+    if (areas.empty()) return true;
     // Past half the view one whole frame costs about as much.
-    if ((area.x1 - area.x0) * (area.y1 - area.y0) > 0.5f * vp.w * vp.h) {
+    float changed = 0;
+    for (const Clip& a : areas) changed += (a.x1 - a.x0) * (a.y1 - a.y0);
+    if (changed > 0.5f * vp.w * vp.h) {
         render(scene, cam);
         return false;
     }
-    dirty = area.rect();
+    for (const Clip& a : areas) dirty.push_back(a.rect());
     draw(scene, cam, &dirty);
     return true;
 }
 
-void RenderSystem::draw(Scene& scene, const Camera& cam, const SDL_Rect* limitRect) {
-    const Clip limitClip = limitRect ? Clip{static_cast<float>(limitRect->x), static_cast<float>(limitRect->y),
-                                            static_cast<float>(limitRect->x + limitRect->w),
-                                            static_cast<float>(limitRect->y + limitRect->h)}
-                                     : Clip{};
-    const Clip* limit = limitRect ? &limitClip : nullptr;
+void RenderSystem::draw(Scene& scene, const Camera& cam, const std::vector<SDL_Rect>* limits) {
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     Camera::Viewport vp = cam.viewport();
-    Clip view{vp.x, vp.y, vp.x + vp.w, vp.y + vp.h};
+    const Clip fullView{vp.x, vp.y, vp.x + vp.w, vp.y + vp.h};
     Color bg = cam.backgroundColor;
-    if (limit) {
-        // Clearing ignores the clip; a fill keeps to it.
-        SDL_RenderSetClipRect(sdl_, limitRect);
-        SDL_RenderFillRect(sdl_, limitRect);
-        view = view.intersect(*limit);
-    } else {
-        SDL_RenderClear(sdl_);
-    }
-    SDL_SetRenderDrawColor(sdl_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
-    SDL_FRect bgRect{vp.x, vp.y, vp.w, vp.h};
-    SDL_RenderFillRectF(sdl_, &bgRect);
+    if (!limits) SDL_RenderClear(sdl_);
 
     RenderContext ctx(*this, cam);
     ctx.recording = software_;
@@ -587,9 +585,8 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const SDL_Rect* limitRe
     };
     std::vector<MaskClip> masks;
     for (RectMask* m : scene.findObjectsOfType<RectMask>())
-        if (m->node() && m->enabled())
-            masks.push_back({m->node(), limit ? maskRect(*m, cam).intersect(*limit) : maskRect(*m, cam)});
-    auto clipFor = [&](const Renderer& r) {
+        if (m->node() && m->enabled()) masks.push_back({m->node(), maskRect(*m, cam)});
+    auto clipFor = [&](const Renderer& r, const Clip& view) {
         Clip c = view;
         if (masks.empty()) return c;
         for (const Node* n = r.node(); n; n = n->parent())
@@ -601,7 +598,7 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const SDL_Rect* limitRe
     drawn_ = 0;
     if (!listReady_) collectDrawn(scene, keyedScratch_);
     listReady_ = false;
-    if (!limit) {
+    if (!limits) {
         shownHead_ = headDigest(scene, cam);
         shown_.assign(keyedScratch_.size(), Shown{});
         for (size_t i = 0; i < keyedScratch_.size(); ++i) {
@@ -617,14 +614,14 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const SDL_Rect* limitRe
     while (from > 0) {
         Renderer* r = keyedScratch_[from - 1].second;
         if (r->coversView(ctx)) {
-            Clip c = clipFor(*r);
-            if (c.x0 <= view.x0 && c.y0 <= view.y0 && c.x1 >= view.x1 && c.y1 >= view.y1) break;
+            Clip c = clipFor(*r, fullView);
+            if (c.x0 <= fullView.x0 && c.y0 <= fullView.y0 && c.x1 >= fullView.x1 && c.y1 >= fullView.y1) break;
         }
         --from;
     }
     if (from > 0) --from;
     // What lies hidden is measured all the same: the cover may go later.
-    if (!limit && software_) {
+    if (!limits && software_) {
         ctx.measuring = true;
         for (size_t i = 0; i < from; ++i) {
             ctx.bx0 = ctx.by0 = 1e30f;
@@ -636,28 +633,48 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const SDL_Rect* limitRe
         }
         ctx.measuring = false;
     }
-    for (size_t i = from; i < keyedScratch_.size(); ++i) {
-        Renderer* r = keyedScratch_[i].second;
-        Clip c = clipFor(*r);
+    const size_t passes = limits ? limits->size() : 1;
+    for (size_t pass = 0; pass < passes; ++pass) {
+        const SDL_Rect* limit = limits ? &(*limits)[pass] : nullptr;
+        Clip view = fullView;
         if (limit) {
-            // Only what reaches into the redrawn rectangle.
-            const Shown& s = shown_[i];
-            c = c.intersect({s.x0, s.y0, s.x1, s.y1});
+            // Clearing ignores the clip; a fill keeps to it.
+            SDL_RenderSetClipRect(sdl_, limit);
+            current = *limit;
+            clip_ = {limit->x, limit->y, limit->w, limit->h};
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+            SDL_RenderFillRect(sdl_, limit);
+            view = view.intersect({static_cast<float>(limit->x), static_cast<float>(limit->y),
+                                   static_cast<float>(limit->x + limit->w), static_cast<float>(limit->y + limit->h)});
         }
-        if (c.empty()) continue;
-        setClip(limit ? clipFor(*r) : c);
-        ctx.bx0 = ctx.by0 = 1e30f;
-        ctx.bx1 = ctx.by1 = -1e30f;
-        ctx.shapes = 0;
-        r->draw(ctx);
-        if (!limit && software_) {
-            shown_[i].x0 = ctx.bx0, shown_[i].y0 = ctx.by0, shown_[i].x1 = ctx.bx1, shown_[i].y1 = ctx.by1;
-            shown_[i].fill = ctx.fill;
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
+        SDL_FRect bgRect{vp.x, vp.y, vp.w, vp.h};
+        SDL_RenderFillRectF(sdl_, &bgRect);
+        for (size_t i = from; i < keyedScratch_.size(); ++i) {
+            Renderer* r = keyedScratch_[i].second;
+            Clip c = clipFor(*r, view);
+            if (limit) {
+                // Only what reaches into the redrawn rectangle.
+                const Shown& s = shown_[i];
+                c = c.intersect({s.x0, s.y0, s.x1, s.y1});
+            }
+            if (c.empty()) continue;
+            setClip(limit ? clipFor(*r, view) : c);
+            ctx.bx0 = ctx.by0 = 1e30f;
+            ctx.bx1 = ctx.by1 = -1e30f;
+            ctx.shapes = 0;
+            r->draw(ctx);
+            if (!limit && software_) {
+                shown_[i].x0 = ctx.bx0, shown_[i].y0 = ctx.by0, shown_[i].x1 = ctx.bx1, shown_[i].y1 = ctx.by1;
+                shown_[i].fill = ctx.fill;
+            }
+            ++drawn_;
         }
-        ++drawn_;
     }
 
-    setClip(view);
+    setClip(fullView);
     Material plain;
     for (const Debug::Line& l : Debug::lines()) {
         if (l.width <= 0) {
