@@ -495,10 +495,7 @@ bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, std::vector<SD
         }
         listReady_ = true;
     }
-    bool same = software_ && !shown_.empty() && shown_.size() == keyedScratch_.size() &&
-                Debug::lines().empty() && headDigest(scene, cam) == shownHead_;
-    for (size_t i = 0; same && i < shown_.size(); ++i) same = shown_[i].renderer == keyedScratch_[i].second;
-    if (!same) {
+    if (!software_ || shown_.empty() || !Debug::lines().empty() || headDigest(scene, cam) != shownHead_) {
         render(scene, cam);
         return false;
     }
@@ -526,9 +523,34 @@ bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, std::vector<SD
         }
         areas.push_back(a);
     };
+    // Renderers that came or went (a score's digits shown in turn) count as
+    // changed where they are or were. One that changed its place in the
+    // drawing order changed its draw key, which is in its digest.
+    fresh_.assign(keyedScratch_.size(), 0);
+    bool relisted = shown_.size() != keyedScratch_.size();
+    for (size_t i = 0; !relisted && i < shown_.size(); ++i) relisted = shown_[i].renderer != keyedScratch_[i].second;
+    if (relisted) {
+        std::unordered_map<const Renderer*, size_t> was;
+        for (size_t i = 0; i < shown_.size(); ++i) was.emplace(shown_[i].renderer, i);
+        std::vector<Shown> now(keyedScratch_.size());
+        std::vector<char> kept(shown_.size(), 0);
+        for (size_t i = 0; i < keyedScratch_.size(); ++i) {
+            auto it = was.find(keyedScratch_[i].second);
+            if (it == was.end()) {
+                now[i].renderer = keyedScratch_[i].second;
+                fresh_[i] = 1;
+            } else {
+                now[i] = shown_[it->second];
+                kept[it->second] = 1;
+            }
+        }
+        for (size_t j = 0; j < shown_.size(); ++j)
+            if (!kept[j]) grow(shown_[j]);
+        shown_ = std::move(now);
+    }
     for (size_t i = 0; i < shown_.size(); ++i) {
         Shown& s = shown_[i];
-        if (digestScratch_[i] == s.digest) continue;
+        if (digestScratch_[i] == s.digest && !fresh_[i]) continue;
         s.digest = digestScratch_[i];
         const Shown before = s;
         ctx.recording = ctx.measuring = true;

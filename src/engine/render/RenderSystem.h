@@ -114,6 +114,7 @@ private:
     // Set by frameDigest: keyedScratch_ and digestScratch_ describe the
     // frame about to be drawn.
     std::vector<unsigned long long> digestScratch_;
+    std::vector<char> fresh_;  // renderChanges: not drawn in the last frame
     bool listReady_ = false;
     unsigned long long shownHead_ = 0;
 

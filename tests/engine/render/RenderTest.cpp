@@ -632,10 +632,11 @@ TEST_F(RenderTest, DrawingOnlyWhatChangedShowsTheWholeFrame) {
     frame();
     frame();
 
+    SpriteRenderer* made = nullptr;
     struct Change {
         const char* what;
         std::function<void()> apply;
-        bool partial;  // drawn in a rectangle rather than whole
+        bool partial;  // drawn in rectangles rather than whole
     };
     const Change changes[] = {
         {"moved under a translucent one", [&] { a->node()->setLocalPosition({-0.8f, 0.1f, 0}); }, true},
@@ -643,8 +644,12 @@ TEST_F(RenderTest, DrawingOnlyWhatChangedShowsTheWholeFrame) {
         {"grown", [&] { a->node()->setLocalScale({1.5f, 1.5f, 1}); }, true},
         {"masked one moved", [&] { masked->node()->setLocalPosition({0.3f, 0, 0}); }, true},
         {"line moved", [&] { line->positions[1] = {-2, -0.5f, 0}; }, true},
+        {"raised over the translucent one", [&] { a->sortingOrder = 2; }, true},
         {"backdrop tinted", [&] { back->material().color = {0.9f, 0.9f, 0.9f, 1}; }, false},
-        {"one hidden", [&] { glass->setEnabled(false); }, false},
+        {"one made", [&] { made = sprite("new", {1, -1, 0}, {0.5f, 0.5f}, solid(2, 2, {1, 1, 1, 0.7f})); }, true},
+        {"one hidden", [&] { made->setEnabled(false); }, true},
+        {"one shown again", [&] { made->setEnabled(true); }, true},
+        {"one destroyed", [&] { made->node()->destroy(); scene.flushDestroyed(); }, true},
         {"window grown under its veil", [&] { win->setLocalScale({1.1f, 1.1f, 1}); }, true},
         {"veil tinted", [&] { veil->material().color.a = 0.5f; }, false},
         {"window shrunk, its veil inside the view", [&] { win->setLocalScale({0.2f, 0.2f, 1}); }, false},
