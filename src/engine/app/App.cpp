@@ -303,13 +303,13 @@ void App::frame() {
                            }
                            // The software renderer draws over the frame it
                            // keeps, so only what changed is drawn and shown.
-                           SDL_Rect dirty{0, 0, 0, 0};
                            const bool partial = keptFrame_ && !redraw_ && presented_ > 0 &&
-                                                render_->renderChanges(*scene_, Camera::main(), dirty);
+                                                render_->renderChanges(*scene_, Camera::main(), dirty_);
                            if (partial) {
-                               if (dirty.w > 0 && dirty.h > 0) {
+                               if (!dirty_.empty()) {
                                    SDL_RenderFlush(window_->renderer());
-                                   SDL_UpdateWindowSurfaceRects(window_->sdl(), &dirty, 1);
+                                   SDL_UpdateWindowSurfaceRects(window_->sdl(), dirty_.data(),
+                                                                static_cast<int>(dirty_.size()));
                                }
                                shownDigest_ = digest;
                                reshow_ = false;

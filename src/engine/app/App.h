@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/ScriptRunner.h"
 #include "engine/base/Options.h"
@@ -95,6 +96,7 @@ private:
     static constexpr int kStillFrames = 3;
     static constexpr double kLongestSleep = 1.0;
     long long presented_ = 0, unchanged_ = 0, partial_ = 0;
+    std::vector<SDL_Rect> dirty_;  // the last partial frame's rectangles
     long long frames_ = 0;
     bool trimmed_ = false;  // start-up's freed memory handed back
     std::chrono::steady_clock::time_point lastRelease_{};

@@ -49,6 +49,11 @@ private:
     }
     bool recording = false, measuring = false;
     float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
+    // While recording: the shapes drawn, and when the only one is a flat
+    // colour over the whole viewport, that colour and blending (else 0).
+    // Such a shape looks the same wherever it is placed.
+    int shapes = 0;
+    unsigned long long fill = 0;
     RenderSystem* sys_;
     const Camera* camera_;
 };

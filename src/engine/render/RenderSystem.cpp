@@ -54,6 +54,22 @@ bool whole(float v, int& out) {
 // fill decides coverage.
 float pixelEdge(float edge) { return std::ceil(edge - 0.5f); }
 
+// One colour everywhere (a veil, a plain panel): kept in `rgba`.
+bool uniformPixels(const Image& img, unsigned char (&rgba)[4]) {
+    if (img.rgba.size() < 4) return false;
+    std::memcpy(rgba, img.rgba.data(), 4);
+    for (size_t i = 4; i < img.rgba.size(); i += 4)
+        if (std::memcmp(&img.rgba[i], rgba, 4) != 0) return false;
+    return true;
+}
+
+// Under a mask, a flat cover is cut to the mask's rectangle.
+bool masked(const Renderer& r) {
+    for (const Node* n = r.node(); n; n = n->parent())
+        if (const RectMask* m = n->getComponent<RectMask>(); m && m->enabled()) return true;
+    return false;
+}
+
 bool opaquePixels(const Image& img) {
     for (size_t i = 3; i < img.rgba.size(); i += 4)
         if (img.rgba[i] != 255) return false;
@@ -120,6 +136,7 @@ RenderSystem::CachedTexture* RenderSystem::gpuTexture(const std::shared_ptr<Text
         e.owner = t;
         e.version = t->version();
         e.opaque = opaquePixels(t->image());
+        e.uniform = uniformPixels(t->image(), e.colour);
         e.known = true;
         e.uploaded = false;
     }
@@ -203,6 +220,8 @@ void RenderContext::triangles(const Material& m, const DrawVertex* verts, int n,
             Vec2 p = camera_->worldToWindow(verts[i].pos);
             cover(p.x, p.y);
         }
+        ++shapes;
+        fill = 0;
         if (measuring) return;
     }
     SDL_Texture* tex = nullptr;
@@ -297,11 +316,22 @@ bool RenderContext::coversView(const Vec3 (&corners)[4]) const {
 void RenderContext::quad(const Material& m, const Vec3 (&corners)[4], bool flipX, bool flipY) {
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = camera_->worldToWindow(corners[i]);
+    Color tint = m.tint();
     if (recording) {
         for (const Vec2& q : p) cover(q.x, q.y);
+        fill = 0;
+        if (++shapes == 1 && m.mainTexture && coversView(corners)) {
+            RenderSystem::CachedTexture* e = sys_->gpuTexture(m.mainTexture, false);
+            if (e && e->uniform) {
+                DrawDigest d;
+                d.add(e->colour);
+                d.add(tint);
+                d.add(m.additive);
+                fill = d.value() | 1;
+            }
+        }
         if (measuring) return;
     }
-    Color tint = m.tint();
     // Axis-aligned on the window: bottom and top edges horizontal, sides
     // vertical. Mirrored placements become flips.
     bool aligned = sys_->rectanglePath && near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x);
@@ -328,6 +358,14 @@ void RenderContext::quad(const Material& m, const Vec3 (&corners)[4], bool flipX
         aligned = whole(u0, x0) && whole(u1, x1) && whole(t0, y0) && whole(t1, y1) && x0 >= 0 && y0 >= 0 &&
                   x1 <= m.mainTexture->width() && y1 <= m.mainTexture->height() && x1 > x0 && y1 > y0;
         src = {x0, y0, x1 - x0, y1 - y0};
+    }
+    if (aligned && tex && tex->uniform) {
+        // A stretched picture of one colour is a fill: SDL's software
+        // stretch would resample and blend every pixel of it, and a veil
+        // over the whole window is the largest thing a window draws.
+        const Uint8* c = tex->colour;
+        tint = Color{tint.r * c[0] / 255.f, tint.g * c[1] / 255.f, tint.b * c[2] / 255.f, tint.a * c[3] / 255.f};
+        tex = nullptr;
     }
     auto asTriangles = [&] {
         float u0 = flipX0 ? 1.f : 0.f, v0 = flipY0 ? 1.f : 0.f;
@@ -444,8 +482,8 @@ void RenderSystem::render(Scene& scene, const Camera& cam) {
     draw(scene, cam, nullptr);
 }
 
-bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, SDL_Rect& dirty) {
-    dirty = {0, 0, 0, 0};
+bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, std::vector<SDL_Rect>& dirty) {
+    dirty.clear();
     // The list and digests the frame's digest just took, else fresh ones.
     if (!listReady_) {
         collectDrawn(scene, keyedScratch_);
@@ -457,72 +495,98 @@ bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, SDL_Rect& dirt
         }
         listReady_ = true;
     }
-    bool same = software_ && !shown_.empty() && shown_.size() == keyedScratch_.size() &&
-                Debug::lines().empty() && headDigest(scene, cam) == shownHead_;
-    for (size_t i = 0; same && i < shown_.size(); ++i) same = shown_[i].renderer == keyedScratch_[i].second;
-    if (!same) {
+    if (!software_ || shown_.empty() || !Debug::lines().empty() || headDigest(scene, cam) != shownHead_) {
         render(scene, cam);
         return false;
     }
-    // Where the changed renderers were and are now.
+    // Where the changed renderers were and are now: rectangles that meet
+    // are joined, so those left lie apart.
     RenderContext ctx(*this, cam);
-    Clip area{1e30f, 1e30f, -1e30f, -1e30f};
+    Camera::Viewport vp = cam.viewport();
+    const Clip view{vp.x, vp.y, vp.x + vp.w, vp.y + vp.h};
+    std::vector<Clip> areas;
     auto grow = [&](const Shown& s) {
-        if (s.x1 > s.x0 && s.y1 > s.y0)
-            area = {std::min(area.x0, s.x0), std::min(area.y0, s.y0), std::max(area.x1, s.x1),
-                    std::max(area.y1, s.y1)};
+        if (!(s.x1 > s.x0 && s.y1 > s.y0)) return;
+        // Whole pixels, with one to spare for smoothing at the edges.
+        Clip a = Clip{std::floor(s.x0) - 1, std::floor(s.y0) - 1, std::ceil(s.x1) + 1, std::ceil(s.y1) + 1}
+                     .intersect(view);
+        if (a.empty()) return;
+        for (size_t j = 0; j < areas.size();) {
+            if (!a.intersect(areas[j]).empty()) {
+                a = {std::min(a.x0, areas[j].x0), std::min(a.y0, areas[j].y0), std::max(a.x1, areas[j].x1),
+                     std::max(a.y1, areas[j].y1)};
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                j = 0;
+            } else {
+                ++j;
+            }
+        }
+        areas.push_back(a);
     };
+    // Renderers that came or went (a score's digits shown in turn) count as
+    // changed where they are or were. One that changed its place in the
+    // drawing order changed its draw key, which is in its digest.
+    fresh_.assign(keyedScratch_.size(), 0);
+    bool relisted = shown_.size() != keyedScratch_.size();
+    for (size_t i = 0; !relisted && i < shown_.size(); ++i) relisted = shown_[i].renderer != keyedScratch_[i].second;
+    if (relisted) {
+        std::unordered_map<const Renderer*, size_t> was;
+        for (size_t i = 0; i < shown_.size(); ++i) was.emplace(shown_[i].renderer, i);
+        std::vector<Shown> now(keyedScratch_.size());
+        std::vector<char> kept(shown_.size(), 0);
+        for (size_t i = 0; i < keyedScratch_.size(); ++i) {
+            auto it = was.find(keyedScratch_[i].second);
+            if (it == was.end()) {
+                now[i].renderer = keyedScratch_[i].second;
+                fresh_[i] = 1;
+            } else {
+                now[i] = shown_[it->second];
+                kept[it->second] = 1;
+            }
+        }
+        for (size_t j = 0; j < shown_.size(); ++j)
+            if (!kept[j]) grow(shown_[j]);
+        shown_ = std::move(now);
+    }
     for (size_t i = 0; i < shown_.size(); ++i) {
         Shown& s = shown_[i];
-        if (digestScratch_[i] == s.digest) continue;
+        if (digestScratch_[i] == s.digest && !fresh_[i]) continue;
         s.digest = digestScratch_[i];
-        grow(s);
+        const Shown before = s;
         ctx.recording = ctx.measuring = true;
         ctx.bx0 = ctx.by0 = 1e30f;
         ctx.bx1 = ctx.by1 = -1e30f;
+        ctx.shapes = 0;
         s.renderer->draw(ctx);
         s.x0 = ctx.bx0, s.y0 = ctx.by0, s.x1 = ctx.bx1, s.y1 = ctx.by1;
+        s.fill = ctx.fill;
+        // A veil still over the whole view in its colour shows the same
+        // pixels however its window grows: only the window is redrawn.
+        if (s.fill != 0 && s.fill == before.fill && !masked(*s.renderer)) continue;
+        grow(before);
         grow(s);
     }
-    Camera::Viewport vp = cam.viewport();
-    Clip view{vp.x, vp.y, vp.x + vp.w, vp.y + vp.h};
-    // Whole pixels, with one to spare for smoothing at the edges.
-    area = Clip{std::floor(area.x0) - 1, std::floor(area.y0) - 1, std::ceil(area.x1) + 1, std::ceil(area.y1) + 1}
-               .intersect(view);
-    if (area.empty()) return true;
+    if (areas.empty()) return true;
     // Past half the view one whole frame costs about as much.
-    if ((area.x1 - area.x0) * (area.y1 - area.y0) > 0.5f * vp.w * vp.h) {
+    float changed = 0;
+    for (const Clip& a : areas) changed += (a.x1 - a.x0) * (a.y1 - a.y0);
+    if (changed > 0.5f * vp.w * vp.h) {
         render(scene, cam);
         return false;
     }
-    dirty = area.rect();
+    for (const Clip& a : areas) dirty.push_back(a.rect());
     draw(scene, cam, &dirty);
     return true;
 }
 
-void RenderSystem::draw(Scene& scene, const Camera& cam, const SDL_Rect* limitRect) {
-    const Clip limitClip = limitRect ? Clip{static_cast<float>(limitRect->x), static_cast<float>(limitRect->y),
-                                            static_cast<float>(limitRect->x + limitRect->w),
-                                            static_cast<float>(limitRect->y + limitRect->h)}
-                                     : Clip{};
-    const Clip* limit = limitRect ? &limitClip : nullptr;
+void RenderSystem::draw(Scene& scene, const Camera& cam, const std::vector<SDL_Rect>* limits) {
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     Camera::Viewport vp = cam.viewport();
-    Clip view{vp.x, vp.y, vp.x + vp.w, vp.y + vp.h};
+    const Clip fullView{vp.x, vp.y, vp.x + vp.w, vp.y + vp.h};
     Color bg = cam.backgroundColor;
-    if (limit) {
-        // Clearing ignores the clip; a fill keeps to it.
-        SDL_RenderSetClipRect(sdl_, limitRect);
-        SDL_RenderFillRect(sdl_, limitRect);
-        view = view.intersect(*limit);
-    } else {
-        SDL_RenderClear(sdl_);
-    }
-    SDL_SetRenderDrawColor(sdl_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
-    SDL_FRect bgRect{vp.x, vp.y, vp.w, vp.h};
-    SDL_RenderFillRectF(sdl_, &bgRect);
+    if (!limits) SDL_RenderClear(sdl_);
 
     RenderContext ctx(*this, cam);
     ctx.recording = software_;
@@ -543,9 +607,8 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const SDL_Rect* limitRe
     };
     std::vector<MaskClip> masks;
     for (RectMask* m : scene.findObjectsOfType<RectMask>())
-        if (m->node() && m->enabled())
-            masks.push_back({m->node(), limit ? maskRect(*m, cam).intersect(*limit) : maskRect(*m, cam)});
-    auto clipFor = [&](const Renderer& r) {
+        if (m->node() && m->enabled()) masks.push_back({m->node(), maskRect(*m, cam)});
+    auto clipFor = [&](const Renderer& r, const Clip& view) {
         Clip c = view;
         if (masks.empty()) return c;
         for (const Node* n = r.node(); n; n = n->parent())
@@ -557,7 +620,7 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const SDL_Rect* limitRe
     drawn_ = 0;
     if (!listReady_) collectDrawn(scene, keyedScratch_);
     listReady_ = false;
-    if (!limit) {
+    if (!limits) {
         shownHead_ = headDigest(scene, cam);
         shown_.assign(keyedScratch_.size(), Shown{});
         for (size_t i = 0; i < keyedScratch_.size(); ++i) {
@@ -573,42 +636,67 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const SDL_Rect* limitRe
     while (from > 0) {
         Renderer* r = keyedScratch_[from - 1].second;
         if (r->coversView(ctx)) {
-            Clip c = clipFor(*r);
-            if (c.x0 <= view.x0 && c.y0 <= view.y0 && c.x1 >= view.x1 && c.y1 >= view.y1) break;
+            Clip c = clipFor(*r, fullView);
+            if (c.x0 <= fullView.x0 && c.y0 <= fullView.y0 && c.x1 >= fullView.x1 && c.y1 >= fullView.y1) break;
         }
         --from;
     }
     if (from > 0) --from;
     // What lies hidden is measured all the same: the cover may go later.
-    if (!limit && software_) {
+    if (!limits && software_) {
         ctx.measuring = true;
         for (size_t i = 0; i < from; ++i) {
             ctx.bx0 = ctx.by0 = 1e30f;
             ctx.bx1 = ctx.by1 = -1e30f;
+            ctx.shapes = 0;
             keyedScratch_[i].second->draw(ctx);
             shown_[i].x0 = ctx.bx0, shown_[i].y0 = ctx.by0, shown_[i].x1 = ctx.bx1, shown_[i].y1 = ctx.by1;
+            shown_[i].fill = ctx.fill;
         }
         ctx.measuring = false;
     }
-    for (size_t i = from; i < keyedScratch_.size(); ++i) {
-        Renderer* r = keyedScratch_[i].second;
-        Clip c = clipFor(*r);
+    const size_t passes = limits ? limits->size() : 1;
+    for (size_t pass = 0; pass < passes; ++pass) {
+        const SDL_Rect* limit = limits ? &(*limits)[pass] : nullptr;
+        Clip view = fullView;
         if (limit) {
-            // Only what reaches into the redrawn rectangle.
-            const Shown& s = shown_[i];
-            c = c.intersect({s.x0, s.y0, s.x1, s.y1});
+            // Clearing ignores the clip; a fill keeps to it.
+            SDL_RenderSetClipRect(sdl_, limit);
+            current = *limit;
+            clip_ = {limit->x, limit->y, limit->w, limit->h};
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+            SDL_RenderFillRect(sdl_, limit);
+            view = view.intersect({static_cast<float>(limit->x), static_cast<float>(limit->y),
+                                   static_cast<float>(limit->x + limit->w), static_cast<float>(limit->y + limit->h)});
         }
-        if (c.empty()) continue;
-        setClip(limit ? clipFor(*r) : c);
-        ctx.bx0 = ctx.by0 = 1e30f;
-        ctx.bx1 = ctx.by1 = -1e30f;
-        r->draw(ctx);
-        if (!limit && software_)
-            shown_[i].x0 = ctx.bx0, shown_[i].y0 = ctx.by0, shown_[i].x1 = ctx.bx1, shown_[i].y1 = ctx.by1;
-        ++drawn_;
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
+        SDL_FRect bgRect{vp.x, vp.y, vp.w, vp.h};
+        SDL_RenderFillRectF(sdl_, &bgRect);
+        for (size_t i = from; i < keyedScratch_.size(); ++i) {
+            Renderer* r = keyedScratch_[i].second;
+            Clip c = clipFor(*r, view);
+            if (limit) {
+                // Only what reaches into the redrawn rectangle.
+                const Shown& s = shown_[i];
+                c = c.intersect({s.x0, s.y0, s.x1, s.y1});
+            }
+            if (c.empty()) continue;
+            setClip(limit ? clipFor(*r, view) : c);
+            ctx.bx0 = ctx.by0 = 1e30f;
+            ctx.bx1 = ctx.by1 = -1e30f;
+            ctx.shapes = 0;
+            r->draw(ctx);
+            if (!limit && software_) {
+                shown_[i].x0 = ctx.bx0, shown_[i].y0 = ctx.by0, shown_[i].x1 = ctx.bx1, shown_[i].y1 = ctx.by1;
+                shown_[i].fill = ctx.fill;
+            }
+            ++drawn_;
+        }
     }
 
-    setClip(view);
+    setClip(fullView);
     Material plain;
     for (const Debug::Line& l : Debug::lines()) {
         if (l.width <= 0) {

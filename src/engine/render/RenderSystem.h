@@ -32,11 +32,13 @@ public:
 
     void render(Scene& scene, const Camera& cam);
     // On the software renderer, draws again only where renderers changed
-    // since the last frame drawn (their old and new places) and gives that
-    // rectangle in window pixels, true; an empty one when nothing showed a
-    // change. False when it drew the whole frame instead (a renderer came
-    // or went, the camera or a mask moved, or most of the view changed).
-    bool renderChanges(Scene& scene, const Camera& cam, SDL_Rect& dirty);
+    // since the last frame drawn (their old and new places) and gives those
+    // rectangles in window pixels (apart from each other: a window growing
+    // in the middle and a button pulsing in a corner are two), true; none
+    // when nothing showed a change. False when it drew the whole frame
+    // instead (a renderer came or went, the camera or a mask moved, or most
+    // of the view changed).
+    bool renderChanges(Scene& scene, const Camera& cam, std::vector<SDL_Rect>& dirty);
     // A digest of what render() would draw now: the camera, the renderers
     // in drawing order with their state, the masks and the immediate-mode
     // lines. Equal digests draw equal frames.
@@ -68,6 +70,8 @@ private:
         bool known = false;     // version and opaque describe the texture's pixels
         bool uploaded = false;  // tex holds those pixels
         bool opaque = false;  // every pixel has full alpha
+        bool uniform = false;  // every pixel is `colour`: drawn as a fill
+        unsigned char colour[4] = {0, 0, 0, 0};
         unsigned firstScaled = 0;  // frame of the first copy at a drawn size
     };
     // A texture cell resampled once to the pixel size it is drawn at, for
@@ -93,7 +97,8 @@ private:
     CachedTexture* gpuTexture(const std::shared_ptr<Texture>& t, bool upload = true);
     SDL_Texture* scaledTexture(const std::shared_ptr<Texture>& t, const ScaledKey& key);
     void sweepTextures();
-    void draw(Scene& scene, const Camera& cam, const SDL_Rect* limit);
+    // The whole frame, or only inside `limits` (rectangles apart).
+    void draw(Scene& scene, const Camera& cam, const std::vector<SDL_Rect>* limits);
     // The camera, masks and immediate lines: what moves every renderer.
     unsigned long long headDigest(const Scene& scene, const Camera& cam) const;
 
@@ -103,11 +108,13 @@ private:
         const Renderer* renderer = nullptr;
         unsigned long long digest = 0;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        unsigned long long fill = 0;  // RenderContext::fill of its drawing
     };
     std::vector<Shown> shown_;
     // Set by frameDigest: keyedScratch_ and digestScratch_ describe the
     // frame about to be drawn.
     std::vector<unsigned long long> digestScratch_;
+    std::vector<char> fresh_;  // renderChanges: not drawn in the last frame
     bool listReady_ = false;
     unsigned long long shownHead_ = 0;
 

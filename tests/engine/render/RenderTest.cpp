@@ -623,13 +623,20 @@ TEST_F(RenderTest, DrawingOnlyWhatChangedShowsTheWholeFrame) {
     auto* line = Node::create("line")->addComponent<LineRenderer>();
     line->positions = {{-3, -1.5f, 0}, {-2, -1, 0}};
     line->startWidth = line->endWidth = 0.1f;
+    // A window: a translucent veil twice the view's size and a panel, both
+    // growing with the window's node.
+    Node* win = Node::create("window");
+    SpriteRenderer* veil = sprite("veil", {0, 0, 0}, {16, 9.6f}, solid(2, 2, {0.1f, 0.2f, 0.2f, 0.6f}), win);
+    veil->sortingOrder = 2;
+    sprite("panel", {0, 0, 0}, {2, 1.5f}, solid(4, 4, {0.9f, 0.8f, 0.6f, 1}), win)->sortingOrder = 3;
     frame();
     frame();
 
+    SpriteRenderer* made = nullptr;
     struct Change {
         const char* what;
         std::function<void()> apply;
-        bool partial;  // drawn in a rectangle rather than whole
+        bool partial;  // drawn in rectangles rather than whole
     };
     const Change changes[] = {
         {"moved under a translucent one", [&] { a->node()->setLocalPosition({-0.8f, 0.1f, 0}); }, true},
@@ -637,16 +644,25 @@ TEST_F(RenderTest, DrawingOnlyWhatChangedShowsTheWholeFrame) {
         {"grown", [&] { a->node()->setLocalScale({1.5f, 1.5f, 1}); }, true},
         {"masked one moved", [&] { masked->node()->setLocalPosition({0.3f, 0, 0}); }, true},
         {"line moved", [&] { line->positions[1] = {-2, -0.5f, 0}; }, true},
+        {"raised over the translucent one", [&] { a->sortingOrder = 2; }, true},
         {"backdrop tinted", [&] { back->material().color = {0.9f, 0.9f, 0.9f, 1}; }, false},
-        {"one hidden", [&] { glass->setEnabled(false); }, false},
+        {"one made", [&] { made = sprite("new", {1, -1, 0}, {0.5f, 0.5f}, solid(2, 2, {1, 1, 1, 0.7f})); }, true},
+        {"one hidden", [&] { made->setEnabled(false); }, true},
+        {"one shown again", [&] { made->setEnabled(true); }, true},
+        {"one destroyed", [&] { made->node()->destroy(); scene.flushDestroyed(); }, true},
+        {"window grown under its veil", [&] { win->setLocalScale({1.1f, 1.1f, 1}); }, true},
+        {"veil tinted", [&] { veil->material().color.a = 0.5f; }, false},
+        {"window shrunk, its veil inside the view", [&] { win->setLocalScale({0.2f, 0.2f, 1}); }, false},
         {"nothing", [] {}, true},
     };
     for (const Change& c : changes) {
         c.apply();
-        SDL_Rect dirty{};
+        std::vector<SDL_Rect> dirty;
         EXPECT_EQ(system->renderChanges(scene, Camera::main(), dirty), c.partial) << c.what;
         if (c.partial) {
-            EXPECT_LT(dirty.w * dirty.h, 800 * 480 / 4) << c.what;
+            int area = 0;
+            for (const SDL_Rect& r : dirty) area += r.w * r.h;
+            EXPECT_LT(area, 800 * 480 / 4) << c.what;
         }
         Image got = system->readPixels();
         Image want = frame();
