@@ -125,14 +125,15 @@ SimpleButton* roundButton(DisplayObjectContainer& parent, const std::string& nam
                           const std::string& layer, int order, float x, float y) {
     static std::map<std::pair<int, int>, TexturePtr> cache;
     auto& t = cache[{int(symbol), size}];
-    if (!t)
-        t = artTexture(
-            "round-sheet-" + std::to_string(size) + "-" + std::to_string(int(symbol)),
-            [=] {
-                return sheet({makeRoundButton(size, symbol, false), makeRoundButton(size, symbol, true),
-                              makeRoundButton(size, symbol, false, true)});
-            },
-            "round_button");
+    if (!t) {
+        auto draw = [=](bool on) {
+            return sheet({makeRoundButton(size, symbol, false, false, on), makeRoundButton(size, symbol, true, false, on),
+                          makeRoundButton(size, symbol, false, true, on)});
+        };
+        t = artTexture("round-sheet-" + std::to_string(size) + "-" + std::to_string(int(symbol)),
+                       [=] { return draw(false); }, "round_button");
+        followContrast(t, draw);
+    }
     return button(parent, name, t, 3, float(size), float(size), layer, order, x, y);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/ClassicParts.h"
+#include "content/ContrastArt.h"
 #include "content/PageTemplates.h"
 #include "content/WindowTemplates.h"
 #include "content/art/Canvas.h"
@@ -31,11 +32,13 @@ constexpr float kTabY = 100, kTabW = 150, kTabH = 46;
 
 DisplayObject* pageLine(DisplayObjectContainer& parent, const std::string& text, int size, bool onPanel, float x,
                         float y, int align) {
-    engine::Image img = makeTextImage(text, size, onPanel ? TextLook::Brown : TextLook::White);
+    const TextLook look = onPanel ? TextLook::Brown : TextLook::White;
+    engine::Image img = makeTextImage(text, size, look);
     if (img.empty()) return nullptr;
     // Named after what it says, as the baked labels are, for the snapshot.
-    DisplayObject* d = addArtSprite(parent.node(), "line", engine::Texture::fromImage(std::move(img), "text:" + text),
-                                    kPageLayer, kTextOrder);
+    auto tex = engine::Texture::fromImage(std::move(img), "text:" + text);
+    followContrast(tex, [=](bool on) { return makeTextImage(text, size, look, on); });
+    DisplayObject* d = addArtSprite(parent.node(), "line", tex, kPageLayer, kTextOrder);
     if (auto* r = d->node()->getComponent<engine::SpriteRenderer>())
         r->pivot = {align < 0 ? 0.0f : align > 0 ? 1.0f : 0.5f, 0.5f};
     parent.addChild(d, false);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/art/Canvas.h"
+#include "content/art/ContrastLook.h"
 
 namespace duolink::content {
 namespace {
@@ -239,7 +240,7 @@ engine::Image makeMarkerLight() {
     return canvas.image();
 }
 
-engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed, bool over) {
+engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed, bool over, bool highContrast) {
     const int px = designSize * kArtScale;
     Canvas canvas(px, px);
     cairo_t* cr = canvas.cr();
@@ -248,19 +249,29 @@ engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed, 
     if (pressed) base = {base.r * 0.88, base.g * 0.88, base.b * 0.88};
     if (over) base = {std::min(1.0, base.r + 0.12), std::min(1.0, base.g + 0.12), std::min(1.0, base.b + 0.12)};
     const double c = px / 2.0, r = c - 4, lip = px * 0.06, dy = pressed ? lip * 0.7 : 0;
-    cairo_arc(cr, c, c + lip, r, 0, 2 * M_PI);
-    source(cr, Rgb{base.r * 0.6, base.g * 0.6, base.b * 0.6});
-    cairo_fill(cr);
-    cairo_arc(cr, c, c + dy, r - 1, 0, 2 * M_PI);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, px);
-    stop(g, 0, Rgb{std::min(1.0, base.r + 0.25), std::min(1.0, base.g + 0.22), std::min(1.0, base.b + 0.2)});
-    stop(g, 1, base);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    source(cr, Rgb{base.r * 0.55, base.g * 0.55, base.b * 0.55});
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    if (highContrast) {
+        const double line = over ? r * 0.16 : r * 0.1;
+        cairo_arc(cr, c, c + dy, r - line / 2, 0, 2 * M_PI);
+        source(cr, kContrastBody);
+        cairo_fill_preserve(cr);
+        source(cr, over ? kContrastAccent : kContrastInk);
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+    } else {
+        cairo_arc(cr, c, c + lip, r, 0, 2 * M_PI);
+        source(cr, Rgb{base.r * 0.6, base.g * 0.6, base.b * 0.6});
+        cairo_fill(cr);
+        cairo_arc(cr, c, c + dy, r - 1, 0, 2 * M_PI);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, px);
+        stop(g, 0, Rgb{std::min(1.0, base.r + 0.25), std::min(1.0, base.g + 0.22), std::min(1.0, base.b + 0.2)});
+        stop(g, 1, base);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        source(cr, Rgb{base.r * 0.55, base.g * 0.55, base.b * 0.55});
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
     // The white symbol with a brown outline, as the font's letters.
     const double s = r * 0.5, y = c + dy;
     cairo_new_path(cr);
@@ -311,10 +322,10 @@ engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed, 
         }
     }
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    source(cr, kBrown);
+    source(cr, highContrast ? kContrastBody : kBrown);
     cairo_set_line_width(cr, std::max(3.0, px * 0.05));
     cairo_stroke_preserve(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
+    source(cr, highContrast ? kContrastInk : Rgb{1, 1, 1});
     cairo_fill(cr);
     return canvas.image();
 }

@@ -28,6 +28,9 @@ engine::Image makeMarkerPin();
 engine::Image makeMarkerLight();
 // A round button with a white symbol, `designSize` square.
 enum class RoundSymbol { ArrowLeft, ArrowRight, Back, Pause, Close };
-engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed, bool over = false);
+// With `highContrast`: a black disc in a white rim (yellow when pointed at),
+// the symbol white.
+engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed, bool over = false,
+                              bool highContrast = false);
 
 }  // namespace duolink::content
