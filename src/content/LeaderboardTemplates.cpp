@@ -8,6 +8,7 @@
 #include "content/PageTemplates.h"
 #include "content/WindowTemplates.h"
 #include "content/art/Canvas.h"
+#include "content/art/UiArt.h"
 #include "content/art/WindowArt.h"
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/SimpleButton.h"
@@ -72,6 +73,14 @@ engine::Template leaderboardPageTemplate() {
             // nothing more to do while its tab is open.
             *t.on = labelledButtonAt(*p, std::string(t.name) + "On", t.text, int(kTabW), int(kTabH), ButtonColor::Green,
                                      t.x, kTabY, 20);
+            // With high contrast the green is gone: a bar low in the open tab shows it.
+            static const auto mark = [] {
+                auto tex = engine::Texture::fromImage(makeOpenTabMark(int(kTabW) - 30, false), "open_tab");
+                followContrast(tex, [](bool on) { return makeOpenTabMark(int(kTabW) - 30, on); });
+                return tex;
+            }();
+            DisplayObject* bar = addArtSprite((*t.on)->node(), "openMark", mark, kPageLayer, kTextOrder);
+            bar->node()->setLocalPosition({0, -(kTabH / 2 - 10) / 100.0f, 0});
         }
         artAt(*p, "panel", windowPanelTexture(560, 292, false), kPageLayer, 1, 400, 272);
         p->Rows = holderAt(*p, "Rows", 0, 0);
