@@ -326,20 +326,23 @@ TEST(ContrastArtTest, GlyphFillsMeetTheirOutlineAtSevenToOne) {
     EXPECT_LT(glyphContrast(usual.glyphs[0].image), 7.0);
 }
 
-// The plain face on the cream panels it is for: the panel's darkest cream
-// against the letters' typical fill, readable as body text, and at 7:1 with
-// high contrast.
+// The plain face on the panels it is for: the panel's face nearest the
+// letters' typical fill (darkest cream; with high contrast the panel is
+// black and the letters light), readable as body text, and at 7:1 with high
+// contrast.
 TEST(ContrastArtTest, Font3IsDarkOnTheCreamPanel) {
-    const engine::Image panel = makeWindowPanel(200, 200, 0);
-    double cream = 1;
-    for (int y = panel.height / 4; y < panel.height * 3 / 4; ++y)
-        cream = std::min(cream, luminance(panel.pixel(panel.width / 2, y)));
     struct Case {
         bool highContrast;
         double atLeast;
     };
     for (const Case c : {Case{false, 4.5}, Case{true, 7.0}}) {
         SCOPED_TRACE(c.highContrast);
+        const engine::Image panel = makeWindowPanel(200, 200, 0, Ribbon::Green, c.highContrast);
+        double cream = c.highContrast ? 0 : 1;
+        for (int y = panel.height / 4; y < panel.height * 3 / 4; ++y) {
+            const double l = luminance(panel.pixel(panel.width / 2, y));
+            cream = c.highContrast ? std::max(cream, l) : std::min(cream, l);
+        }
         const GlyphSet set = makeGlyphSet(FontStyle::Font3, {U'\u00e4', U'\u4e2d'}, c.highContrast);
         for (const Glyph& g : set.glyphs) {
             if (g.character == U' ') continue;
