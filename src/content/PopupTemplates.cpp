@@ -67,7 +67,7 @@ Row* rowNode(engine::Node* parent, const std::string& name, const TexturePtr& bg
     return n->addComponent<Row>();
 }
 
-TexturePtr face(int w, ButtonColor color) {
+TexturePtr buttonFace(int w, ButtonColor color) {
     const std::string name = "button-" + std::to_string(w) + "x32-" + (color == ButtonColor::Green ? "green" : "orange");
     TexturePtr t = artTexture(name, [=] { return makeButtonSheet(w, 32, color); }, "button");
     followContrast(t, [=](bool on) { return makeButtonSheet(w, 32, color, on); });
@@ -78,7 +78,8 @@ engine::Template buttonRow(bool bottom) {
     const int h = bottom ? winButtomButton::height : wincenterbutton::height;
     static const TexturePtr centreBg = rowTexture(wincenterbutton::height, RowPart::Middle);
     static const TexturePtr bottomBg = rowTexture(winButtomButton::height, RowPart::Bottom);
-    static const TexturePtr centreFace = face(150, ButtonColor::Green), bottomFace = face(120, ButtonColor::Orange);
+    static const TexturePtr centreFace = buttonFace(150, ButtonColor::Green),
+                            bottomFace = buttonFace(120, ButtonColor::Orange);
     static const auto labels = pictures(kPopupButtonLabels, 18, TextLook::White);
     TexturePtr bg = bottom ? bottomBg : centreBg, face = bottom ? bottomFace : centreFace;
     const float faceW = bottom ? 1.2f : 1.5f;
