@@ -363,6 +363,10 @@ TEST(ContrastArtTest, PlatesAreTwoTonesAtSevenToOneWithARimThatMeetsTheBackdrop)
         for (bool over : {false, true})
             plates.push_back({"round " + std::to_string(int(sym)) + (over ? " over" : ""),
                               [=](bool on) { return makeRoundButton(56, sym, false, over, on); }});
+    for (bool unlocked : {false, true})
+        plates.push_back({std::string("level plate ") + (unlocked ? "open" : "locked"),
+                          [=](bool on) { return makeLevelPlate(unlocked, on); }});
+    plates.push_back({"score plate", [](bool on) { return makeScorePlate(on); }});
     for (Ribbon ribbon : {Ribbon::Green, Ribbon::Amber})
         plates.push_back({"titled window " + std::to_string(int(ribbon)),
                           [=](bool on) { return makeWindowPanel(420, 260, 44, ribbon, on); }});

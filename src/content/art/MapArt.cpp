@@ -95,11 +95,22 @@ engine::Image makeMapBackground() {
     return canvas.image();
 }
 
-engine::Image makeLevelPlate(bool unlocked) {
+engine::Image makeLevelPlate(bool unlocked, bool highContrast) {
     const int px = kLevelButtonSize * kArtScale;
     Canvas canvas(px, px);
     cairo_t* cr = canvas.cr();
     const double m = 4, r = 26, lip = 8;
+    if (highContrast) {
+        // Locked or not shows by the padlock on it.
+        const double line = 3 * kArtScale;
+        roundedRect(cr, m + line / 2, m + line / 2, px - 2 * m - line, px - 2 * m - lip + 2 - line, r);
+        source(cr, kContrastBody);
+        cairo_fill_preserve(cr);
+        source(cr, kContrastInk);
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+        return canvas.image();
+    }
     roundedRect(cr, m, m + lip, px - 2 * m, px - 2 * m - lip, r);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
     cairo_fill(cr);
@@ -123,49 +134,60 @@ engine::Image makeLevelPlate(bool unlocked) {
     return canvas.image();
 }
 
-engine::Image makeScorePlate() {
+engine::Image makeScorePlate(bool highContrast) {
     const int w = kScorePlateWidth * kArtScale, h = kScorePlateHeight * kArtScale;
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     roundedRect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2.0);
-    source(cr, kBrown, 0.78);
+    if (highContrast)
+        source(cr, kContrastBody);
+    else
+        source(cr, kBrown, 0.78);
     cairo_fill_preserve(cr);
-    source(cr, Rgb{1.0, 0.8, 0.45}, 0.9);
-    cairo_set_line_width(cr, 2.5);
+    if (highContrast)
+        source(cr, kContrastInk);
+    else
+        source(cr, Rgb{1.0, 0.8, 0.45}, 0.9);
+    cairo_set_line_width(cr, highContrast ? 3.5 : 2.5);
     cairo_stroke(cr);
     return canvas.image();
 }
 
-engine::Image makePadlock(int designHeight) {
+engine::Image makePadlock(int designHeight, bool highContrast) {
     const int h = designHeight * kArtScale, w = int(h * 0.84);
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     const double bodyTop = h * 0.42;
+    const Rgb ink = highContrast ? kContrastBody : kBrown;
     // Shackle.
     cairo_set_line_width(cr, w * 0.13);
-    source(cr, Rgb{0.55, 0.57, 0.60});
+    source(cr, highContrast ? kContrastInk : Rgb{0.55, 0.57, 0.60});
     cairo_arc(cr, w / 2.0, bodyTop, w * 0.27, M_PI, 2 * M_PI);
     cairo_stroke(cr);
     // Body.
     roundedRect(cr, w * 0.08, bodyTop, w * 0.84, h * 0.55, w * 0.12);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, bodyTop, 0, h);
-    stop(g, 0, Rgb{1.0, 0.82, 0.30});
-    stop(g, 1, Rgb{0.85, 0.55, 0.10});
-    cairo_set_source(cr, g);
+    if (highContrast) {
+        source(cr, kContrastInk);
+    } else {
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, bodyTop, 0, h);
+        stop(g, 0, Rgb{1.0, 0.82, 0.30});
+        stop(g, 1, Rgb{0.85, 0.55, 0.10});
+        cairo_set_source(cr, g);
+        cairo_pattern_destroy(g);
+    }
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    source(cr, kBrown);
+    source(cr, ink);
     cairo_set_line_width(cr, std::max(2.0, w * 0.04));
     cairo_stroke(cr);
     // Keyhole.
     cairo_arc(cr, w / 2.0, bodyTop + h * 0.22, w * 0.08, 0, 2 * M_PI);
     cairo_rectangle(cr, w / 2.0 - w * 0.035, bodyTop + h * 0.22, w * 0.07, h * 0.15);
-    source(cr, kBrown);
+    source(cr, ink);
     cairo_fill(cr);
     return canvas.image();
 }
 
-engine::Image makePathDot() {
+engine::Image makePathDot(bool highContrast) {
     const int px = kPathDotSize * kArtScale;
     Canvas canvas(px, px);
     cairo_t* cr = canvas.cr();
@@ -173,9 +195,9 @@ engine::Image makePathDot() {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
     cairo_fill(cr);
     cairo_arc(cr, px / 2.0, px / 2.0, px / 2.0 - 3, 0, 2 * M_PI);
-    source(cr, kCream);
+    source(cr, highContrast ? kContrastInk : kCream);
     cairo_fill_preserve(cr);
-    source(cr, Rgb{0.80, 0.45, 0.15});
+    source(cr, highContrast ? kContrastInk : Rgb{0.80, 0.45, 0.15});
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     return canvas.image();
