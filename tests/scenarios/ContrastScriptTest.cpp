@@ -137,14 +137,27 @@ TEST_F(ContrastScriptTest, RoundButtonsAndWindowPanelsReachSevenToOneWithHighCon
     ASSERT_FALSE(s["windows"].empty());
     const engine::Image win = screenshot(*g, "contrast-window");
     ASSERT_FALSE(s["texts"].empty());
+    // The window's panel: the widest holder short of the screen (the page's
+    // texts under the veil are held by the screen).
     json panel;
+    auto width = [](const json& box) { return box[2].get<double>() - box[0].get<double>(); };
     for (const json& t : s["texts"]) {
-        EXPECT_GE(textContrast(win, t["box"], scale), 7.0) << t["text"];
         const json& h = t["holder"];
-        // The window's panel: the widest holder.
-        if (panel.is_null() || h[2].get<double>() - h[0].get<double>() > panel[2].get<double>() - panel[0].get<double>())
-            panel = h;
+        if (width(h) < 790 && (panel.is_null() || width(h) > width(panel))) panel = h;
     }
+    ASSERT_FALSE(panel.is_null());
+    auto inside = [&](const json& box) {
+        return box[0].get<double>() >= panel[0].get<double>() && box[2].get<double>() <= panel[2].get<double>() &&
+               box[1].get<double>() >= panel[1].get<double>() && box[3].get<double>() <= panel[3].get<double>();
+    };
+    // The window's texts: held by its panel or by its buttons on it.
+    int onPanel = 0;
+    for (const json& t : s["texts"]) {
+        if (!inside(t["holder"])) continue;
+        ++onPanel;
+        EXPECT_GE(textContrast(win, t["box"], scale), 7.0) << t["text"];
+    }
+    EXPECT_GE(onPanel, 3) << "the window's title, message and buttons";
     const int x0 = int(panel[0].get<double>() * scale), y0 = int(panel[1].get<double>() * scale),
               x1 = int(panel[2].get<double>() * scale), y1 = int(panel[3].get<double>() * scale);
     const testsupport::TwoTone body = testsupport::twoTone(win, x0 + 12, y0 + 12, x1 - 12, y1 - 12);
