@@ -125,14 +125,15 @@ SimpleButton* roundButton(DisplayObjectContainer& parent, const std::string& nam
                           const std::string& layer, int order, float x, float y) {
     static std::map<std::pair<int, int>, TexturePtr> cache;
     auto& t = cache[{int(symbol), size}];
-    if (!t)
-        t = artTexture(
-            "round-sheet-" + std::to_string(size) + "-" + std::to_string(int(symbol)),
-            [=] {
-                return sheet({makeRoundButton(size, symbol, false), makeRoundButton(size, symbol, true),
-                              makeRoundButton(size, symbol, false, true)});
-            },
-            "round_button");
+    if (!t) {
+        auto draw = [=](bool on) {
+            return sheet({makeRoundButton(size, symbol, false, false, on), makeRoundButton(size, symbol, true, false, on),
+                          makeRoundButton(size, symbol, false, true, on)});
+        };
+        t = artTexture("round-sheet-" + std::to_string(size) + "-" + std::to_string(int(symbol)),
+                       [=] { return draw(false); }, "round_button");
+        followContrast(t, draw);
+    }
     return button(parent, name, t, 3, float(size), float(size), layer, order, x, y);
 }
 
@@ -166,6 +167,14 @@ engine::Template levelButtonTemplate() {
                                                    std::to_string(kScorePlateHeight),
                                                [] { return makeScorePlate(); }, "score_plate"),
                             lock = artTexture("padlock-34", [] { return makePadlock(34); }, "padlock");
+    static const bool followed = [] {
+        followContrast(locked, [](bool on) { return makeLevelPlate(false, on); });
+        followContrast(open, [](bool on) { return makeLevelPlate(true, on); });
+        followContrast(plate, [](bool on) { return makeScorePlate(on); });
+        followContrast(lock, [](bool on) { return makePadlock(34, on); });
+        return true;
+    }();
+    (void)followed;
     return engine::Template("LevelSelectThume", [](engine::Node* parent) {
         engine::Node* n = engine::Node::create("LevelSelectThume", parent);
         auto* hit = n->addComponent<engine::SpriteRenderer>();
@@ -202,7 +211,11 @@ engine::Template levelButtonTemplate() {
 }
 
 engine::Template pathDotTemplate() {
-    static const TexturePtr dot = artTexture("path-dot", [] { return makePathDot(); }, "path_dot");
+    static const TexturePtr dot = [] {
+        TexturePtr t = artTexture("path-dot", [] { return makePathDot(); }, "path_dot");
+        followContrast(t, [](bool on) { return makePathDot(on); });
+        return t;
+    }();
     return engine::Template("SelectPoint", [](engine::Node* parent) {
         engine::Node* n = engine::Node::create("SelectPoint", parent);
         auto* p = n->addComponent<SelectPointBase>();
@@ -240,7 +253,11 @@ engine::Template markerTemplate() {
 }
 
 engine::Template pageLockTemplate() {
-    static const TexturePtr lock = artTexture("padlock-76", [] { return makePadlock(76); }, "page_lock");
+    static const TexturePtr lock = [] {
+        TexturePtr t = artTexture("padlock-76", [] { return makePadlock(76); }, "page_lock");
+        followContrast(t, [](bool on) { return makePadlock(76, on); });
+        return t;
+    }();
     return engine::Template("PageLock", [](engine::Node* parent) {
         engine::Node* n = engine::Node::create("PageLock", parent);
         auto* l = n->addComponent<LevelLock>();

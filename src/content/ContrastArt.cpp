@@ -30,7 +30,11 @@ void followContrast(const std::shared_ptr<engine::Texture>& texture, std::functi
     if (!texture) return;
     Follower f{texture, std::move(draw), false};
     bring(f, settings::current().highContrast);
-    followers().push_back(std::move(f));
+    auto& list = followers();
+    // Texts are made per language: drop the textures gone since, now and then.
+    if (list.size() >= 64 && (list.size() & (list.size() - 1)) == 0)
+        std::erase_if(list, [](const Follower& x) { return x.texture.expired(); });
+    list.push_back(std::move(f));
 }
 
 void applyContrast() {

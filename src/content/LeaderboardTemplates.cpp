@@ -4,9 +4,11 @@
 #include <string>
 
 #include "content/ClassicParts.h"
+#include "content/ContrastArt.h"
 #include "content/PageTemplates.h"
 #include "content/WindowTemplates.h"
 #include "content/art/Canvas.h"
+#include "content/art/UiArt.h"
 #include "content/art/WindowArt.h"
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/SimpleButton.h"
@@ -31,11 +33,13 @@ constexpr float kTabY = 100, kTabW = 150, kTabH = 46;
 
 DisplayObject* pageLine(DisplayObjectContainer& parent, const std::string& text, int size, bool onPanel, float x,
                         float y, int align) {
-    engine::Image img = makeTextImage(text, size, onPanel ? TextLook::Brown : TextLook::White);
+    const TextLook look = onPanel ? TextLook::Brown : TextLook::White;
+    engine::Image img = makeTextImage(text, size, look);
     if (img.empty()) return nullptr;
     // Named after what it says, as the baked labels are, for the snapshot.
-    DisplayObject* d = addArtSprite(parent.node(), "line", engine::Texture::fromImage(std::move(img), "text:" + text),
-                                    kPageLayer, kTextOrder);
+    auto tex = engine::Texture::fromImage(std::move(img), "text:" + text);
+    followContrast(tex, [=](bool on) { return makeTextImage(text, size, look, on); });
+    DisplayObject* d = addArtSprite(parent.node(), "line", tex, kPageLayer, kTextOrder);
     if (auto* r = d->node()->getComponent<engine::SpriteRenderer>())
         r->pivot = {align < 0 ? 0.0f : align > 0 ? 1.0f : 0.5f, 0.5f};
     parent.addChild(d, false);
@@ -69,6 +73,14 @@ engine::Template leaderboardPageTemplate() {
             // nothing more to do while its tab is open.
             *t.on = labelledButtonAt(*p, std::string(t.name) + "On", t.text, int(kTabW), int(kTabH), ButtonColor::Green,
                                      t.x, kTabY, 20);
+            // With high contrast the green is gone: a bar low in the open tab shows it.
+            static const auto mark = [] {
+                auto tex = engine::Texture::fromImage(makeOpenTabMark(int(kTabW) - 30, false), "open_tab");
+                followContrast(tex, [](bool on) { return makeOpenTabMark(int(kTabW) - 30, on); });
+                return tex;
+            }();
+            DisplayObject* bar = addArtSprite((*t.on)->node(), "openMark", mark, kPageLayer, kTextOrder);
+            bar->node()->setLocalPosition({0, -(kTabH / 2 - 10) / 100.0f, 0});
         }
         artAt(*p, "panel", windowPanelTexture(560, 292, false), kPageLayer, 1, 400, 272);
         p->Rows = holderAt(*p, "Rows", 0, 0);

@@ -1,9 +1,12 @@
 #include "content/NumberTemplates.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
+#include "content/ContrastArt.h"
 #include "content/WindowTemplates.h"
+#include "content/art/ContrastLook.h"
 #include "content/art/WindowArt.h"
 #include "effects/ChangeTweenNum.h"
 #include "effects/GameScoreScript.h"
@@ -44,6 +47,13 @@ const Num::DigitSet& digitSet(const std::string& name) {
         for (int d = 0; d < 10; ++d) {
             auto tex = engine::Texture::fromImage(makePaintedText(std::to_string(d), look->size, look->paint),
                                                   name + std::to_string(d));
+            // High contrast: the score's gold turns yellow, the rest white, on
+            // a black outline as wide as the usual one.
+            TextPaint strong = name == "ScoreNum" ? kContrastYellowText : kContrastWhiteText;
+            strong.outlineWidth = std::max(look->paint.outlineWidth, strong.outlineWidth);
+            followContrast(tex, [d, look, strong](bool on) {
+                return makePaintedText(std::to_string(d), look->size, on ? strong : look->paint);
+            });
             it->second[static_cast<size_t>(d)] =
                 artSpriteTemplate(name + "_" + std::to_string(d), tex, kDigitLayer, kDigitOrder);
         }

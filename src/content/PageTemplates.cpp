@@ -90,12 +90,15 @@ const PageArt& pageArt() {
             return makeButtonSheet(kModeWidth, kModeHeight, ButtonColor::Orange, on);
         });
         a.cross = artTexture("round-cross", [] { return makeRoundCross(); }, "round_cross");
+        followContrast(a.cross, [](bool on) { return makeRoundCross(on); });
         a.spinner = artTexture("spinner", [] { return makeSpinner(); }, "spinner");
         const RoundSymbol symbols[] = {RoundSymbol::Music, RoundSymbol::Sound, RoundSymbol::Feedback,
                                        RoundSymbol::Leaderboard, RoundSymbol::Settings};
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
             a.round[i] = artTexture("menu-round-sheet-" + std::to_string(int(symbols[i])),
                                     [s = symbols[i]] { return makeRoundButtonSheet(s); }, "round_button");
+            followContrast(a.round[i], [s = symbols[i]](bool on) { return makeRoundButtonSheet(s, on); });
+        }
         return a;
     }();
     return art;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/ContrastArt.h"
 #include "content/WindowTemplates.h"
 #include "content/art/ArtCache.h"
 #include "content/art/Canvas.h"
@@ -42,8 +43,10 @@ constexpr int kRowOverlap = 1;
 
 TexturePtr rowTexture(int height, RowPart part) {
     const int h = height + (part == RowPart::Top ? 0 : kRowOverlap);
-    return artTexture("popup-row-" + std::to_string(h) + "-" + std::to_string(int(part)),
-                      [=] { return makePopupRow(h, part); }, "popup_row");
+    TexturePtr t = artTexture("popup-row-" + std::to_string(h) + "-" + std::to_string(int(part)),
+                              [=] { return makePopupRow(h, part); }, "popup_row");
+    followContrast(t, [=](bool on) { return makePopupRow(h, part, on); });
+    return t;
 }
 
 // A row node with its background; the background's left edge is the row's
@@ -64,14 +67,19 @@ Row* rowNode(engine::Node* parent, const std::string& name, const TexturePtr& bg
     return n->addComponent<Row>();
 }
 
+TexturePtr buttonFace(int w, ButtonColor color) {
+    const std::string name = "button-" + std::to_string(w) + "x32-" + (color == ButtonColor::Green ? "green" : "orange");
+    TexturePtr t = artTexture(name, [=] { return makeButtonSheet(w, 32, color); }, "button");
+    followContrast(t, [=](bool on) { return makeButtonSheet(w, 32, color, on); });
+    return t;
+}
+
 engine::Template buttonRow(bool bottom) {
     const int h = bottom ? winButtomButton::height : wincenterbutton::height;
     static const TexturePtr centreBg = rowTexture(wincenterbutton::height, RowPart::Middle);
     static const TexturePtr bottomBg = rowTexture(winButtomButton::height, RowPart::Bottom);
-    static const TexturePtr centreFace =
-        artTexture("button-150x32-green", [] { return makeButtonSheet(150, 32, ButtonColor::Green); }, "button");
-    static const TexturePtr bottomFace =
-        artTexture("button-120x32-orange", [] { return makeButtonSheet(120, 32, ButtonColor::Orange); }, "button");
+    static const TexturePtr centreFace = buttonFace(150, ButtonColor::Green),
+                            bottomFace = buttonFace(120, ButtonColor::Orange);
     static const auto labels = pictures(kPopupButtonLabels, 18, TextLook::White);
     TexturePtr bg = bottom ? bottomBg : centreBg, face = bottom ? bottomFace : centreFace;
     const float faceW = bottom ? 1.2f : 1.5f;

@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "content/ContrastArt.h"
 #include "content/art/Canvas.h"
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/SimpleButton.h"
@@ -51,9 +52,11 @@ engine::Template artSpriteTemplate(const std::string& name, TexturePtr texture, 
 TexturePtr windowPanelTexture(int designWidth, int designHeight, bool titled, Ribbon ribbon) {
     static std::map<std::tuple<int, int, bool, int>, TexturePtr> cache;
     auto& t = cache[{designWidth, designHeight, titled, static_cast<int>(ribbon)}];
-    if (!t)
-        t = engine::Texture::fromImage(makeWindowPanel(designWidth, designHeight, titled ? kTitleBand : 0, ribbon),
-                                       "window_panel");
+    if (!t) {
+        const int band = titled ? kTitleBand : 0;
+        t = engine::Texture::fromImage(makeWindowPanel(designWidth, designHeight, band, ribbon), "window_panel");
+        followContrast(t, [=](bool on) { return makeWindowPanel(designWidth, designHeight, band, ribbon, on); });
+    }
     return t;
 }
 
@@ -63,6 +66,7 @@ TexturePtr textTexture(const std::string& text, int designSize, TextLook look, i
     auto& t = cache[{shown, designSize, static_cast<int>(look), room}];
     if (t) return t;
     engine::Image img = makeTextImage(shown, designSize, look);
+    int size = designSize;
     if (shown != text) {
         // A translation keeps to the width its English source was made for.
         static std::map<std::pair<std::string, int>, int> sourceWidth;
@@ -70,12 +74,13 @@ TexturePtr textTexture(const std::string& text, int designSize, TextLook look, i
         if (!w) w = std::max(1, makeTextImage(text, designSize, look).width);
         const int limit = std::max(w, static_cast<int>(room * kArtScale));
         if (img.width > limit) {
-            const int size = std::max(8, static_cast<int>(designSize * static_cast<float>(limit) / img.width));
+            size = std::max(8, static_cast<int>(designSize * static_cast<float>(limit) / img.width));
             img = makeTextImage(shown, size, look);
         }
     }
     // Named after what it says, so that the snapshot can report it.
     t = engine::Texture::fromImage(std::move(img), "text:" + shown);
+    followContrast(t, [=](bool on) { return makeTextImage(shown, size, look, on); });
     return t;
 }
 
@@ -123,10 +128,17 @@ engine::Template tipTemplate() {
     static const auto slices = [] {
         std::array<TexturePtr, 9> t;
         auto images = makeTipBubbleSlices();
-        for (size_t i = 0; i < t.size(); ++i) t[i] = engine::Texture::fromImage(std::move(images[i]), "tip_slice");
+        for (size_t i = 0; i < t.size(); ++i) {
+            t[i] = engine::Texture::fromImage(std::move(images[i]), "tip_slice");
+            followContrast(t[i], [i](bool on) { return std::move(makeTipBubbleSlices(on)[i]); });
+        }
         return t;
     }();
-    static const TexturePtr close = engine::Texture::fromImage(makeCloseButton(), "tip_close");
+    static const TexturePtr close = [] {
+        TexturePtr t = engine::Texture::fromImage(makeCloseButton(), "tip_close");
+        followContrast(t, [](bool on) { return makeCloseButton(on); });
+        return t;
+    }();
     return engine::Template("Tip", [](engine::Node* parent) {
         using Corvane::Core::Window::Tip;
         engine::Node* n = engine::Node::create("Tip", parent);

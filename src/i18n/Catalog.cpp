@@ -11,6 +11,8 @@ constexpr std::uint32_t kMagic = 0x950412de, kSwapped = 0xde120495;
 
 bool Catalog::load(std::string_view mo) {
     messages_.clear();
+    plurals_.clear();
+    rule_ = PluralRule();
     if (mo.size() < 28) return false;
     auto raw = [&](size_t at) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(mo[at])) |
@@ -41,12 +43,29 @@ bool Catalog::load(std::string_view mo) {
         std::string_view id, str;
         if (!text(originals, i, id) || !text(translations, i, str)) {
             messages_.clear();
+            plurals_.clear();
             return false;
         }
-        if (id.empty()) continue;  // the header
-        // A plural entry holds its forms separated by NULs: keep the first.
-        id = id.substr(0, id.find('\0'));
-        str = str.substr(0, str.find('\0'));
+        if (id.empty()) {
+            // The header; without a readable rule, English's.
+            rule_ = PluralRule::fromHeader(str).value_or(PluralRule());
+            continue;
+        }
+        // A plural entry: "singular\0plural" and its forms separated by NULs.
+        const size_t nul = id.find('\0');
+        if (nul != std::string_view::npos) {
+            std::vector<std::string> forms;
+            for (size_t at = 0;;) {
+                const size_t end = str.find('\0', at);
+                forms.emplace_back(str.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+                if (end == std::string_view::npos) break;
+                at = end + 1;
+            }
+            id = id.substr(0, nul);
+            if (!forms.front().empty()) messages_.emplace(std::string(id), forms.front());
+            plurals_.emplace(std::string(id), std::move(forms));
+            continue;
+        }
         if (!str.empty()) messages_.emplace(std::string(id), std::string(str));
     }
     return true;
@@ -55,6 +74,14 @@ bool Catalog::load(std::string_view mo) {
 const std::string* Catalog::find(const std::string& msgid) const {
     auto it = messages_.find(msgid);
     return it == messages_.end() ? nullptr : &it->second;
+}
+
+const std::string* Catalog::findPlural(const std::string& msgid, unsigned long n) const {
+    auto it = plurals_.find(msgid);
+    if (it == plurals_.end()) return nullptr;
+    const unsigned long i = rule_.index(n);
+    if (i >= it->second.size() || it->second[i].empty()) return nullptr;
+    return &it->second[i];
 }
 
 }  // namespace duolink::i18n

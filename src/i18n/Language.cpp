@@ -114,14 +114,29 @@ std::string tr(const std::string& msgid) {
     return msgid;
 }
 
+std::string ntr(const std::string& singular, const std::string& plural, unsigned long n) {
+    const Catalog* c = current().catalog;
+    if (const std::string* s = c ? c->findPlural(singular, n) : nullptr) return *s;
+    return n == 1 ? singular : plural;
+}
+
+std::string fill(std::string text, const std::string& value) {
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
 std::vector<char32_t> languageCharacters(const std::string& code) {
     std::set<char32_t> chars;
     auto add = [&](const std::string& s) {
         for (char32_t cp : engine::decodeUtf8(s))
             if (cp >= 0x80) chars.insert(cp);
     };
-    if (const Catalog* c = catalogFor(code))
+    if (const Catalog* c = catalogFor(code)) {
         for (const auto& [id, str] : c->messages()) add(str);
+        for (const auto& [id, forms] : c->plurals())
+            for (const std::string& f : forms) add(f);
+    }
     for (const Language& l : languages()) add(l.name);
     return {chars.begin(), chars.end()};
 }

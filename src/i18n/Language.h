@@ -35,6 +35,12 @@ const std::string& language();
 // The translation of an English source text in the current language; the
 // text itself when the catalogue has none.
 std::string tr(const std::string& msgid);
+// ngettext: the form of a text with a count that `n` takes in the current
+// language, by its catalogue's plural rule; English's (`singular` for 1,
+// else `plural`) when the catalogue has no such entry.
+std::string ntr(const std::string& singular, const std::string& plural, unsigned long n);
+// `text` with its first "%s" replaced by `value` (a count as it is shown).
+std::string fill(std::string text, const std::string& value);
 // Marks a text for the catalogue where it is translated later, when shown.
 constexpr const char* mark(const char* msgid) { return msgid; }
 

@@ -309,7 +309,8 @@ void LeaderboardPage::redraw() {
         case LeaderboardClient::State::Online:
             status = !t ? i18n::tr("Online")
                      : t->rows == 0 ? i18n::tr("No players yet")
-                                    : grouped(t->rows) + " " + (t->rows == 1 ? i18n::tr("player") : i18n::tr("players"));
+                                    : i18n::fill(i18n::ntr("%s player", "%s players", static_cast<unsigned long>(t->rows)),
+                                                 grouped(t->rows));
             break;
         case LeaderboardClient::State::Loading:
             status = i18n::tr("Loading...");

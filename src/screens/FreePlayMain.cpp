@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/Prefs.h"
 #include "freeplay/Store.h"
+#include "i18n/Language.h"
 #include "leaderboard/LeaderboardClient.h"
 #include "screens/FreePlayPage.h"
 #include "screens/PausedWin.h"
@@ -185,11 +186,12 @@ void FreePlayMain::hintOne() {
                       _game->cardAt(pair->second.row, pair->second.col)};
     for (auto& t : _game->_delArr)
         if (auto* c = t.get()) c->select(true);
-    // A number, nothing for the catalogues.
-    const std::string added = "+" + std::to_string(static_cast<int>(freeplay::Round::kHintPenalty)) + " s";
-    ShowTip("font1", added);
-    FreePlayPage::putLine(*this, PenaltyTxt.get(),
-                          "+" + std::to_string(static_cast<int>(round_.penalty())) + " s", 0.55f);
+    // Seconds added: the unit is the catalogue's, in the form the count takes.
+    auto seconds = [](int s) {
+        return i18n::fill(i18n::ntr("+%s s", "+%s s", static_cast<unsigned long>(s)), std::to_string(s));
+    };
+    ShowTip("font1", seconds(static_cast<int>(freeplay::Round::kHintPenalty)));
+    FreePlayPage::putLine(*this, PenaltyTxt.get(), seconds(static_cast<int>(round_.penalty())), 0.55f);
     showClock();
     changed();
 }

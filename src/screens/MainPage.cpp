@@ -19,6 +19,7 @@
 #include "screens/GameLostWin.h"
 #include "screens/PausedWin.h"
 #include "screens/PrepareUI.h"
+#include "settings/Settings.h"
 #include "sound/SoundManage.h"
 #include "windows/PopBounsView.h"
 #include "i18n/Language.h"
@@ -235,7 +236,10 @@ void MainPage::riffleNum(int v) {
 
 void MainPage::clockHurry(bool on) {
     hurry_ = on;
-    const engine::Color c = on ? engine::Color::rgba8(255, 96, 80) : engine::Color::white();
+    // High contrast: a lighter red, still 7:1 on the digits' black outline.
+    const engine::Color hurry =
+        settings::current().highContrast ? engine::Color::rgba8(255, 130, 112) : engine::Color::rgba8(255, 96, 80);
+    const engine::Color c = on ? hurry : engine::Color::white();
     for (auto* n : {MinNum.get(), SecNum.get()})
         if (n) n->color(c);
 }

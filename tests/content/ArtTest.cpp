@@ -11,6 +11,7 @@
 
 #include "content/art/Canvas.h"
 #include "content/art/GlyphFont.h"
+#include "content/art/MapArt.h"
 #include "content/art/SceneArt.h"
 #include "content/art/TileArt.h"
 #include "content/art/UiArt.h"
@@ -325,20 +326,23 @@ TEST(ContrastArtTest, GlyphFillsMeetTheirOutlineAtSevenToOne) {
     EXPECT_LT(glyphContrast(usual.glyphs[0].image), 7.0);
 }
 
-// The plain face on the cream panels it is for: the panel's darkest cream
-// against the letters' typical fill, readable as body text, and at 7:1 with
-// high contrast.
+// The plain face on the panels it is for: the panel's face nearest the
+// letters' typical fill (darkest cream; with high contrast the panel is
+// black and the letters light), readable as body text, and at 7:1 with high
+// contrast.
 TEST(ContrastArtTest, Font3IsDarkOnTheCreamPanel) {
-    const engine::Image panel = makeWindowPanel(200, 200, 0);
-    double cream = 1;
-    for (int y = panel.height / 4; y < panel.height * 3 / 4; ++y)
-        cream = std::min(cream, luminance(panel.pixel(panel.width / 2, y)));
     struct Case {
         bool highContrast;
         double atLeast;
     };
     for (const Case c : {Case{false, 4.5}, Case{true, 7.0}}) {
         SCOPED_TRACE(c.highContrast);
+        const engine::Image panel = makeWindowPanel(200, 200, 0, Ribbon::Green, c.highContrast);
+        double cream = c.highContrast ? 0 : 1;
+        for (int y = panel.height / 4; y < panel.height * 3 / 4; ++y) {
+            const double l = luminance(panel.pixel(panel.width / 2, y));
+            cream = c.highContrast ? std::max(cream, l) : std::min(cream, l);
+        }
         const GlyphSet set = makeGlyphSet(FontStyle::Font3, {U'\u00e4', U'\u4e2d'}, c.highContrast);
         for (const Glyph& g : set.glyphs) {
             if (g.character == U' ') continue;
@@ -349,6 +353,69 @@ TEST(ContrastArtTest, Font3IsDarkOnTheCreamPanel) {
             std::sort(lum.begin(), lum.end());
             EXPECT_GE(ratio(lum[lum.size() / 2], cream), c.atLeast) << static_cast<unsigned>(g.character);
         }
+    }
+}
+
+TEST(ContrastArtTest, PlatesAreTwoTonesAtSevenToOneWithARimThatMeetsTheBackdrop) {
+    std::vector<testsupport::Plate> plates;
+    // The menu strip's buttons are measured beside the menu's art.
+    for (auto sym : {RoundSymbol::ArrowLeft, RoundSymbol::Back, RoundSymbol::Pause, RoundSymbol::Close})
+        for (bool over : {false, true})
+            plates.push_back({"round " + std::to_string(int(sym)) + (over ? " over" : ""),
+                              [=](bool on) { return makeRoundButton(56, sym, false, over, on); }});
+    for (bool unlocked : {false, true})
+        plates.push_back({std::string("level plate ") + (unlocked ? "open" : "locked"),
+                          [=](bool on) { return makeLevelPlate(unlocked, on); }});
+    plates.push_back({"score plate", [](bool on) { return makeScorePlate(on); }});
+    for (Ribbon ribbon : {Ribbon::Green, Ribbon::Amber})
+        plates.push_back({"titled window " + std::to_string(int(ribbon)),
+                          [=](bool on) { return makeWindowPanel(420, 260, 44, ribbon, on); }});
+    plates.push_back({"bar", [](bool on) { return makeWindowPanel(800, 50, 0, Ribbon::Green, on); }});
+    // A pop-up's rows, stacked as it shows them.
+    plates.push_back({"pop-up rows", [](bool on) {
+                          const engine::Image rows[] = {makePopupRow(50, RowPart::Top, on),
+                                                        makePopupRow(40, RowPart::Middle, on),
+                                                        makePopupRow(50, RowPart::Bottom, on)};
+                          engine::Image out(rows[0].width, rows[0].height + rows[1].height + rows[2].height);
+                          int y0 = 0;
+                          for (const engine::Image& r : rows) {
+                              std::copy(r.rgba.begin(), r.rgba.end(), out.pixel(0, y0));
+                              y0 += r.height;
+                          }
+                          return out;
+                      }});
+    // The tip's nine slices, put back together.
+    plates.push_back({"tip bubble", [](bool on) {
+                          const auto slices = makeTipBubbleSlices(on);
+                          const int w = slices[0].width + slices[1].width + slices[2].width;
+                          const int h = slices[0].height + slices[3].height + slices[6].height;
+                          engine::Image out(w, h);
+                          for (int row = 0, y0 = 0; row < 3; y0 += slices[size_t(row * 3)].height, ++row)
+                              for (int col = 0, x0 = 0; col < 3; x0 += slices[size_t(row * 3 + col)].width, ++col) {
+                                  const engine::Image& s = slices[size_t(row * 3 + col)];
+                                  for (int y = 0; y < s.height; ++y)
+                                      std::copy_n(s.pixel(0, y), size_t(s.width) * 4, out.pixel(x0, y0 + y));
+                              }
+                          return out;
+                      }});
+    plates.push_back({"tip close", [](bool on) { return makeCloseButton(on); }});
+
+    // Under a window the veil darkens the backdrop further: the bare backdrop
+    // is the bright case.
+    const double backdrop = luminanceRange(makeContrastBackdrop()).second;
+    for (const testsupport::Plate& p : plates) {
+        SCOPED_TRACE(p.name);
+        testsupport::expectContrastPlate(p.draw(true), backdrop);
+        // The checks can fail: the usual art does not pass them.
+        EXPECT_FALSE(testsupport::isContrastPlate(p.draw(false), backdrop));
+    }
+}
+
+TEST(ContrastArtTest, BakedTextsAreFlatFillsOnABlackOutline) {
+    // Brown on cream has no outline of its own: on a dark panel it gets one.
+    for (TextLook look : {TextLook::Brown, TextLook::White, TextLook::Gold}) {
+        SCOPED_TRACE(static_cast<int>(look));
+        EXPECT_GE(glyphContrast(makeTextImage("Level 12 Жж", 24, look, true)), 7.0);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/base/Utf8.h"
 #include "i18n/Catalog.h"
 #include "i18n/Language.h"
+#include "i18n/Plural.h"
 
 using namespace duolink::i18n;
 using engine::decodeUtf8;
@@ -78,6 +79,48 @@ TEST(CatalogTest, ReadsBothByteOrdersAndLeavesOutUntranslatedEntries) {
         EXPECT_EQ(*c.find("One tile"), "Ein Stein");
         EXPECT_EQ(c.size(), 2u);
     }
+}
+
+TEST(CatalogTest, PluralEntriesTakeTheFormTheHeadersRuleGives) {
+    const std::string header =
+        "Content-Type: text/plain; charset=UTF-8\n"
+        "Plural-Forms: nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || "
+        "n%100>=20) ? 1 : 2);\n";
+    Catalog c;
+    ASSERT_TRUE(c.load(moFile({{"", header},
+                               {std::string("%s tile\0%s tiles", 16), std::string("%s плитка\0%s плитки\0", 32)}})));
+    EXPECT_EQ(c.pluralRule().forms(), 3);
+    ASSERT_NE(c.findPlural("%s tile", 21), nullptr);
+    EXPECT_EQ(*c.findPlural("%s tile", 21), "%s плитка");
+    EXPECT_EQ(*c.findPlural("%s tile", 3), "%s плитки");
+    EXPECT_EQ(c.findPlural("%s tile", 5), nullptr) << "an empty form is English";
+    EXPECT_EQ(c.findPlural("%s tiles", 2), nullptr) << "found by the singular";
+    ASSERT_NE(c.find("%s tile"), nullptr);
+    EXPECT_EQ(*c.find("%s tile"), "%s плитка");
+}
+
+TEST(PluralRuleTest, HeadersThatDoNotReadAsARuleAreRefused) {
+    EXPECT_EQ(PluralRule::fromHeader("Plural-Forms: nplurals=1; plural=0;\n")->index(7), 0u);
+    EXPECT_EQ(PluralRule::fromHeader("Language: fr\nPlural-Forms: nplurals=2; plural=(n > 1);")->index(0), 0u);
+    const std::string deep = std::string(200, '(') + "n" + std::string(200, ')');
+    std::string chain = "n";
+    for (int i = 0; i < 400; ++i) chain += "+n";
+    for (const std::string& bad : std::vector<std::string>{"Language: de\n", "Plural-Forms: plural=n!=1;", "Plural-Forms: nplurals=2;",
+                                  "Plural-Forms: nplurals=x; plural=n!=1;", "Plural-Forms: nplurals=2; plural=n !;",
+                                  "Plural-Forms: nplurals=2; plural=(n;", "Plural-Forms: nplurals=2; plural=n ? 1;",
+                                  "Plural-Forms: nplurals=2; plural=m != 1;", "Plural-Forms: nplurals=0; plural=0;",
+                                  "Plural-Forms: nplurals=2; plural=" + deep + ";",
+                                  "Plural-Forms: nplurals=2; plural=" + chain + ";"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(PluralRule::fromHeader(bad).has_value());
+    }
+    // Nothing a rule computes picks a form the catalogue lacks, or stops the game.
+    EXPECT_EQ(PluralRule::parse(2, "n + 5")->index(1), 0u);
+    EXPECT_EQ(PluralRule::parse(2, "n / (n - 1)")->index(1), 0u);
+    EXPECT_EQ(PluralRule::parse(3, "n % 0 + 2")->index(4), 2u);
+    EXPECT_EQ(PluralRule::parse(2, "!(n == 1) && !!n")->index(0), 0u);
+    EXPECT_EQ(PluralRule().index(1), 0u);
+    EXPECT_EQ(PluralRule().index(0), 1u);
 }
 
 TEST(CatalogTest, RefusesWhatIsNotACatalogueOrPointsOutsideIt) {
@@ -168,4 +211,33 @@ TEST_F(LanguageTest, EveryLanguageHasACatalogueAndItsCharacters) {
     // Every language's name can be drawn in every language, for the switch.
     const std::vector<char32_t> de = languageCharacters("de");
     for (char32_t c : decodeUtf8("简体中文Русский")) EXPECT_TRUE(std::binary_search(de.begin(), de.end(), c));
+}
+
+TEST_F(LanguageTest, CountsTakeTheirLanguagesPluralForm) {
+    const std::vector<unsigned long> counts{0, 1, 2, 5, 11, 21, 22, 25, 101, 111};
+    const std::map<std::string, std::vector<std::string>> expected{
+        {"en", {"players", "player", "players", "players", "players", "players", "players", "players", "players",
+                "players"}},
+        {"ru", {"игроков", "игрок", "игрока", "игроков", "игроков", "игрок", "игрока", "игроков", "игрок",
+                "игроков"}},
+        // French counts 0 as one.
+        {"fr", {"joueur", "joueur", "joueurs", "joueurs", "joueurs", "joueurs", "joueurs", "joueurs", "joueurs",
+                "joueurs"}},
+        {"de", {"Spieler", "Spieler", "Spieler", "Spieler", "Spieler", "Spieler", "Spieler", "Spieler", "Spieler",
+                "Spieler"}},
+        {"zh_CN", {"位玩家", "位玩家", "位玩家", "位玩家", "位玩家", "位玩家", "位玩家", "位玩家", "位玩家", "位玩家"}},
+    };
+    for (const auto& [code, words] : expected) {
+        setLanguage(code);
+        for (size_t i = 0; i < counts.size(); ++i) {
+            SCOPED_TRACE(code + " " + std::to_string(counts[i]));
+            const std::string shown = fill(ntr("%s player", "%s players", counts[i]), std::to_string(counts[i]));
+            EXPECT_EQ(shown.substr(0, shown.find(' ')), std::to_string(counts[i]));
+            EXPECT_EQ(shown.substr(shown.find_first_not_of(' ', shown.find(' '))), words[i]);
+        }
+    }
+    // A text no catalogue has counts as English does.
+    setLanguage("ru");
+    EXPECT_EQ(ntr("one apple", "apples", 1), "one apple");
+    EXPECT_EQ(ntr("one apple", "apples", 2), "apples");
 }

@@ -33,9 +33,10 @@ constexpr Scheme kFont2{{1, 0.94, 0.42}, {1.0, 0.55, 0.10}, {0.40, 0.18, 0.04}, 
 // the text sits on, since the outline is what the fill meets.
 constexpr Scheme kContrastFont1{{1, 1, 1}, {1, 1, 1}, {0, 0, 0}, 0.6};
 constexpr Scheme kContrastFont2{{1, 0.88, 0.15}, {1, 0.88, 0.15}, {0, 0, 0}, 0.6};
-// Dark brown on cream, engraved by a light edge below; high contrast: black.
+// Dark brown on cream, engraved by a light edge below; high contrast turns
+// the panels black, so the letters are white on them.
 constexpr Scheme kFont3{{0.42, 0.24, 0.09}, {0.30, 0.16, 0.05}, {1, 1, 1}, 0.55, true};
-constexpr Scheme kContrastFont3{{0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 0, true};
+constexpr Scheme kContrastFont3{{1, 1, 1}, {1, 1, 1}, {0, 0, 0}, 0, true};
 
 const Scheme& schemeOf(FontStyle style, bool highContrast) {
     switch (style) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/art/Canvas.h"
+#include "content/art/ContrastLook.h"
 
 namespace duolink::content {
 namespace {
@@ -94,11 +95,22 @@ engine::Image makeMapBackground() {
     return canvas.image();
 }
 
-engine::Image makeLevelPlate(bool unlocked) {
+engine::Image makeLevelPlate(bool unlocked, bool highContrast) {
     const int px = kLevelButtonSize * kArtScale;
     Canvas canvas(px, px);
     cairo_t* cr = canvas.cr();
     const double m = 4, r = 26, lip = 8;
+    if (highContrast) {
+        // Locked or not shows by the padlock on it.
+        const double line = 3 * kArtScale;
+        roundedRect(cr, m + line / 2, m + line / 2, px - 2 * m - line, px - 2 * m - lip + 2 - line, r);
+        source(cr, kContrastBody);
+        cairo_fill_preserve(cr);
+        source(cr, kContrastInk);
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+        return canvas.image();
+    }
     roundedRect(cr, m, m + lip, px - 2 * m, px - 2 * m - lip, r);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
     cairo_fill(cr);
@@ -122,49 +134,60 @@ engine::Image makeLevelPlate(bool unlocked) {
     return canvas.image();
 }
 
-engine::Image makeScorePlate() {
+engine::Image makeScorePlate(bool highContrast) {
     const int w = kScorePlateWidth * kArtScale, h = kScorePlateHeight * kArtScale;
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     roundedRect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2.0);
-    source(cr, kBrown, 0.78);
+    if (highContrast)
+        source(cr, kContrastBody);
+    else
+        source(cr, kBrown, 0.78);
     cairo_fill_preserve(cr);
-    source(cr, Rgb{1.0, 0.8, 0.45}, 0.9);
-    cairo_set_line_width(cr, 2.5);
+    if (highContrast)
+        source(cr, kContrastInk);
+    else
+        source(cr, Rgb{1.0, 0.8, 0.45}, 0.9);
+    cairo_set_line_width(cr, highContrast ? 3.5 : 2.5);
     cairo_stroke(cr);
     return canvas.image();
 }
 
-engine::Image makePadlock(int designHeight) {
+engine::Image makePadlock(int designHeight, bool highContrast) {
     const int h = designHeight * kArtScale, w = int(h * 0.84);
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     const double bodyTop = h * 0.42;
+    const Rgb ink = highContrast ? kContrastBody : kBrown;
     // Shackle.
     cairo_set_line_width(cr, w * 0.13);
-    source(cr, Rgb{0.55, 0.57, 0.60});
+    source(cr, highContrast ? kContrastInk : Rgb{0.55, 0.57, 0.60});
     cairo_arc(cr, w / 2.0, bodyTop, w * 0.27, M_PI, 2 * M_PI);
     cairo_stroke(cr);
     // Body.
     roundedRect(cr, w * 0.08, bodyTop, w * 0.84, h * 0.55, w * 0.12);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, bodyTop, 0, h);
-    stop(g, 0, Rgb{1.0, 0.82, 0.30});
-    stop(g, 1, Rgb{0.85, 0.55, 0.10});
-    cairo_set_source(cr, g);
+    if (highContrast) {
+        source(cr, kContrastInk);
+    } else {
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, bodyTop, 0, h);
+        stop(g, 0, Rgb{1.0, 0.82, 0.30});
+        stop(g, 1, Rgb{0.85, 0.55, 0.10});
+        cairo_set_source(cr, g);
+        cairo_pattern_destroy(g);
+    }
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    source(cr, kBrown);
+    source(cr, ink);
     cairo_set_line_width(cr, std::max(2.0, w * 0.04));
     cairo_stroke(cr);
     // Keyhole.
     cairo_arc(cr, w / 2.0, bodyTop + h * 0.22, w * 0.08, 0, 2 * M_PI);
     cairo_rectangle(cr, w / 2.0 - w * 0.035, bodyTop + h * 0.22, w * 0.07, h * 0.15);
-    source(cr, kBrown);
+    source(cr, ink);
     cairo_fill(cr);
     return canvas.image();
 }
 
-engine::Image makePathDot() {
+engine::Image makePathDot(bool highContrast) {
     const int px = kPathDotSize * kArtScale;
     Canvas canvas(px, px);
     cairo_t* cr = canvas.cr();
@@ -172,9 +195,9 @@ engine::Image makePathDot() {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
     cairo_fill(cr);
     cairo_arc(cr, px / 2.0, px / 2.0, px / 2.0 - 3, 0, 2 * M_PI);
-    source(cr, kCream);
+    source(cr, highContrast ? kContrastInk : kCream);
     cairo_fill_preserve(cr);
-    source(cr, Rgb{0.80, 0.45, 0.15});
+    source(cr, highContrast ? kContrastInk : Rgb{0.80, 0.45, 0.15});
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     return canvas.image();
@@ -239,7 +262,7 @@ engine::Image makeMarkerLight() {
     return canvas.image();
 }
 
-engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed, bool over) {
+engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed, bool over, bool highContrast) {
     const int px = designSize * kArtScale;
     Canvas canvas(px, px);
     cairo_t* cr = canvas.cr();
@@ -248,19 +271,29 @@ engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed, 
     if (pressed) base = {base.r * 0.88, base.g * 0.88, base.b * 0.88};
     if (over) base = {std::min(1.0, base.r + 0.12), std::min(1.0, base.g + 0.12), std::min(1.0, base.b + 0.12)};
     const double c = px / 2.0, r = c - 4, lip = px * 0.06, dy = pressed ? lip * 0.7 : 0;
-    cairo_arc(cr, c, c + lip, r, 0, 2 * M_PI);
-    source(cr, Rgb{base.r * 0.6, base.g * 0.6, base.b * 0.6});
-    cairo_fill(cr);
-    cairo_arc(cr, c, c + dy, r - 1, 0, 2 * M_PI);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, px);
-    stop(g, 0, Rgb{std::min(1.0, base.r + 0.25), std::min(1.0, base.g + 0.22), std::min(1.0, base.b + 0.2)});
-    stop(g, 1, base);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    source(cr, Rgb{base.r * 0.55, base.g * 0.55, base.b * 0.55});
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    if (highContrast) {
+        const double line = over ? r * 0.16 : r * 0.1;
+        cairo_arc(cr, c, c + dy, r - line / 2, 0, 2 * M_PI);
+        source(cr, kContrastBody);
+        cairo_fill_preserve(cr);
+        source(cr, over ? kContrastAccent : kContrastInk);
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+    } else {
+        cairo_arc(cr, c, c + lip, r, 0, 2 * M_PI);
+        source(cr, Rgb{base.r * 0.6, base.g * 0.6, base.b * 0.6});
+        cairo_fill(cr);
+        cairo_arc(cr, c, c + dy, r - 1, 0, 2 * M_PI);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, px);
+        stop(g, 0, Rgb{std::min(1.0, base.r + 0.25), std::min(1.0, base.g + 0.22), std::min(1.0, base.b + 0.2)});
+        stop(g, 1, base);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        source(cr, Rgb{base.r * 0.55, base.g * 0.55, base.b * 0.55});
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
     // The white symbol with a brown outline, as the font's letters.
     const double s = r * 0.5, y = c + dy;
     cairo_new_path(cr);
@@ -311,10 +344,10 @@ engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed, 
         }
     }
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    source(cr, kBrown);
+    source(cr, highContrast ? kContrastBody : kBrown);
     cairo_set_line_width(cr, std::max(3.0, px * 0.05));
     cairo_stroke_preserve(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
+    source(cr, highContrast ? kContrastInk : Rgb{1, 1, 1});
     cairo_fill(cr);
     return canvas.image();
 }

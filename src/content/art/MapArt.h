@@ -12,15 +12,17 @@ engine::Image makeMapBackground();
 // A level button's plate, kLevelButtonSize square: cream and warm when
 // unlocked, grey when locked.
 inline constexpr int kLevelButtonSize = 72;
-engine::Image makeLevelPlate(bool unlocked);
+// High contrast for these four: black plates in white rims, a white padlock
+// and white dots.
+engine::Image makeLevelPlate(bool unlocked, bool highContrast = false);
 // The dark plate under a level's best score: five digits fit inside it.
 inline constexpr int kScorePlateWidth = 80, kScorePlateHeight = 26;
-engine::Image makeScorePlate();
+engine::Image makeScorePlate(bool highContrast = false);
 // A padlock, `designHeight` high and 0.84 times as wide.
-engine::Image makePadlock(int designHeight);
+engine::Image makePadlock(int designHeight, bool highContrast = false);
 // A road dot between two level buttons.
 inline constexpr int kPathDotSize = 14;
-engine::Image makePathDot();
+engine::Image makePathDot(bool highContrast = false);
 // The player's marker: a pin with a face, and the light turning behind it.
 // The light turns behind the button, so it is wider than the plate.
 inline constexpr int kMarkerWidth = 40, kMarkerHeight = 52, kMarkerLightSize = 132;
@@ -28,6 +30,9 @@ engine::Image makeMarkerPin();
 engine::Image makeMarkerLight();
 // A round button with a white symbol, `designSize` square.
 enum class RoundSymbol { ArrowLeft, ArrowRight, Back, Pause, Close };
-engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed, bool over = false);
+// With `highContrast`: a black disc in a white rim (yellow when pointed at),
+// the symbol white.
+engine::Image makeRoundButton(int designSize, RoundSymbol symbol, bool pressed, bool over = false,
+                              bool highContrast = false);
 
 }  // namespace duolink::content

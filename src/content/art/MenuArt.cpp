@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/art/Canvas.h"
+#include "content/art/ContrastLook.h"
 #include "content/art/GlyphFont.h"
 #include "content/art/TileArt.h"
 #include "content/art/TtfFont.h"
@@ -85,6 +86,18 @@ void disc(cairo_t* cr, double cx, double cy, double r, bool lit = false) {
     }
 }
 
+// High contrast: a black disc in a white rim, a thicker yellow one when
+// pointed at, so hover shows by shape as well.
+void contrastDisc(cairo_t* cr, double cx, double cy, double r, bool lit) {
+    const double line = lit ? r * 0.16 : r * 0.1;
+    cairo_arc(cr, cx, cy, r - line / 2, 0, 2 * M_PI);
+    source(cr, kContrastBody);
+    cairo_fill_preserve(cr);
+    source(cr, lit ? kContrastAccent : kContrastInk);
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
+}
+
 void musicSymbol(cairo_t* cr, double c, double s) {
     // Two beamed eighth notes.
     const double hx1 = c - s * 0.22, hx2 = c + s * 0.2, hy = c + s * 0.22;
@@ -128,7 +141,7 @@ void soundSymbol(cairo_t* cr, double c, double s) {
     }
 }
 
-void feedbackSymbol(cairo_t* cr, double c, double s) {
+void feedbackSymbol(cairo_t* cr, double c, double s, Rgb face) {
     // A speech bubble with three dots.
     const double w = s * 0.62, h = s * 0.42, x = c - w / 2, y = c - h / 2 - s * 0.05;
     roundedRect(cr, x, y, w, h, h * 0.3);
@@ -137,7 +150,7 @@ void feedbackSymbol(cairo_t* cr, double c, double s) {
     cairo_line_to(cr, x + w * 0.48, y + h - 1);
     cairo_close_path(cr);
     cairo_fill(cr);
-    cairo_set_source_rgb(cr, kCreamTop.r, kCreamTop.g, kCreamTop.b);
+    source(cr, face);
     for (int i = -1; i <= 1; ++i) {
         cairo_arc(cr, c + i * s * 0.15, y + h / 2, s * 0.045, 0, 2 * M_PI);
         cairo_fill(cr);
@@ -332,13 +345,16 @@ engine::Image makeTitleArt() {
     return canvas.image();
 }
 
-engine::Image makeRoundButton(RoundSymbol symbol, bool over) {
+engine::Image makeRoundButton(RoundSymbol symbol, bool over, bool highContrast) {
     const int s = kRoundButtonSize * kArtScale;
     Canvas canvas(s, s);
     cairo_t* cr = canvas.cr();
     const double c = s / 2.0;
-    disc(cr, c, c - 2, c - 6, over);
-    source(cr, kBrown);
+    if (highContrast)
+        contrastDisc(cr, c, c - 2, c - 6, over);
+    else
+        disc(cr, c, c - 2, c - 6, over);
+    source(cr, highContrast ? kContrastInk : kBrown);
     switch (symbol) {
         case RoundSymbol::Music:
             musicSymbol(cr, c, s);
@@ -347,7 +363,7 @@ engine::Image makeRoundButton(RoundSymbol symbol, bool over) {
             soundSymbol(cr, c, s);
             break;
         case RoundSymbol::Feedback:
-            feedbackSymbol(cr, c, s);
+            feedbackSymbol(cr, c, s, highContrast ? kContrastBody : kCreamTop);
             break;
         case RoundSymbol::Leaderboard:
             leaderboardSymbol(cr, c, s);
@@ -359,9 +375,10 @@ engine::Image makeRoundButton(RoundSymbol symbol, bool over) {
     return canvas.image();
 }
 
-engine::Image makeRoundButtonSheet(RoundSymbol symbol) {
+engine::Image makeRoundButtonSheet(RoundSymbol symbol, bool highContrast) {
     // Up, down and over cells; the press itself shows as the button's slide.
-    const engine::Image up = makeRoundButton(symbol), over = makeRoundButton(symbol, true);
+    const engine::Image up = makeRoundButton(symbol, false, highContrast),
+                        over = makeRoundButton(symbol, true, highContrast);
     const int w = up.width, h = up.height;
     engine::Image sheet(w * 3, h);
     for (int i = 0; i < 3; ++i) {
@@ -372,7 +389,7 @@ engine::Image makeRoundButtonSheet(RoundSymbol symbol) {
     return sheet;
 }
 
-engine::Image makeRoundCross() {
+engine::Image makeRoundCross(bool highContrast) {
     const int s = kRoundButtonSize * kArtScale;
     Canvas canvas(s, s);
     cairo_t* cr = canvas.cr();
@@ -384,12 +401,16 @@ engine::Image makeRoundCross() {
         cairo_move_to(cr, c + arm, c - arm);
         cairo_line_to(cr, c - arm, c + arm);
     };
+    // High contrast: yellow in a black halo, apart from the white symbol.
     cross();
-    cairo_set_source_rgb(cr, 1, 0.97, 0.9);
+    if (highContrast)
+        source(cr, kContrastBody);
+    else
+        cairo_set_source_rgb(cr, 1, 0.97, 0.9);
     cairo_set_line_width(cr, s * 0.13);
     cairo_stroke(cr);
     cross();
-    source(cr, kCrossRed);
+    source(cr, highContrast ? kContrastAccent : kCrossRed);
     cairo_set_line_width(cr, s * 0.075);
     cairo_stroke(cr);
     return canvas.image();

@@ -22,11 +22,11 @@ engine::Image makeTitleArt();
 // A round cream button plate with a wooden rim and a dark brown symbol.
 enum class RoundSymbol { Music, Sound, Feedback, Leaderboard, Settings };
 inline constexpr int kRoundButtonSize = 64;
-engine::Image makeRoundButton(RoundSymbol symbol, bool over = false);
+engine::Image makeRoundButton(RoundSymbol symbol, bool over = false, bool highContrast = false);
 // The button's face sheet: up, down and over cells side by side.
-engine::Image makeRoundButtonSheet(RoundSymbol symbol);
+engine::Image makeRoundButtonSheet(RoundSymbol symbol, bool highContrast = false);
 // The red cross laid over a switched-off music or sound button.
-engine::Image makeRoundCross();
+engine::Image makeRoundCross(bool highContrast = false);
 
 // The loading spinner: a ring of dots fading around the circle.
 inline constexpr int kSpinnerSize = 72;

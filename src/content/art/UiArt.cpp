@@ -213,6 +213,17 @@ engine::Image makePanel(int designWidth, int designHeight) {
     return canvas.image();
 }
 
+engine::Image makeOpenTabMark(int designWidth, bool highContrast) {
+    const int w = std::max(8, designWidth) * kArtScale, h = 6 * kArtScale;
+    Canvas canvas(w, h);
+    if (highContrast) {
+        roundedRect(canvas.cr(), 0, 0, w, h, h / 2.0);
+        cairo_set_source_rgb(canvas.cr(), 1, 0.88, 0.15);
+        cairo_fill(canvas.cr());
+    }
+    return canvas.image();
+}
+
 engine::Image makeLineTexture() {
     engine::Image img(kLineTextureWidth, kLineTextureHeight);
     const double mid = (kLineTextureHeight - 1) / 2.0;

@@ -25,6 +25,9 @@ engine::Image makeButtonSheet(int designWidth = 120, int designHeight = 48,
 
 // A rounded cream panel with a warm border, for windows and pop-ups.
 engine::Image makePanel(int designWidth, int designHeight);
+// The mark in an open tab where high contrast draws all tabs alike: a
+// yellow bar `designWidth` wide; nothing (clear pixels) without it.
+engine::Image makeOpenTabMark(int designWidth, bool highContrast);
 
 // The link line's stroke: white, opaque along the middle and soft towards the
 // edges, uniform along x so it repeats along the line. Tinted by the renderer.

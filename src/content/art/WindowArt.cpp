@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/art/Canvas.h"
+#include "content/art/ContrastLook.h"
 #include "content/art/GlyphFont.h"
 #include "content/art/TtfFont.h"
 #include "engine/base/Log.h"
@@ -39,8 +40,37 @@ engine::Image makeVeil() {
     return img;
 }
 
-engine::Image makeWindowPanel(int designWidth, int designHeight, int titleBand, Ribbon ribbon) {
+namespace {
+
+// The high contrast panel: the same outline and ribbon place, flat.
+engine::Image contrastPanel(int w, int h, int titleBand, Ribbon ribbon) {
+    Canvas canvas(w, h);
+    cairo_t* cr = canvas.cr();
+    const double m = 6, r = 34, line = 3 * kArtScale;
+    roundedRect(cr, m + line / 2, m + line / 2, w - 2 * m - line, h - 2 * m - 8 - line, r);
+    source(cr, kContrastBody);
+    cairo_fill_preserve(cr);
+    source(cr, kContrastInk);
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
+    if (titleBand > 0) {
+        const double bh = titleBand * kArtScale, bw = std::min<double>(w * 0.72, w - 40);
+        const double bx = (w - bw) / 2, by = std::max(0.0, m - 2) + line / 2;
+        roundedRect(cr, bx, by, bw, bh - line, (bh - line) * 0.4);
+        source(cr, kContrastBody);
+        cairo_fill_preserve(cr);
+        source(cr, ribbon == Ribbon::Amber ? kContrastAccent : kContrastInk);
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+    }
+    return canvas.image();
+}
+
+}  // namespace
+
+engine::Image makeWindowPanel(int designWidth, int designHeight, int titleBand, Ribbon ribbon, bool highContrast) {
     const int w = std::max(32, designWidth) * kArtScale, h = std::max(32, designHeight) * kArtScale;
+    if (highContrast) return contrastPanel(w, h, titleBand, ribbon);
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     const double m = 6, r = 34, rim = 14;
@@ -103,7 +133,9 @@ engine::Image makeWindowPanel(int designWidth, int designHeight, int titleBand, 
     return canvas.image();
 }
 
-engine::Image makeTextImage(const std::string& text, int designSize, TextLook look) {
+engine::Image makeTextImage(const std::string& text, int designSize, TextLook look, bool highContrast) {
+    if (highContrast)
+        return makePaintedText(text, designSize, look == TextLook::Gold ? kContrastYellowText : kContrastWhiteText);
     switch (look) {
         case TextLook::Brown:
             return makePaintedText(text, designSize, {{0.48f, 0.27f, 0.10f}, {0.36f, 0.20f, 0.07f}, {0, 0, 0}, 0, 0});
@@ -162,7 +194,7 @@ engine::Image makePaintedText(const std::string& text, int designSize, const Tex
 
 namespace duolink::content {
 
-std::array<engine::Image, 9> makeTipBubbleSlices() {
+std::array<engine::Image, 9> makeTipBubbleSlices(bool highContrast) {
     constexpr int cols[3] = {25, 10, 25}, rows[3] = {17, 13, 21};
     const int w = (cols[0] + cols[1] + cols[2]) * kArtScale, h = (rows[0] + rows[1] + rows[2]) * kArtScale;
     Canvas canvas(w, h);
@@ -172,14 +204,21 @@ std::array<engine::Image, 9> makeTipBubbleSlices() {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
     cairo_fill(cr);
     roundedRect(cr, m, m, w - 2 * m, h - 2 * m - shadow, r);
-    cairo_pattern_t* face = cairo_pattern_create_linear(0, m, 0, h - m - shadow);
-    stop(face, 0, kCreamTop);
-    stop(face, 1, kCreamBottom);
-    cairo_set_source(cr, face);
+    if (highContrast) {
+        source(cr, kContrastBody);
+    } else {
+        cairo_pattern_t* face = cairo_pattern_create_linear(0, m, 0, h - m - shadow);
+        stop(face, 0, kCreamTop);
+        stop(face, 1, kCreamBottom);
+        cairo_set_source(cr, face);
+        cairo_pattern_destroy(face);
+    }
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(face);
-    cairo_set_source_rgb(cr, 0.62, 0.34, 0.10);
-    cairo_set_line_width(cr, 4);
+    if (highContrast)
+        source(cr, kContrastInk);
+    else
+        cairo_set_source_rgb(cr, 0.62, 0.34, 0.10);
+    cairo_set_line_width(cr, highContrast ? 6 : 4);
     cairo_stroke(cr);
     const engine::Image whole = canvas.image();
     std::array<engine::Image, 9> out;
@@ -198,7 +237,7 @@ std::array<engine::Image, 9> makeTipBubbleSlices() {
     return out;
 }
 
-engine::Image makeCloseButton() {
+engine::Image makeCloseButton(bool highContrast) {
     const int size = 40 * kArtScale;
     Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
@@ -207,13 +246,18 @@ engine::Image makeCloseButton() {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
     cairo_fill(cr);
     cairo_arc(cr, c, c, r, 0, 2 * M_PI);
-    cairo_pattern_t* disc = cairo_pattern_create_linear(0, c - r, 0, c + r);
-    stop(disc, 0, Rgb{1.0, 0.78, 0.32});
-    stop(disc, 1, Rgb{0.90, 0.50, 0.12});
-    cairo_set_source(cr, disc);
+    const Rgb edge = highContrast ? kContrastBody : Rgb{0.50, 0.25, 0.06};
+    if (highContrast) {
+        source(cr, kContrastBody);
+    } else {
+        cairo_pattern_t* disc = cairo_pattern_create_linear(0, c - r, 0, c + r);
+        stop(disc, 0, Rgb{1.0, 0.78, 0.32});
+        stop(disc, 1, Rgb{0.90, 0.50, 0.12});
+        cairo_set_source(cr, disc);
+        cairo_pattern_destroy(disc);
+    }
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(disc);
-    cairo_set_source_rgb(cr, 0.50, 0.25, 0.06);
+    source(cr, highContrast ? kContrastInk : edge);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
     const double k = r * 0.42;
@@ -224,7 +268,7 @@ engine::Image makeCloseButton() {
         cairo_move_to(cr, c + k, c - k);
         cairo_line_to(cr, c - k, c + k);
         if (lw > 8)
-            cairo_set_source_rgb(cr, 0.50, 0.25, 0.06);
+            source(cr, edge);
         else
             cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_set_line_width(cr, lw);
@@ -237,7 +281,7 @@ engine::Image makeCloseButton() {
 
 namespace duolink::content {
 
-engine::Image makePopupRow(int designHeight, RowPart part) {
+engine::Image makePopupRow(int designHeight, RowPart part, bool highContrast) {
     const int w = 220 * kArtScale, h = std::max(4, designHeight) * kArtScale;
     // Drawn as the matching band of a tall panel, so the rows join cleanly.
     const double rim = 12, r = 30;
@@ -245,6 +289,17 @@ engine::Image makePopupRow(int designHeight, RowPart part) {
     const double bottom = part == RowPart::Bottom ? h : h + 2.0 * r + 10;
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
+    if (highContrast) {
+        // The white rim down both sides, a black face between.
+        const double line = 3 * kArtScale;
+        roundedRect(cr, line / 2, top + line / 2, w - line, bottom - top - line, r);
+        source(cr, kContrastBody);
+        cairo_fill_preserve(cr);
+        source(cr, kContrastInk);
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+        return canvas.image();
+    }
     roundedRect(cr, 0, top, w, bottom - top, r);
     cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, w, 0);
     stop(wood, 0, kRimBottom);

@@ -20,7 +20,10 @@ enum class Ribbon { Green, Amber };
 
 // A framed window panel: wood rim, cream face and, when `titleBand` is
 // above zero, a ribbon band of that design height across the top.
-engine::Image makeWindowPanel(int designWidth, int designHeight, int titleBand, Ribbon ribbon = Ribbon::Green);
+// With `highContrast`: a black panel with a white rim, the ribbon black with
+// a white (amber: yellow) rim.
+engine::Image makeWindowPanel(int designWidth, int designHeight, int titleBand, Ribbon ribbon = Ribbon::Green,
+                              bool highContrast = false);
 
 // How a line of UI text is coloured.
 enum class TextLook {
@@ -31,7 +34,9 @@ enum class TextLook {
 
 // One line of text in the UI font at `designSize` px, tightly cropped with
 // room for its outline. Empty when no font is installed.
-engine::Image makeTextImage(const std::string& text, int designSize, TextLook look);
+// With `highContrast` every look is a flat white (gold: yellow) fill on a
+// black outline, for the dark plates.
+engine::Image makeTextImage(const std::string& text, int designSize, TextLook look, bool highContrast = false);
 
 // The colours of painted text: a vertical fill gradient, an outline (width
 // as a fraction of the pixel size, 0 for none) and a drop shadow.
@@ -52,11 +57,11 @@ namespace duolink::content {
 // rows top to bottom, each left, centre, right. Slice sizes in design px
 // are columns 25, 10, 25 and rows 17, 13, 21; the bottom row keeps room for
 // the bubble's shadow.
-std::array<engine::Image, 9> makeTipBubbleSlices();
+std::array<engine::Image, 9> makeTipBubbleSlices(bool highContrast = false);
 
 // A round close button in a 40 x 40 design-px box: amber disc, brown rim,
 // white cross.
-engine::Image makeCloseButton();
+engine::Image makeCloseButton(bool highContrast = false);
 
 }  // namespace duolink::content
 
@@ -66,7 +71,7 @@ namespace duolink::content {
 // row carries the rim's rounded top, the bottom row its rounded foot, the
 // others only its sides, so stacked rows read as one framed panel.
 enum class RowPart { Top, Middle, Bottom };
-engine::Image makePopupRow(int designHeight, RowPart part);
+engine::Image makePopupRow(int designHeight, RowPart part, bool highContrast = false);
 
 }  // namespace duolink::content
 
