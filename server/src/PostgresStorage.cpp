@@ -11,7 +11,7 @@
 namespace dlserver {
 namespace {
 
-const char* kSchema = R"(
+const char* kPostgresSchema = R"(
 CREATE TABLE IF NOT EXISTS devices (
     app_id BIGINT NOT NULL,
     phone_id TEXT NOT NULL,
@@ -123,7 +123,7 @@ public:
         transaction([&](pqxx::work& w) {
             // Two processes creating the tables at once would collide.
             w.exec("SELECT pg_advisory_xact_lock(7538)");
-            w.exec(kSchema);
+            w.exec(kPostgresSchema);
             return 0;
         });
     }

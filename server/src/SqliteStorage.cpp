@@ -17,7 +17,7 @@
 namespace dlserver {
 namespace {
 
-const char* kSchema = R"(
+const char* kSqliteSchema = R"(
 CREATE TABLE IF NOT EXISTS devices (
     app_id INTEGER NOT NULL,
     phone_id TEXT NOT NULL,
@@ -184,7 +184,7 @@ public:
             exec("PRAGMA journal_mode=WAL");
             exec("PRAGMA synchronous=NORMAL");
             exec("PRAGMA foreign_keys=ON");
-            exec(kSchema);
+            exec(kSqliteSchema);
             if (!hasColumn("devices", "granted")) exec("ALTER TABLE devices ADD COLUMN granted INTEGER");
         } catch (...) {
             close();

@@ -9,6 +9,7 @@
 #include <pqxx/pqxx>
 #include <random>
 #include <string>
+#include <type_traits>
 
 #include "PgCluster.h"
 #include "Storage.h"
@@ -90,5 +91,14 @@ public:
     PgCluster* cluster = nullptr;
     std::string schema;
 };
+
+// Each typed storage suite runs on both backends, named in the test names.
+struct BackendNames {
+    template <class T>
+    static std::string GetName(int) {
+        return std::is_same_v<T, SqliteBackend> ? "Sqlite" : "Postgres";
+    }
+};
+using BackendTypes = ::testing::Types<SqliteBackend, PostgresBackend>;
 
 }  // namespace servertest

@@ -18,6 +18,8 @@ using namespace dlserver;
 using servertest::Fields;
 using servertest::PostgresBackend;
 using servertest::SqliteBackend;
+using servertest::BackendNames;
+using servertest::BackendTypes;
 
 template <class B>
 class LeaderboardStorageTest : public ::testing::Test {
@@ -47,13 +49,6 @@ protected:
     std::unique_ptr<Storage> store;
 };
 
-struct BackendNames {
-    template <class T>
-    static std::string GetName(int) {
-        return std::is_same_v<T, SqliteBackend> ? "Sqlite" : "Postgres";
-    }
-};
-using BackendTypes = ::testing::Types<SqliteBackend, PostgresBackend>;
 TYPED_TEST_SUITE(LeaderboardStorageTest, BackendTypes, BackendNames);
 
 // Ranks from the bucket counts against ranks counted by brute force, over

@@ -11,6 +11,8 @@ namespace {
 using namespace dlserver;
 using servertest::PostgresBackend;
 using servertest::SqliteBackend;
+using servertest::BackendNames;
+using servertest::BackendTypes;
 
 template <class B>
 class StorageTest : public ::testing::Test {
@@ -25,13 +27,6 @@ protected:
     std::unique_ptr<Storage> store;
 };
 
-struct BackendNames {
-    template <class T>
-    static std::string GetName(int) {
-        return std::is_same_v<T, SqliteBackend> ? "Sqlite" : "Postgres";
-    }
-};
-using BackendTypes = ::testing::Types<SqliteBackend, PostgresBackend>;
 TYPED_TEST_SUITE(StorageTest, BackendTypes, BackendNames);
 
 TYPED_TEST(StorageTest, FetchRegistersTheDeviceAndActivatesItOnce) {
