@@ -336,6 +336,10 @@ bool RenderContext::opaque(const Material& m) {
 bool RenderContext::coversView(const Vec3 (&corners)[4]) const {
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = camera_->worldToWindow(corners[i]);
+    return coversView(p);
+}
+
+bool RenderContext::coversView(const Vec2 (&p)[4]) const {
     if (!(near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x)))
         return false;
     // Whole pixels as the software path fills them; on other renderers the
@@ -359,7 +363,7 @@ void RenderContext::quad(const Material& m, const Vec3 (&corners)[4], bool flipX
     if (recording) {
         for (const Vec2& q : p) cover(q.x, q.y);
         fill = 0;
-        if (++shapes == 1 && m.mainTexture && coversView(corners)) {
+        if (++shapes == 1 && m.mainTexture && coversView(p)) {
             RenderSystem::CachedTexture* e = sys_->gpuTexture(m.mainTexture, false);
             if (e && e->uniform) {
                 DrawDigest d;
