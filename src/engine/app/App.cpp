@@ -317,7 +317,8 @@ void App::frame() {
                                ++partial_;
                                return;
                            }
-                           if (!keptFrame_ || redraw_ || presented_ == 0) render();
+                           if (!keptFrame_ || redraw_ || presented_ == 0)
+                               render_->render(*scene_, Camera::main(), true);
                            // Shown once the first frame is drawn and before
                            // it is presented: a window mapped later would
                            // come up empty until the next present.

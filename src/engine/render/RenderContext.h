@@ -37,6 +37,8 @@ public:
     bool opaque(const Material& m);
     // Whether a quad with these corners covers the whole viewport.
     bool coversView(const Vec3 (&corners)[4]) const;
+    // The same for corners already in window pixels.
+    bool coversView(const Vec2 (&windowCorners)[4]) const;
     const Camera& camera() const { return *camera_; }
 
 private:

@@ -70,6 +70,33 @@ bool masked(const Renderer& r) {
     return false;
 }
 
+// Sets only what differs from what the texture has.
+template <class State>
+void applyState(SDL_Texture* t, State& s, SDL_ScaleMode scale, SDL_BlendMode blend, Uint8 r, Uint8 g, Uint8 b,
+                Uint8 a) {
+    if (s.scaleMode != static_cast<int>(scale)) {
+        SDL_SetTextureScaleMode(t, scale);
+        s.scaleMode = static_cast<int>(scale);
+    }
+    if (s.blendMode != static_cast<int>(blend)) {
+        SDL_SetTextureBlendMode(t, blend);
+        s.blendMode = static_cast<int>(blend);
+    }
+    const unsigned mod = (unsigned{r} << 24) | (unsigned{g} << 16) | (unsigned{b} << 8) | a;
+    if (!s.modSet || s.mod != mod) {
+        SDL_SetTextureColorMod(t, r, g, b);
+        SDL_SetTextureAlphaMod(t, a);
+        s.mod = mod;
+        s.modSet = true;
+    }
+}
+
+// Whether a kept weak pointer still names this very texture, without the
+// reference count traffic of lock() (asked for every copy drawn).
+bool sameOwner(const std::weak_ptr<Texture>& kept, const std::shared_ptr<Texture>& t) {
+    return !kept.expired() && !kept.owner_before(t) && !t.owner_before(kept);
+}
+
 bool opaquePixels(const Image& img) {
     for (size_t i = 3; i < img.rgba.size(); i += 4)
         if (img.rgba[i] != 255) return false;
@@ -104,18 +131,30 @@ size_t RenderSystem::scaledCopies() const {
 
 namespace {
 
-void collectDrawn(const Scene& scene, std::vector<std::pair<DrawKey, Renderer*>>& keyed) {
+void collectDrawn(const std::vector<Renderer*>& all, std::vector<std::pair<DrawKey, Renderer*>>& keyed) {
     keyed.clear();
-    for (Renderer* r : scene.findObjectsOfType<Renderer>())
+    for (Renderer* r : all)
         if (r->node() && r->isActiveAndEnabled() && !r->destroyPending()) keyed.emplace_back(r->drawKey(), r);
     std::sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return drawnBefore(a.first, b.first); });
 }
 
 }  // namespace
 
+void RenderSystem::collectDrawn(const Scene& scene) {
+    // The scene's renderers and masks are looked for again only when its
+    // components changed: the type test per component is most of a walk.
+    if (&scene != listed_ || scene.componentsVersion() != listedVersion_) {
+        listed_ = &scene;
+        listedVersion_ = scene.componentsVersion();
+        renderers_ = scene.findObjectsOfType<Renderer>();
+        masks_ = scene.findObjectsOfType<RectMask>();
+    }
+    engine::collectDrawn(renderers_, keyedScratch_);
+}
+
 std::vector<Renderer*> RenderSystem::drawList(const Scene& scene) {
     std::vector<std::pair<DrawKey, Renderer*>> keyed;
-    collectDrawn(scene, keyed);
+    engine::collectDrawn(scene.findObjectsOfType<Renderer>(), keyed);
     std::vector<Renderer*> out;
     out.reserve(keyed.size());
     for (auto& [k, r] : keyed) out.push_back(r);
@@ -125,7 +164,7 @@ std::vector<Renderer*> RenderSystem::drawList(const Scene& scene) {
 RenderSystem::CachedTexture* RenderSystem::gpuTexture(const std::shared_ptr<Texture>& t, bool upload) {
     if (!t || t->width() <= 0 || t->height() <= 0) return nullptr;
     auto& e = textures_[t.get()];
-    bool same = !e.owner.expired() && e.owner.lock() == t;
+    bool same = sameOwner(e.owner, t);
     if (!e.known || !same || e.version != t->version()) {
         int w = 0, h = 0;
         if (e.tex) SDL_QueryTexture(e.tex, nullptr, nullptr, &w, &h);
@@ -143,6 +182,7 @@ RenderSystem::CachedTexture* RenderSystem::gpuTexture(const std::shared_ptr<Text
     if (!upload || e.uploaded) return &e;
     const Image& img = t->image();
     if (!e.tex) {
+        e.state = {};
         e.tex =
             SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
         if (!e.tex) {
@@ -156,18 +196,19 @@ RenderSystem::CachedTexture* RenderSystem::gpuTexture(const std::shared_ptr<Text
     return &e;
 }
 
-SDL_Texture* RenderSystem::scaledTexture(const std::shared_ptr<Texture>& t, const ScaledKey& key) {
+RenderSystem::ScaledCopy* RenderSystem::scaledTexture(const std::shared_ptr<Texture>& t, const ScaledKey& key) {
     auto& e = scaled_[key];
-    bool same = !e.owner.expired() && e.owner.lock() == t && e.version == t->version();
+    bool same = sameOwner(e.owner, t) && e.version == t->version();
     if (e.lastFrame != frames_) {
         e.streak = e.lastFrame + 1 == frames_ ? e.streak + 1 : 1;
         e.lastFrame = frames_;
     }
-    if (e.tex && same) return e.tex;
+    if (e.tex && same) return &e;
     if (e.tex) {
         SDL_DestroyTexture(e.tex);
         e.tex = nullptr;
     }
+    e.state = {};
     // The sizes a texture is drawn at in the first frame it is scaled get
     // their copies at once, so that frame is already the settled picture.
     // Later sizes seen in one frame only are likely a tween passing
@@ -183,7 +224,7 @@ SDL_Texture* RenderSystem::scaledTexture(const std::shared_ptr<Texture>& t, cons
     SDL_UpdateTexture(e.tex, nullptr, img.rgba.data(), img.width * 4);
     e.owner = t;
     e.version = t->version();
-    return e.tex;
+    return &e;
 }
 
 void RenderSystem::sweepTextures() {
@@ -229,12 +270,10 @@ void RenderContext::triangles(const Material& m, const DrawVertex* verts, int n,
         RenderSystem::CachedTexture* e = sys_->gpuTexture(m.mainTexture);
         if (!e) return;
         tex = e->tex;
-        SDL_SetTextureScaleMode(tex, m.mainTexture->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(tex, m.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
         // The tint travels in the vertex colours; the quad path may have
         // left a modulation on the shared texture.
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
+        applyState(tex, e->state, m.mainTexture->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest,
+                   m.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND, 255, 255, 255, 255);
     } else {
         SDL_SetRenderDrawBlendMode(sys_->sdl_, m.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     }
@@ -297,6 +336,10 @@ bool RenderContext::opaque(const Material& m) {
 bool RenderContext::coversView(const Vec3 (&corners)[4]) const {
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = camera_->worldToWindow(corners[i]);
+    return coversView(p);
+}
+
+bool RenderContext::coversView(const Vec2 (&p)[4]) const {
     if (!(near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x)))
         return false;
     // Whole pixels as the software path fills them; on other renderers the
@@ -320,7 +363,7 @@ void RenderContext::quad(const Material& m, const Vec3 (&corners)[4], bool flipX
     if (recording) {
         for (const Vec2& q : p) cover(q.x, q.y);
         fill = 0;
-        if (++shapes == 1 && m.mainTexture && coversView(corners)) {
+        if (++shapes == 1 && m.mainTexture && coversView(p)) {
             RenderSystem::CachedTexture* e = sys_->gpuTexture(m.mainTexture, false);
             if (e && e->uniform) {
                 DrawDigest d;
@@ -404,12 +447,15 @@ void RenderContext::quad(const Material& m, const Vec3 (&corners)[4], bool flipX
     // Opaque pixels drawn at full strength need no blending.
     if (!m.additive && tex->opaque && alpha == 255) blend = SDL_BLENDMODE_NONE;
     SDL_Texture* drawn = nullptr;
+    RenderSystem::TextureState* state = nullptr;
     SDL_Rect* from = &src;
     int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
     if (sys_->software_ && m.mainTexture->smooth && (dw != src.w || dh != src.h)) {
         RenderSystem::ScaledKey key{m.mainTexture.get(), src.x, src.y, src.w, src.h, dw, dh};
-        if (SDL_Texture* scaled = sys_->scaledTexture(m.mainTexture, key)) {
-            drawn = scaled;
+        RenderSystem::ScaledCopy* scaled = sys_->scaledTexture(m.mainTexture, key);
+        if (scaled && scaled->tex) {
+            drawn = scaled->tex;
+            state = &scaled->state;
             from = nullptr;
         }
     }
@@ -418,6 +464,7 @@ void RenderContext::quad(const Material& m, const Vec3 (&corners)[4], bool flipX
         tex = sys_->gpuTexture(m.mainTexture);
         if (!tex) return;
         drawn = tex->tex;
+        state = &tex->state;
     }
     // SDL's software stretch loses the cell when the clip cuts into a
     // stretched copy; triangles clip exactly.
@@ -425,10 +472,8 @@ void RenderContext::quad(const Material& m, const Vec3 (&corners)[4], bool flipX
     if (sys_->software_ && from && (dw != src.w || dh != src.h) &&
         (dst.x < clip.x || dst.y < clip.y || dst.x + dst.w > clip.x + clip.w || dst.y + dst.h > clip.y + clip.h))
         return asTriangles();
-    SDL_SetTextureScaleMode(drawn, m.mainTexture->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(drawn, blend);
-    SDL_SetTextureColorMod(drawn, channel(tint.r), channel(tint.g), channel(tint.b));
-    SDL_SetTextureAlphaMod(drawn, alpha);
+    applyState(drawn, *state, m.mainTexture->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest, blend,
+               channel(tint.r), channel(tint.g), channel(tint.b), alpha);
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     if (flip == 0)
         SDL_RenderCopyF(sys_->sdl_, drawn, from, &dst);
@@ -444,7 +489,7 @@ unsigned long long RenderSystem::frameDigest(const Scene& scene, const Camera& c
     d.add(cam.aspect);
     d.add(cam.position);
     d.add(cam.backgroundColor);
-    collectDrawn(scene, keyedScratch_);
+    collectDrawn(scene);
     // Each renderer's own digest is kept for a partial redraw of this frame.
     digestScratch_.resize(keyedScratch_.size());
     for (size_t i = 0; i < keyedScratch_.size(); ++i) {
@@ -454,7 +499,7 @@ unsigned long long RenderSystem::frameDigest(const Scene& scene, const Camera& c
         d.add(digestScratch_[i]);
     }
     listReady_ = true;
-    for (RectMask* m : scene.findObjectsOfType<RectMask>())
+    for (RectMask* m : masks_)
         if (m->node() && m->enabled()) {
             Clip c = maskRect(*m, cam);
             d.add(c);
@@ -463,7 +508,7 @@ unsigned long long RenderSystem::frameDigest(const Scene& scene, const Camera& c
     return d.value();
 }
 
-unsigned long long RenderSystem::headDigest(const Scene& scene, const Camera& cam) const {
+unsigned long long RenderSystem::headDigest(const Camera& cam) const {
     DrawDigest d;
     d.add(cam.screenWidth());
     d.add(cam.screenHeight());
@@ -471,14 +516,14 @@ unsigned long long RenderSystem::headDigest(const Scene& scene, const Camera& ca
     d.add(cam.aspect);
     d.add(cam.position);
     d.add(cam.backgroundColor);
-    for (RectMask* m : scene.findObjectsOfType<RectMask>())
+    for (RectMask* m : masks_)
         if (m->node() && m->enabled()) d.add(maskRect(*m, cam));
     d.add(Debug::lines().size());
     return d.value();
 }
 
-void RenderSystem::render(Scene& scene, const Camera& cam) {
-    listReady_ = false;
+void RenderSystem::render(Scene& scene, const Camera& cam, bool digested) {
+    listReady_ = listReady_ && digested;
     draw(scene, cam, nullptr);
 }
 
@@ -486,7 +531,7 @@ bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, std::vector<SD
     dirty.clear();
     // The list and digests the frame's digest just took, else fresh ones.
     if (!listReady_) {
-        collectDrawn(scene, keyedScratch_);
+        collectDrawn(scene);
         digestScratch_.resize(keyedScratch_.size());
         for (size_t i = 0; i < keyedScratch_.size(); ++i) {
             DrawDigest own;
@@ -495,9 +540,18 @@ bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, std::vector<SD
         }
         listReady_ = true;
     }
-    if (!software_ || shown_.empty() || !Debug::lines().empty() || headDigest(scene, cam) != shownHead_) {
-        render(scene, cam);
+    // The whole frame, from the list and digests already taken.
+    auto whole = [&] {
+        draw(scene, cam, nullptr);
         return false;
+    };
+    if (!software_ || shown_.empty() || !Debug::lines().empty() || headDigest(cam) != shownHead_) return whole();
+    // Nearly every renderer changed (the board dealt, shuffled or slid):
+    // the whole frame, without measuring each first.
+    if (shown_.size() == keyedScratch_.size()) {
+        size_t changed = 0;
+        for (size_t i = 0; i < shown_.size(); ++i) changed += digestScratch_[i] != shown_[i].digest;
+        if (changed * 4 > shown_.size() * 3) return whole();
     }
     // Where the changed renderers were and are now: rectangles that meet
     // are joined, so those left lie apart.
@@ -570,10 +624,7 @@ bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, std::vector<SD
     // Past half the view one whole frame costs about as much.
     float changed = 0;
     for (const Clip& a : areas) changed += (a.x1 - a.x0) * (a.y1 - a.y0);
-    if (changed > 0.5f * vp.w * vp.h) {
-        render(scene, cam);
-        return false;
-    }
+    if (changed > 0.5f * vp.w * vp.h) return whole();
     for (const Clip& a : areas) dirty.push_back(a.rect());
     draw(scene, cam, &dirty);
     return true;
@@ -586,7 +637,6 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const std::vector<SDL_R
     Camera::Viewport vp = cam.viewport();
     const Clip fullView{vp.x, vp.y, vp.x + vp.w, vp.y + vp.h};
     Color bg = cam.backgroundColor;
-    if (!limits) SDL_RenderClear(sdl_);
 
     RenderContext ctx(*this, cam);
     ctx.recording = software_;
@@ -605,8 +655,11 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const std::vector<SDL_R
         const Node* node;
         Clip clip;
     };
+    const bool digested = listReady_;
+    if (!listReady_) collectDrawn(scene);
+    listReady_ = false;
     std::vector<MaskClip> masks;
-    for (RectMask* m : scene.findObjectsOfType<RectMask>())
+    for (RectMask* m : masks_)
         if (m->node() && m->enabled()) masks.push_back({m->node(), maskRect(*m, cam)});
     auto clipFor = [&](const Renderer& r, const Clip& view) {
         Clip c = view;
@@ -618,16 +671,20 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const std::vector<SDL_R
     };
     ++frames_;
     drawn_ = 0;
-    if (!listReady_) collectDrawn(scene, keyedScratch_);
-    listReady_ = false;
     if (!limits) {
-        shownHead_ = headDigest(scene, cam);
+        // What a partial redraw of the next frame compares against; the
+        // digests the frame's digest took are reused.
+        shownHead_ = headDigest(cam);
         shown_.assign(keyedScratch_.size(), Shown{});
         for (size_t i = 0; i < keyedScratch_.size(); ++i) {
-            DrawDigest d;
-            keyedScratch_[i].second->digest(d);
             shown_[i].renderer = keyedScratch_[i].second;
-            shown_[i].digest = d.value();
+            if (digested) {
+                shown_[i].digest = digestScratch_[i];
+            } else {
+                DrawDigest d;
+                keyedScratch_[i].second->digest(d);
+                shown_[i].digest = d.value();
+            }
         }
     }
     // Drawing starts at the topmost renderer that paints the whole viewport
@@ -641,7 +698,38 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const std::vector<SDL_R
         }
         --from;
     }
+    const bool covered = from > 0;
     if (from > 0) --from;
+    // Black bars, then the background colour over the viewport; under a
+    // cover only what it leaves, the bars (a whole-window fill costs as
+    // much as the cover's own copy at large sizes).
+    auto fill = [&](const SDL_Rect* area) {
+        // Clearing ignores the clip; a fill keeps to it.
+        SDL_RenderSetClipRect(sdl_, area);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        if (area)
+            SDL_RenderFillRect(sdl_, area);
+        else
+            SDL_RenderClear(sdl_);
+        SDL_SetRenderDrawColor(sdl_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
+        const SDL_FRect bgRect{vp.x, vp.y, vp.w, vp.h};
+        SDL_RenderFillRectF(sdl_, &bgRect);
+        current = {-1, -1, -1, -1};
+    };
+    if (!limits && !covered) {
+        fill(nullptr);
+    } else if (!limits) {
+        int ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(sdl_, &ww, &wh);
+        const SDL_Rect in = fullView.rect();
+        const SDL_Rect bars[4] = {{0, 0, ww, in.y},
+                                  {0, in.y + in.h, ww, wh - in.y - in.h},
+                                  {0, in.y, in.x, in.h},
+                                  {in.x + in.w, in.y, ww - in.x - in.w, in.h}};
+        for (const SDL_Rect& b : bars)
+            if (b.w > 0 && b.h > 0) fill(&b);
+    }
     // What lies hidden is measured all the same: the cover may go later.
     if (!limits && software_) {
         ctx.measuring = true;
@@ -661,19 +749,14 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const std::vector<SDL_R
         Clip view = fullView;
         if (limit) {
             // Clearing ignores the clip; a fill keeps to it.
+            // A rectangle lies inside the view: a cover paints all of it.
+            if (!covered) fill(limit);
             SDL_RenderSetClipRect(sdl_, limit);
             current = *limit;
             clip_ = {limit->x, limit->y, limit->w, limit->h};
-            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-            SDL_RenderFillRect(sdl_, limit);
             view = view.intersect({static_cast<float>(limit->x), static_cast<float>(limit->y),
                                    static_cast<float>(limit->x + limit->w), static_cast<float>(limit->y + limit->h)});
         }
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
-        SDL_FRect bgRect{vp.x, vp.y, vp.w, vp.h};
-        SDL_RenderFillRectF(sdl_, &bgRect);
         for (size_t i = from; i < keyedScratch_.size(); ++i) {
             Renderer* r = keyedScratch_[i].second;
             Clip c = clipFor(*r, view);

@@ -30,7 +30,9 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    void render(Scene& scene, const Camera& cam);
+    // `digested`: frameDigest was taken of this very frame just before, and
+    // the list and digests it made are used again.
+    void render(Scene& scene, const Camera& cam, bool digested = false);
     // On the software renderer, draws again only where renderers changed
     // since the last frame drawn (their old and new places) and gives those
     // rectangles in window pixels (apart from each other: a window growing
@@ -63,6 +65,13 @@ public:
 
 private:
     friend class RenderContext;
+    // What was last set on a renderer texture, so a copy sets only what
+    // differs from the copy before it.
+    struct TextureState {
+        int scaleMode = -1, blendMode = -1;
+        unsigned mod = 0;  // colour and alpha modulation, packed
+        bool modSet = false;
+    };
     struct CachedTexture {
         std::weak_ptr<Texture> owner;
         SDL_Texture* tex = nullptr;
@@ -73,6 +82,7 @@ private:
         bool uniform = false;  // every pixel is `colour`: drawn as a fill
         unsigned char colour[4] = {0, 0, 0, 0};
         unsigned firstScaled = 0;  // frame of the first copy at a drawn size
+        TextureState state;
     };
     // A texture cell resampled once to the pixel size it is drawn at, for
     // the software renderer that would otherwise resample every frame.
@@ -90,17 +100,20 @@ private:
         unsigned version = 0;
         unsigned lastFrame = 0;  // last frame it was asked for
         int streak = 0;          // consecutive frames it was asked for
+        TextureState state;
     };
     // `upload` false: only what is known of the pixels, without a renderer
     // copy (the software renderer draws resampled copies of most pictures
     // and needs no full-size one of those).
     CachedTexture* gpuTexture(const std::shared_ptr<Texture>& t, bool upload = true);
-    SDL_Texture* scaledTexture(const std::shared_ptr<Texture>& t, const ScaledKey& key);
+    ScaledCopy* scaledTexture(const std::shared_ptr<Texture>& t, const ScaledKey& key);
     void sweepTextures();
     // The whole frame, or only inside `limits` (rectangles apart).
     void draw(Scene& scene, const Camera& cam, const std::vector<SDL_Rect>* limits);
     // The camera, masks and immediate lines: what moves every renderer.
-    unsigned long long headDigest(const Scene& scene, const Camera& cam) const;
+    unsigned long long headDigest(const Camera& cam) const;
+    // Fills keyedScratch_ with the drawn renderers in drawing order.
+    void collectDrawn(const Scene& scene);
 
     // The last frame drawn, renderer by renderer in drawing order: its
     // digest and the window rectangle it covered (software renderer).
@@ -133,6 +146,11 @@ private:
     std::vector<SDL_Vertex> vertexScratch_;
     std::vector<int> indexScratch_;
     std::vector<std::pair<DrawKey, Renderer*>> keyedScratch_;
+    // The scene's renderers and masks, kept while its components stay.
+    const Scene* listed_ = nullptr;
+    unsigned long long listedVersion_ = 0;
+    std::vector<Renderer*> renderers_;
+    std::vector<RectMask*> masks_;
 };
 
 }  // namespace engine

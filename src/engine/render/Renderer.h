@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -74,13 +76,24 @@ private:
 
 class RenderContext;
 
-// A running 64-bit digest of what a frame draws (FNV-1a over the bytes
-// of each value), so an unchanged frame can be recognised without drawing it.
+// A running 64-bit digest of what a frame draws, so an unchanged frame can
+// be recognised without drawing it. Eight bytes a step (each step a
+// bijection of the word for a given state): every renderer is digested
+// every frame, and a byte at a time was a tenth of a board frame.
 class DrawDigest {
 public:
     void add(const void* p, size_t n) {
         auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+        for (; n >= 8; b += 8, n -= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b, 8);
+            mix(w);
+        }
+        if (n > 0) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, b, n);
+            mix(w ^ (static_cast<std::uint64_t>(n) << 56));
+        }
     }
     template <class T>
     void add(const T& v) {
@@ -90,6 +103,10 @@ public:
     unsigned long long value() const { return h_; }
 
 private:
+    void mix(std::uint64_t w) {
+        h_ = (h_ ^ w) * 0x9E3779B97F4A7C15ull;
+        h_ ^= h_ >> 29;
+    }
     unsigned long long h_ = 1469598103934665603ull;
 };
 

@@ -52,9 +52,26 @@ Affine localMatrix(Vec3 pos, Vec3 euler, Vec3 scale) {
     return m;
 }
 
-Affine worldMatrix(const Node* n) {
-    Affine m = localMatrix(n->localPosition(), n->localEulerAngles(), n->localScale());
-    return n->parent() ? worldMatrix(n->parent()) * m : m;
+}  // namespace
+
+const Node::World& Node::world() const {
+    if (worldEpoch_ != placementEpoch_) {
+        Affine m = localMatrix(pos_, localEulerAngles(), scale_);
+        if (parent_) {
+            const World& p = parent_->world();
+            m = Affine{p.a, p.b, p.c, p.d, p.tx, p.ty, p.tz} * m;
+        }
+        world_ = {m.a, m.b, m.c, m.d, m.tx, m.ty, m.tz};
+        worldEpoch_ = placementEpoch_;
+    }
+    return world_;
+}
+
+namespace {
+
+template <class World>
+Affine asAffine(const World& w) {
+    return {w.a, w.b, w.c, w.d, w.tx, w.ty, w.tz};
 }
 
 }  // namespace
@@ -154,6 +171,7 @@ void Node::setParent(Node* parent, bool keepWorld) {
         scale_.y = pscale.y != 0 ? wscale.y / pscale.y : wscale.y;
         pos_ = parent ? parent->worldToLocal(wpos) : wpos;
     }
+    moved();
     propagateActive(wasActive);
 }
 
@@ -171,9 +189,12 @@ Node* Node::findDescendant(const std::string& name) const {
     return nullptr;
 }
 
-Vec3 Node::worldPosition() const { return parent_ ? worldMatrix(parent_).apply(pos_) : pos_; }
+Vec3 Node::worldPosition() const { return parent_ ? asAffine(parent_->world()).apply(pos_) : pos_; }
 
-void Node::setWorldPosition(Vec3 p) { pos_ = parent_ ? parent_->worldToLocal(p) : p; }
+void Node::setWorldPosition(Vec3 p) {
+    pos_ = parent_ ? parent_->worldToLocal(p) : p;
+    moved();
+}
 
 float Node::worldRotation() const {
     float r = euler_.z;
@@ -190,9 +211,9 @@ Vec2 Node::worldScale() const {
     return s;
 }
 
-Vec3 Node::localToWorld(Vec3 p) const { return worldMatrix(this).apply(p); }
+Vec3 Node::localToWorld(Vec3 p) const { return asAffine(world()).apply(p); }
 
-Vec3 Node::worldToLocal(Vec3 p) const { return worldMatrix(this).inverse().apply(p); }
+Vec3 Node::worldToLocal(Vec3 p) const { return asAffine(world()).inverse().apply(p); }
 
 void Node::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();

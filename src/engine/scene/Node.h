@@ -43,12 +43,21 @@ public:
     bool isDescendantOf(const Node* other) const;
 
     Vec3 localPosition() const { return pos_; }
-    void setLocalPosition(Vec3 p) { pos_ = p; }
+    void setLocalPosition(Vec3 p) {
+        pos_ = p;
+        moved();
+    }
     Vec3 localScale() const { return scale_; }
-    void setLocalScale(Vec3 s) { scale_ = s; }
+    void setLocalScale(Vec3 s) {
+        scale_ = s;
+        moved();
+    }
     // Euler angles in degrees; each read back in [0, 360).
     Vec3 localEulerAngles() const { return {wrapDegrees(euler_.x), wrapDegrees(euler_.y), wrapDegrees(euler_.z)}; }
-    void setLocalEulerAngles(Vec3 e) { euler_ = e; }
+    void setLocalEulerAngles(Vec3 e) {
+        euler_ = e;
+        moved();
+    }
 
     Vec3 worldPosition() const;
     void setWorldPosition(Vec3 p);
@@ -102,6 +111,14 @@ private:
     friend class Scene;
     friend class Component;
     explicit Node(std::string name) : name_(std::move(name)) {}
+    // Any placement change anywhere makes every kept world transform stale:
+    // cheap to note, and a frame's drawing (which moves nothing) then
+    // works each transform out once instead of once per question.
+    static void moved() { ++placementEpoch_; }
+    struct World {
+        float a, b, c, d, tx, ty, tz;
+    };
+    const World& world() const;
     void attach(std::unique_ptr<Component> c);
     void propagateActive(bool wasActive);
     template <class T>
@@ -120,6 +137,9 @@ private:
     Vec3 pos_{0, 0, 0};
     Vec3 scale_{1, 1, 1};
     Vec3 euler_{0, 0, 0};
+    static inline unsigned long long placementEpoch_ = 1;
+    mutable unsigned long long worldEpoch_ = 0;  // placementEpoch_ when world_ was worked out
+    mutable World world_{};
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

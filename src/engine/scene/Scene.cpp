@@ -5,9 +5,12 @@
 namespace engine {
 namespace {
 Scene* g_current = nullptr;
+// Versions are drawn from one count for all scenes, so a scene made where
+// another was never repeats one of its versions.
+unsigned long long g_componentsVersion = 0;
 }
 
-Scene::Scene() : previous_(g_current) { g_current = this; }
+Scene::Scene() : componentsVersion_(++g_componentsVersion), previous_(g_current) { g_current = this; }
 
 Scene::~Scene() {
     clear();
@@ -28,6 +31,7 @@ Node* Scene::findNode(const std::string& name) const {
 void Scene::registerComponent(Component* c) {
     c->creationIndex_ = nextIndex_++;
     components_.push_back(c);
+    componentsVersion_ = ++g_componentsVersion;
 }
 
 void Scene::unregisterComponent(Component* c) {
@@ -35,6 +39,7 @@ void Scene::unregisterComponent(Component* c) {
     if (it != components_.end()) {
         *it = nullptr;
         ++deadSlots_;
+        componentsVersion_ = ++g_componentsVersion;
     }
 }
 

@@ -41,6 +41,10 @@ public:
         return out;
     }
 
+    // Changes whenever a component joins or leaves the scene, so a list
+    // gathered from findObjectsOfType can be kept until it does.
+    unsigned long long componentsVersion() const { return componentsVersion_; }
+
     // Frame passes, in the order the main loop runs them.
     void runStarts();
     void runFixedUpdate();
@@ -83,6 +87,7 @@ private:
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Component*> components_;  // creation order; null once gone
     unsigned long long nextIndex_ = 1;
+    unsigned long long componentsVersion_ = 0;
     std::vector<Ref<Component>> awakeQueue_;
     std::vector<Ref<Node>> destroyNodes_;
     std::vector<Ref<Component>> destroyComponents_;

@@ -333,6 +333,35 @@ TEST_F(RenderTest, LetterboxKeepsTheAspectInsideAWideWindow) {
     expectNear(img, 120, 240, {0, 255, 0}, "on-stage part");
 }
 
+// Under an opaque cover only the bars are filled; whatever the window held
+// before must still be gone, to the pixel, as when the whole window is
+// cleared first (a cover faded by a hair is drawn that way).
+TEST_F(RenderTest, UnderAFullViewCoverTheBarsAreFilledAsAClearedWindowWould) {
+    for (auto [w, h] : {std::pair{1000, 480}, {1001, 480}, {800, 600}, {800, 481}}) {
+        open(w, h);
+        Camera::main().backgroundColor = Color::rgba8(0, 90, 0);
+        SpriteRenderer* cover = sprite("cover", {0, 0, 0}, {8, 4.8f}, solid(2, 2, {0.2f, 0.4f, 0.9f, 1}));
+        sprite("over", {0, 0, 0}, {1, 1}, solid(1, 1, {1, 1, 1, 1}))->sortingOrder = 1;
+        Image shown[2];
+        for (int i = 0; i < 2; ++i) {
+            cover->material().color.a = i == 0 ? 1.f : 0.9999f;
+            SDL_SetRenderDrawColor(window->renderer(), 255, 0, 0, 255);
+            SDL_RenderClear(window->renderer());
+            shown[i] = frame();
+        }
+        testsupport::PictureDiff d = testsupport::comparePictures(shown[1], shown[0], 0);
+        EXPECT_TRUE(d.sameSize && d.differing == 0) << w << "x" << h << ": " << d;
+        // A bar half a pixel wide takes the background colour, as before.
+        if (w >= 1000 || h >= 600) {
+            expectNear(shown[0], 0, 0, {0, 0, 0}, "corner bar");
+            expectNear(shown[0], w - 1, h - 1, {0, 0, 0}, "corner bar");
+        }
+        expectNear(shown[0], w / 2, h / 2, {255, 255, 255}, "over the cover");
+        expectNear(shown[0], w / 2 - 100, h / 2, {51, 102, 229}, "cover");
+        scene.clear();
+    }
+}
+
 TEST(Png, RoundTripKeepsPixelsAndAlphaAndBadBytesGiveEmpty) {
     Image img(3, 2);
     for (int i = 0; i < 6; ++i) {

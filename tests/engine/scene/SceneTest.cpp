@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,43 @@ TEST_F(SceneTest, ReparentingKeepsWorldOrLocalPlacement) {
         EXPECT_EQ(p->findChild("n"), n);
         p->destroy();
         scene.flushDestroyed();
+    }
+}
+
+// World placements are kept between questions; every way a placement
+// changes, on the node or above it, must show in the next answer.
+TEST_F(SceneTest, AKeptWorldPlacementFollowsEveryChangeAboveAndOnTheNode) {
+    Node* top = Node::create("top");
+    Node* mid = Node::create("mid", top);
+    Node* leaf = Node::create("leaf", mid);
+    Node* other = Node::create("other");
+    other->setLocalPosition({10, 0, 0});
+    leaf->setLocalPosition({1, 0, 0});
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+        Vec3 leafWorld;
+    };
+    const Case cases[] = {
+        {"grandparent moved", [&] { top->setLocalPosition({0, 5, 0}); }, {1, 5, 0}},
+        {"parent scaled", [&] { mid->setLocalScale({2, 2, 1}); }, {2, 5, 0}},
+        {"parent turned", [&] { mid->setLocalEulerAngles({0, 0, 90}); }, {0, 7, 0}},
+        {"node moved", [&] { leaf->setLocalPosition({0, 0, 0}); }, {0, 5, 0}},
+        {"node placed in the world", [&] { leaf->setWorldPosition({3, 3, 0}); }, {3, 3, 0}},
+        // The leaf sits at (-1, -1.5) in the turned, doubled parent: (3, -2) from it.
+        {"parent moved in the world", [&] { mid->setWorldPosition({0, 0, 0}); }, {3, -2, 0}},
+        {"moved under another parent, local kept", [&] { leaf->setParent(other, false); }, {9, -1.5f, 0}},
+        {"new parent moved", [&] { other->setLocalPosition({20, 0, 0}); }, {19, -1.5f, 0}},
+    };
+    for (const Case& c : cases) {
+        (void)leaf->worldPosition();
+        (void)leaf->localToWorld({1, 0, 0});
+        c.apply();
+        const Vec3 w = leaf->worldPosition(), x = leaf->localToWorld({0, 0, 0});
+        EXPECT_NEAR(w.x, c.leafWorld.x, 1e-4) << c.what;
+        EXPECT_NEAR(w.y, c.leafWorld.y, 1e-4) << c.what;
+        EXPECT_NEAR(x.x, c.leafWorld.x, 1e-4) << c.what;
+        EXPECT_NEAR(x.y, c.leafWorld.y, 1e-4) << c.what;
     }
 }
 
