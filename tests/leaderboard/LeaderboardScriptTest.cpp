@@ -19,6 +19,10 @@ using testsupport::json;
 using testsupport::ServerProcess;
 namespace fs = std::filesystem;
 
+// Lets what is in flight finish in real time. The bound is only a ceiling,
+// generous for a loaded machine where a sanitized server answers slowly.
+constexpr const char* kNet = "waitnet 30\n";
+
 class LeaderboardScriptTest : public testsupport::ScriptTest {
 protected:
     std::string prefix() const override { return "duolink-leaderboard"; }
@@ -48,7 +52,7 @@ protected:
         for (int i = 0; i < 20 && s["leaderboard"].value("state", "") != "online" &&
                         s["leaderboard"].value("state", "") != "offline";
              ++i)
-            s = step(g, "waitnet 2\nwait 0.5\n");
+            s = step(g, std::string(kNet) + "wait 0.5\n");
         return s["leaderboard"].is_object() ? s["leaderboard"] : json::object();
     }
 
@@ -62,7 +66,7 @@ TEST_F(LeaderboardScriptTest, TwoPlayersSeeEachOtherInOrder) {
     winLevelOne(*ann, 0);
     step(*ann, "tapname RankBtn\nwait 1\ntapname NameButton\ntype Ann\nkey Return\nwait 0.5\n");
     // The new name goes with the next request the sync spacing allows.
-    json a = step(*ann, "wait 6\nwaitnet 2\n")["leaderboard"];
+    json a = step(*ann, "wait 6\n" + std::string(kNet))["leaderboard"];
     ASSERT_EQ(a.value("state", ""), "online") << a.dump();
     EXPECT_EQ(std::string(a["lines"][0]).rfind("1. Ann  (you) 6,460", 0), 0u) << a.dump();
 
@@ -72,7 +76,7 @@ TEST_F(LeaderboardScriptTest, TwoPlayersSeeEachOtherInOrder) {
     // The name is refused on screen when it is empty, and kept otherwise.
     json b = step(*bea, "tapname NameButton\nkey Return\n")["leaderboard"];
     EXPECT_EQ(b.value("problem", ""), "The name is empty");
-    b = step(*bea, "key Escape\nwait 6\ntapname BackButton\nwait 1.5\n")["leaderboard"];
+    b = step(*bea, "key Escape\nwait 6\n" + std::string(kNet) + "tapname BackButton\nwait 1.5\n")["leaderboard"];
     b = board(*bea);
     ASSERT_EQ(b.value("state", ""), "online") << b.dump();
     ASSERT_GE(b["lines"].size(), 2u) << b.dump();
@@ -83,7 +87,7 @@ TEST_F(LeaderboardScriptTest, TwoPlayersSeeEachOtherInOrder) {
     shot(*bea, "leaderboard-online");
     step(*bea, "");
     // Ann, back a little later, sees Bea too.
-    step(*ann, "wait 6\ntapname BackButton\nwait 1.5\n");
+    step(*ann, "wait 6\n" + std::string(kNet) + "tapname BackButton\nwait 1.5\n");
     a = board(*ann);
     ASSERT_GE(a["lines"].size(), 2u) << a.dump();
     EXPECT_EQ(std::string(a["lines"][0]).rfind("1. Ann  (you) ", 0), 0u) << a.dump();
