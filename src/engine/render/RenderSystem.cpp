@@ -140,7 +140,10 @@ RenderSystem::CachedTexture* RenderSystem::gpuTexture(const std::shared_ptr<Text
         e.known = true;
         e.uploaded = false;
     }
-    if (!upload || e.uploaded) return &e;
+    if (!upload) return &e;
+    e.lastFrame = frames_;
+    e.lastUsed = frameTime_;
+    if (e.uploaded) return &e;
     const Image& img = t->image();
     if (!e.tex) {
         e.tex =
@@ -163,6 +166,7 @@ SDL_Texture* RenderSystem::scaledTexture(const std::shared_ptr<Texture>& t, cons
         e.streak = e.lastFrame + 1 == frames_ ? e.streak + 1 : 1;
         e.lastFrame = frames_;
     }
+    e.lastUsed = frameTime_;
     if (e.tex && same) return e.tex;
     if (e.tex) {
         SDL_DestroyTexture(e.tex);
@@ -205,6 +209,55 @@ void RenderSystem::sweepTextures() {
             ++it;
         }
     }
+}
+
+size_t RenderSystem::releaseUnused(std::chrono::milliseconds idle) {
+    const auto now = std::chrono::steady_clock::now();
+    auto unused = [&](unsigned lastFrame, std::chrono::steady_clock::time_point lastUsed) {
+        return lastFrame < lastWhole_ && now - lastUsed >= idle;
+    };
+    auto bytes = [](SDL_Texture* t) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    };
+    size_t freed = 0;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.owner.expired() || unused(it->second.lastFrame, it->second.lastUsed)) {
+            if (it->second.tex) {
+                freed += bytes(it->second.tex);
+                SDL_DestroyTexture(it->second.tex);
+            }
+            // Shown again later (a page visited again), it gets its copies
+            // in its first frame, as at first, rather than a full-size copy.
+            if (auto owner = textures_.find(it->first.texture); owner != textures_.end())
+                owner->second.firstScaled = 0;
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        CachedTexture& e = it->second;
+        if (e.owner.expired()) {
+            if (e.tex) {
+                freed += bytes(e.tex);
+                SDL_DestroyTexture(e.tex);
+            }
+            it = textures_.erase(it);
+            continue;
+        }
+        // What is known of the pixels stays; the copy is made again when
+        // the picture is drawn from itself again.
+        if (e.tex && unused(e.lastFrame, e.lastUsed)) {
+            freed += bytes(e.tex);
+            SDL_DestroyTexture(e.tex);
+            e.tex = nullptr;
+            e.uploaded = false;
+        }
+        ++it;
+    }
+    return freed;
 }
 
 void RenderContext::triangles(const Material& m, const std::vector<DrawVertex>& verts,
@@ -617,6 +670,8 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const std::vector<SDL_R
         return c;
     };
     ++frames_;
+    if (!limits) lastWhole_ = frames_;
+    frameTime_ = std::chrono::steady_clock::now();
     drawn_ = 0;
     if (!listReady_) collectDrawn(scene, keyedScratch_);
     listReady_ = false;

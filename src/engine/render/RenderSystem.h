@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,11 @@ public:
     bool software() const { return software_; }
     // Copies made at a drawn size and alive now (for tests and benchmarks).
     size_t scaledCopies() const;
+    // Drops the renderer's own copies (at a drawn size or full size) that
+    // the last whole frame did not draw and nothing drew for `idle`: a page
+    // gone, a window closed, a size left behind. The loop sleeps while the
+    // picture holds, so this is not left to the frame count. Bytes freed.
+    size_t releaseUnused(std::chrono::milliseconds idle);
     // Off: every quad goes through triangles as any other geometry, the
     // reference the rectangle path is checked against.
     bool rectanglePath = true;
@@ -73,6 +79,8 @@ private:
         bool uniform = false;  // every pixel is `colour`: drawn as a fill
         unsigned char colour[4] = {0, 0, 0, 0};
         unsigned firstScaled = 0;  // frame of the first copy at a drawn size
+        unsigned lastFrame = 0;    // last frame tex was drawn
+        std::chrono::steady_clock::time_point lastUsed{};
     };
     // A texture cell resampled once to the pixel size it is drawn at, for
     // the software renderer that would otherwise resample every frame.
@@ -90,6 +98,7 @@ private:
         unsigned version = 0;
         unsigned lastFrame = 0;  // last frame it was asked for
         int streak = 0;          // consecutive frames it was asked for
+        std::chrono::steady_clock::time_point lastUsed{};
     };
     // `upload` false: only what is known of the pixels, without a renderer
     // copy (the software renderer draws resampled copies of most pictures
@@ -123,6 +132,8 @@ private:
     std::unordered_map<const Texture*, CachedTexture> textures_;
     std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
     unsigned frames_ = 0;
+    unsigned lastWhole_ = 0;  // the last frame drawn whole
+    std::chrono::steady_clock::time_point frameTime_{};
     size_t drawn_ = 0;
     // The clip rectangle set for the renderer being drawn.
     struct ClipRect {
