@@ -144,6 +144,7 @@ RenderSystem::CachedTexture* RenderSystem::gpuTexture(const std::shared_ptr<Text
     e.lastFrame = frames_;
     e.lastUsed = frameTime_;
     if (e.uploaded) return &e;
+    readForCopies_.push_back(t);
     const Image& img = t->image();
     if (!e.tex) {
         e.tex =
@@ -180,6 +181,7 @@ SDL_Texture* RenderSystem::scaledTexture(const std::shared_ptr<Texture>& t, cons
     if (owner != textures_.end() && owner->second.firstScaled == 0) owner->second.firstScaled = frames_;
     bool first = owner != textures_.end() && owner->second.firstScaled == frames_;
     if (!first && e.streak < 2) return nullptr;
+    readForCopies_.push_back(t);
     Image img = scaleArea(t->image(), key.sx, key.sy, key.sw, key.sh, key.dw, key.dh);
     if (img.empty()) return nullptr;
     e.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
@@ -773,6 +775,15 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const std::vector<SDL_R
         ctx.triangles(plain, v, 4, idx, 6);
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
+    // The copies hold what is drawn; a page's pictures are not kept twice.
+    auto readNow = [this](const Texture* t) {
+        return std::any_of(readForCopies_.begin(), readForCopies_.end(),
+                           [t](const std::weak_ptr<Texture>& w) { return w.lock().get() == t; });
+    };
+    for (const std::weak_ptr<Texture>& w : readBefore_)
+        if (auto t = w.lock(); t && !readNow(t.get())) t->release();
+    readBefore_.swap(readForCopies_);
+    readForCopies_.clear();
     if (frames_ % 300 == 0) sweepTextures();
 }
 

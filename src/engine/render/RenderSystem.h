@@ -131,6 +131,10 @@ private:
     bool software_ = false;
     std::unordered_map<const Texture*, CachedTexture> textures_;
     std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
+    // Pictures read to make a copy from, this frame and the one before;
+    // those that can be made again let their pixels go after a frame that
+    // did not read them (a new size is copied in the frame after it shows).
+    std::vector<std::weak_ptr<Texture>> readForCopies_, readBefore_;
     unsigned frames_ = 0;
     unsigned lastWhole_ = 0;  // the last frame drawn whole
     std::chrono::steady_clock::time_point frameTime_{};
