@@ -67,8 +67,7 @@ const BoardArt& boardArt() {
         }
         a.mark = engine::Texture::fromImage(makeSelectionMark(), "tile_mark");
         a.back = engine::Texture::fromImage(makeTileBack(), "tile_back");
-        for (engine::Image& face : cachedTileFaces())
-            a.faces.push_back(engine::Texture::fromImage(std::move(face), "tile_face"));
+        a.faces = cachedTileFaceTextures();
         a.burst = engine::Texture::fromImage(makeBurstSheet(), "burst");
         a.plus = engine::Texture::fromImage(makePlusSign(kPlusDesignSize), "plus");
         return a;
@@ -107,10 +106,8 @@ const std::vector<engine::Template>& faceTemplates(int set) {
             for (const TexturePtr& t : boardArt().faces)
                 faces.push_back(partTemplate("card_face", t, kTileFaceOrder, kFacePivotY));
         } else {
-            for (engine::Image& face : cachedTileFaces(set))
-                faces.push_back(partTemplate("card_face",
-                                             engine::Texture::fromImage(std::move(face), "tile_face"),
-                                             kTileFaceOrder, kFacePivotY));
+            for (const TexturePtr& t : cachedTileFaceTextures(set))
+                faces.push_back(partTemplate("card_face", t, kTileFaceOrder, kFacePivotY));
         }
     }
     return faces;

@@ -444,6 +444,27 @@ std::vector<engine::Image> cachedTileFaces(int set) {
     return faces;
 }
 
+std::vector<std::shared_ptr<engine::Texture>> cachedTileFaceTextures(int set) {
+    if (set < 0 || set >= kTileSetCount) set = 0;
+    const std::string font = tileFaceFontStamp();
+    const std::string prefix = set == 0 ? "tile-face-" : "tile-face-" + std::string(kTileSetIds[set]) + "-";
+    // A face missing from the cache draws the whole set once; the drawn set
+    // is kept only while the textures are made.
+    auto made = std::make_shared<std::vector<engine::Image>>();
+    std::vector<std::shared_ptr<engine::Texture>> faces;
+    for (int i = 0; i < kTileTypeCount; ++i)
+        faces.push_back(cachedTexture(
+            prefix + std::to_string(i + 1), font,
+            [made, i, set] {
+                if (made->empty()) *made = makeTileFaces(set);
+                return (*made)[static_cast<size_t>(i)];
+            },
+            "tile_face"));
+    made->clear();
+    made->shrink_to_fit();
+    return faces;
+}
+
 engine::Image composeTile(const engine::Image& background, const engine::Image& face) {
     Canvas canvas(background.width, background.height);
     cairo_t* cr = canvas.cr();

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "engine/io/Image.h"
@@ -51,6 +52,9 @@ std::vector<engine::Image> makeTileFaces(int set = 0);
 // The same faces through the content cache, drawn all at once on the first
 // entry missing; cached against the emoji font file.
 std::vector<engine::Image> cachedTileFaces(int set = 0);
+// The same as textures that let their pixels go while the renderer draws
+// from its own copies (read back from the cache when needed).
+std::vector<std::shared_ptr<engine::Texture>> cachedTileFaceTextures(int set = 0);
 // Stamp of the emoji font file (see fileStamp): art with faces in it is
 // stale once it changes.
 std::string tileFaceFontStamp();

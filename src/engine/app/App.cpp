@@ -272,7 +272,8 @@ void App::render() {
 }
 
 void App::releaseIdleMemory() {
-    // Pictures the renderer only draws from its own copies are let go; the
+    // Pictures the renderer only draws from its own copies are let go, and
+    // so are its copies no frame shows any more; the
     // allocator keeps freed memory (the start-up's scratch too) until told
     // to give it back. Nothing of it before the first second is over, and
     // a look at most twice a second.
@@ -280,7 +281,8 @@ void App::releaseIdleMemory() {
     auto now = std::chrono::steady_clock::now();
     if (trimmed_ && now - lastRelease_ < std::chrono::milliseconds(500)) return;
     lastRelease_ = now;
-    size_t freed = Texture::releaseIdle(std::chrono::seconds(1));
+    size_t freed =
+        Texture::releaseIdle(std::chrono::seconds(1)) + render_->releaseUnused(std::chrono::seconds(1));
     if (trimmed_ && freed == 0) return;
     trimmed_ = true;
 #ifdef __GLIBC__

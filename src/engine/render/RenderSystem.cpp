@@ -179,7 +179,11 @@ RenderSystem::CachedTexture* RenderSystem::gpuTexture(const std::shared_ptr<Text
         e.known = true;
         e.uploaded = false;
     }
-    if (!upload || e.uploaded) return &e;
+    if (!upload) return &e;
+    e.lastFrame = frames_;
+    e.lastUsed = frameTime_;
+    if (e.uploaded) return &e;
+    readForCopies_.push_back(t);
     const Image& img = t->image();
     if (!e.tex) {
         e.state = {};
@@ -203,6 +207,7 @@ RenderSystem::ScaledCopy* RenderSystem::scaledTexture(const std::shared_ptr<Text
         e.streak = e.lastFrame + 1 == frames_ ? e.streak + 1 : 1;
         e.lastFrame = frames_;
     }
+    e.lastUsed = frameTime_;
     if (e.tex && same) return &e;
     if (e.tex) {
         SDL_DestroyTexture(e.tex);
@@ -217,6 +222,7 @@ RenderSystem::ScaledCopy* RenderSystem::scaledTexture(const std::shared_ptr<Text
     if (owner != textures_.end() && owner->second.firstScaled == 0) owner->second.firstScaled = frames_;
     bool first = owner != textures_.end() && owner->second.firstScaled == frames_;
     if (!first && e.streak < 2) return nullptr;
+    readForCopies_.push_back(t);
     Image img = scaleArea(t->image(), key.sx, key.sy, key.sw, key.sh, key.dw, key.dh);
     if (img.empty()) return nullptr;
     e.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
@@ -246,6 +252,55 @@ void RenderSystem::sweepTextures() {
             ++it;
         }
     }
+}
+
+size_t RenderSystem::releaseUnused(std::chrono::milliseconds idle) {
+    const auto now = std::chrono::steady_clock::now();
+    auto unused = [&](unsigned lastFrame, std::chrono::steady_clock::time_point lastUsed) {
+        return lastFrame < lastWhole_ && now - lastUsed >= idle;
+    };
+    auto bytes = [](SDL_Texture* t) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    };
+    size_t freed = 0;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.owner.expired() || unused(it->second.lastFrame, it->second.lastUsed)) {
+            if (it->second.tex) {
+                freed += bytes(it->second.tex);
+                SDL_DestroyTexture(it->second.tex);
+            }
+            // Shown again later (a page visited again), it gets its copies
+            // in its first frame, as at first, rather than a full-size copy.
+            if (auto owner = textures_.find(it->first.texture); owner != textures_.end())
+                owner->second.firstScaled = 0;
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        CachedTexture& e = it->second;
+        if (e.owner.expired()) {
+            if (e.tex) {
+                freed += bytes(e.tex);
+                SDL_DestroyTexture(e.tex);
+            }
+            it = textures_.erase(it);
+            continue;
+        }
+        // What is known of the pixels stays; the copy is made again when
+        // the picture is drawn from itself again.
+        if (e.tex && unused(e.lastFrame, e.lastUsed)) {
+            freed += bytes(e.tex);
+            SDL_DestroyTexture(e.tex);
+            e.tex = nullptr;
+            e.uploaded = false;
+        }
+        ++it;
+    }
+    return freed;
 }
 
 void RenderContext::triangles(const Material& m, const std::vector<DrawVertex>& verts,
@@ -670,6 +725,8 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const std::vector<SDL_R
         return c;
     };
     ++frames_;
+    if (!limits) lastWhole_ = frames_;
+    frameTime_ = std::chrono::steady_clock::now();
     drawn_ = 0;
     if (!limits) {
         // What a partial redraw of the next frame compares against; the
@@ -801,6 +858,15 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const std::vector<SDL_R
         ctx.triangles(plain, v, 4, idx, 6);
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
+    // The copies hold what is drawn; a page's pictures are not kept twice.
+    auto readNow = [this](const Texture* t) {
+        return std::any_of(readForCopies_.begin(), readForCopies_.end(),
+                           [t](const std::weak_ptr<Texture>& w) { return w.lock().get() == t; });
+    };
+    for (const std::weak_ptr<Texture>& w : readBefore_)
+        if (auto t = w.lock(); t && !readNow(t.get())) t->release();
+    readBefore_.swap(readForCopies_);
+    readForCopies_.clear();
     if (frames_ % 300 == 0) sweepTextures();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -59,6 +60,11 @@ public:
     bool software() const { return software_; }
     // Copies made at a drawn size and alive now (for tests and benchmarks).
     size_t scaledCopies() const;
+    // Drops the renderer's own copies (at a drawn size or full size) that
+    // the last whole frame did not draw and nothing drew for `idle`: a page
+    // gone, a window closed, a size left behind. The loop sleeps while the
+    // picture holds, so this is not left to the frame count. Bytes freed.
+    size_t releaseUnused(std::chrono::milliseconds idle);
     // Off: every quad goes through triangles as any other geometry, the
     // reference the rectangle path is checked against.
     bool rectanglePath = true;
@@ -83,6 +89,8 @@ private:
         unsigned char colour[4] = {0, 0, 0, 0};
         unsigned firstScaled = 0;  // frame of the first copy at a drawn size
         TextureState state;
+        unsigned lastFrame = 0;    // last frame tex was drawn
+        std::chrono::steady_clock::time_point lastUsed{};
     };
     // A texture cell resampled once to the pixel size it is drawn at, for
     // the software renderer that would otherwise resample every frame.
@@ -101,6 +109,7 @@ private:
         unsigned lastFrame = 0;  // last frame it was asked for
         int streak = 0;          // consecutive frames it was asked for
         TextureState state;
+        std::chrono::steady_clock::time_point lastUsed{};
     };
     // `upload` false: only what is known of the pixels, without a renderer
     // copy (the software renderer draws resampled copies of most pictures
@@ -135,7 +144,13 @@ private:
     bool software_ = false;
     std::unordered_map<const Texture*, CachedTexture> textures_;
     std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
+    // Pictures read to make a copy from, this frame and the one before;
+    // those that can be made again let their pixels go after a frame that
+    // did not read them (a new size is copied in the frame after it shows).
+    std::vector<std::weak_ptr<Texture>> readForCopies_, readBefore_;
     unsigned frames_ = 0;
+    unsigned lastWhole_ = 0;  // the last frame drawn whole
+    std::chrono::steady_clock::time_point frameTime_{};
     size_t drawn_ = 0;
     // The clip rectangle set for the renderer being drawn.
     struct ClipRect {

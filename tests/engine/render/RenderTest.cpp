@@ -469,6 +469,45 @@ TEST_F(RenderTest, AReleasedPictureIsDrawnTheSameAndRemadeForANewSize) {
     EXPECT_EQ(larger.rgba, want.rgba);
 }
 
+// The renderer's own copies of pictures no whole frame draws any more go
+// (after the idle time asked for), the shown ones stay, and a picture shown
+// again gets its copy at once and looks as before.
+TEST_F(RenderTest, CopiesNoFrameShowsGoAndAPictureShownAgainLooksTheSame) {
+    open(1200, 720);
+    auto gradient = [] {
+        Image img(120, 80);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 120; ++x) {
+                auto* p = img.pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(x * 2), p[1] = static_cast<std::uint8_t>(y * 3), p[2] = 60;
+                p[3] = 255;
+            }
+        return Texture::fromImage(std::move(img));
+    };
+    auto* picture = sprite("picture", design(200, 200), {3, 2}, gradient());
+    auto* kept = sprite("kept", design(600, 300), {2, 1.5f}, gradient());
+    const Image first = frame();
+    ASSERT_EQ(system->scaledCopies(), 2u);
+    EXPECT_EQ(system->releaseUnused(std::chrono::milliseconds(0)), 0u) << "both are on the screen";
+
+    picture->node()->setActive(false);
+    frame();
+    EXPECT_EQ(system->releaseUnused(std::chrono::hours(1)), 0u) << "not idle long enough";
+    EXPECT_GT(system->releaseUnused(std::chrono::milliseconds(0)), 0u);
+    EXPECT_EQ(system->scaledCopies(), 1u) << "the shown one stays";
+
+    kept->node()->setActive(false);
+    frame();
+    EXPECT_GT(system->releaseUnused(std::chrono::milliseconds(0)), 0u);
+    EXPECT_EQ(system->scaledCopies(), 0u);
+
+    picture->node()->setActive(true);
+    kept->node()->setActive(true);
+    const Image back = frame();
+    EXPECT_EQ(system->scaledCopies(), 2u) << "made in the first frame shown again";
+    EXPECT_EQ(back.rgba, first.rgba);
+}
+
 // A picture over the whole design area in a window half as large again:
 // every row of the picture comes out one colour across the whole width,
 // without a seam along the diagonal where two triangles would meet.
