@@ -1,7 +1,6 @@
 #include "screens/FreePlayMain.h"
 
 #include <cmath>
-#include <random>
 
 #include "board/Data.h"
 #include "board/GameManager.h"
@@ -15,6 +14,7 @@
 #include "effects/GameScoreScript.h"
 #include "engine/base/Automation.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/io/Prefs.h"
 #include "freeplay/Store.h"
 #include "i18n/Language.h"
@@ -35,10 +35,8 @@ FreePlayMain*& shown() {
     return page;
 }
 
-std::uint64_t freshSeed() {
-    std::random_device rd;
-    return (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
-}
+// From the game's one random source, so a --seed run deals the same boards.
+std::uint64_t freshSeed() { return engine::Random::bits(); }
 
 std::string clockText(double seconds) {
     const int s = static_cast<int>(std::lround(seconds));

@@ -149,6 +149,27 @@ TEST_F(FreePlayScriptTest, TodaysDealIsTheSameForEveryoneAndCountsOnce) {
     EXPECT_EQ(boards[0], boards[1]);
 }
 
+// A scripted run (seed 1 unless told) deals the same boards again in a
+// fresh data folder, and a new deal within the run is another board.
+TEST_F(FreePlayScriptTest, AScriptedRunDealsTheSameBoardsAgain) {
+    json first[2], second[2];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        std::filesystem::remove_all(dir / "data");
+        std::filesystem::create_directories(dir / "data");
+        auto g = launch();
+        openStart(*g);
+        json s = step(*g, "tapname PlayButton\nwait 1.5\n");
+        ASSERT_EQ(s["page"], "FreePlayMain") << s.dump();
+        first[i] = s["board"]["cells"];
+        second[i] = step(*g, "tapname NewBtn\nwait 1.5\n")["board"]["cells"];
+        quit(*g);
+    }
+    EXPECT_EQ(first[0], first[1]);
+    EXPECT_EQ(second[0], second[1]);
+    EXPECT_NE(first[0], second[0]);
+}
+
 // A round left half-way is there after a restart of the game: Continue
 // brings back its board, its clock and its undo history.
 TEST_F(FreePlayScriptTest, ALeftRoundIsContinuedInTheNextRun) {
