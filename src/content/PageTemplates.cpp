@@ -92,8 +92,8 @@ const PageArt& pageArt() {
         a.cross = artTexture("round-cross", [] { return makeRoundCross(); }, "round_cross");
         followContrast(a.cross, [](bool on) { return makeRoundCross(on); });
         a.spinner = artTexture("spinner", [] { return makeSpinner(); }, "spinner");
-        const RoundSymbol symbols[] = {RoundSymbol::Music, RoundSymbol::Sound, RoundSymbol::Feedback,
-                                       RoundSymbol::Leaderboard, RoundSymbol::Settings};
+        const StripSymbol symbols[] = {StripSymbol::Music, StripSymbol::Sound, StripSymbol::Feedback,
+                                       StripSymbol::Leaderboard, StripSymbol::Settings};
         for (int i = 0; i < 5; ++i) {
             a.round[i] = artTexture("menu-round-sheet-" + std::to_string(int(symbols[i])),
                                     [s = symbols[i]] { return makeRoundButtonSheet(s); }, "round_button");

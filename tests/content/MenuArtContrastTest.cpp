@@ -13,8 +13,8 @@ using namespace duolink::content;
 
 TEST(ContrastArtTest, TheMenuStripsRoundButtonsAreTwoTonesAtSevenToOne) {
     std::vector<testsupport::Plate> plates;
-    for (RoundSymbol sym : {RoundSymbol::Music, RoundSymbol::Sound, RoundSymbol::Feedback, RoundSymbol::Leaderboard,
-                            RoundSymbol::Settings})
+    for (StripSymbol sym : {StripSymbol::Music, StripSymbol::Sound, StripSymbol::Feedback, StripSymbol::Leaderboard,
+                            StripSymbol::Settings})
         for (int frame : {0, 2})  // up and pointed at
             plates.push_back({"symbol " + std::to_string(int(sym)) + " frame " + std::to_string(frame),
                               [=](bool on) { return testsupport::sheetCell(makeRoundButtonSheet(sym, on), 3, frame); }});

@@ -345,7 +345,7 @@ engine::Image makeTitleArt() {
     return canvas.image();
 }
 
-engine::Image makeRoundButton(RoundSymbol symbol, bool over, bool highContrast) {
+engine::Image makeRoundButton(StripSymbol symbol, bool over, bool highContrast) {
     const int s = kRoundButtonSize * kArtScale;
     Canvas canvas(s, s);
     cairo_t* cr = canvas.cr();
@@ -356,26 +356,26 @@ engine::Image makeRoundButton(RoundSymbol symbol, bool over, bool highContrast) 
         disc(cr, c, c - 2, c - 6, over);
     source(cr, highContrast ? kContrastInk : kBrown);
     switch (symbol) {
-        case RoundSymbol::Music:
+        case StripSymbol::Music:
             musicSymbol(cr, c, s);
             break;
-        case RoundSymbol::Sound:
+        case StripSymbol::Sound:
             soundSymbol(cr, c, s);
             break;
-        case RoundSymbol::Feedback:
+        case StripSymbol::Feedback:
             feedbackSymbol(cr, c, s, highContrast ? kContrastBody : kCreamTop);
             break;
-        case RoundSymbol::Leaderboard:
+        case StripSymbol::Leaderboard:
             leaderboardSymbol(cr, c, s);
             break;
-        case RoundSymbol::Settings:
+        case StripSymbol::Settings:
             gearSymbol(cr, c, s);
             break;
     }
     return canvas.image();
 }
 
-engine::Image makeRoundButtonSheet(RoundSymbol symbol, bool highContrast) {
+engine::Image makeRoundButtonSheet(StripSymbol symbol, bool highContrast) {
     // Up, down and over cells; the press itself shows as the button's slide.
     const engine::Image up = makeRoundButton(symbol, false, highContrast),
                         over = makeRoundButton(symbol, true, highContrast);

@@ -20,11 +20,12 @@ inline constexpr int kTitleHeight = 190;
 engine::Image makeTitleArt();
 
 // A round cream button plate with a wooden rim and a dark brown symbol.
-enum class RoundSymbol { Music, Sound, Feedback, Leaderboard, Settings };
+// The menu strip's symbols; the map and the windows draw their own set.
+enum class StripSymbol { Music, Sound, Feedback, Leaderboard, Settings };
 inline constexpr int kRoundButtonSize = 64;
-engine::Image makeRoundButton(RoundSymbol symbol, bool over = false, bool highContrast = false);
+engine::Image makeRoundButton(StripSymbol symbol, bool over = false, bool highContrast = false);
 // The button's face sheet: up, down and over cells side by side.
-engine::Image makeRoundButtonSheet(RoundSymbol symbol, bool highContrast = false);
+engine::Image makeRoundButtonSheet(StripSymbol symbol, bool highContrast = false);
 // The red cross laid over a switched-off music or sound button.
 engine::Image makeRoundCross(bool highContrast = false);
 
