@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/ContrastArt.h"
 #include "content/Fonts.h"
 #include "content/WindowTemplates.h"
 #include "content/art/ArtCache.h"
@@ -26,7 +27,11 @@ engine::Template movingTextTemplate() {
 }
 
 FlowAds* addFlowAds() {
-    static const auto plate = artTexture("banner", [] { return makeBannerFrame(); }, "banner");
+    static const auto plate = [] {
+        auto t = artTexture("banner", [] { return makeBannerFrame(); }, "banner");
+        followContrast(t, [](bool on) { return makeBannerFrame(on); });
+        return t;
+    }();
     engine::Node* n = engine::Node::create("FlowAds");
     auto* ads = n->addComponent<FlowAds>();
     ads->Fonts_link = movingTextTemplate();

@@ -67,9 +67,11 @@ const BoardArt& boardArt() {
         }
         a.mark = engine::Texture::fromImage(makeSelectionMark(), "tile_mark");
         a.back = engine::Texture::fromImage(makeTileBack(), "tile_back");
+        followContrast(a.back, [](bool on) { return makeTileBack(on); });
         a.faces = cachedTileFaceTextures();
         a.burst = engine::Texture::fromImage(makeBurstSheet(), "burst");
         a.plus = engine::Texture::fromImage(makePlusSign(kPlusDesignSize), "plus");
+        followContrast(a.plus, [](bool on) { return makePlusSign(kPlusDesignSize, on); });
         return a;
     }();
     return art;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/BoardTemplates.h"
+#include "content/ContrastArt.h"
 #include "content/NumberTemplates.h"
 #include "content/WindowTemplates.h"
 #include "content/art/Canvas.h"
@@ -92,7 +93,11 @@ engine::Template rowBombTemplate() {
 }
 
 engine::Template popScoreTemplate() {
-    static const TexturePtr plus = engine::Texture::fromImage(makePlusSign(22), "plus");
+    static const TexturePtr plus = [] {
+        TexturePtr t = engine::Texture::fromImage(makePlusSign(22), "plus");
+        followContrast(t, [](bool on) { return makePlusSign(22, on); });
+        return t;
+    }();
     static const engine::Template sign = artSpriteTemplate("plus", plus, kBoardLayer, kScorePopOrder);
     static const engine::Template number = scoreNumber();
     return engine::Template("PopScore", [](engine::Node* parent) {

@@ -92,6 +92,7 @@ const PageArt& pageArt() {
         a.cross = artTexture("round-cross", [] { return makeRoundCross(); }, "round_cross");
         followContrast(a.cross, [](bool on) { return makeRoundCross(on); });
         a.spinner = artTexture("spinner", [] { return makeSpinner(); }, "spinner");
+        followContrast(a.spinner, [](bool on) { return makeSpinner(on); });
         const StripSymbol symbols[] = {StripSymbol::Music, StripSymbol::Sound, StripSymbol::Feedback,
                                        StripSymbol::Leaderboard, StripSymbol::Settings};
         for (int i = 0; i < 5; ++i) {
@@ -106,7 +107,11 @@ const PageArt& pageArt() {
 
 // Only the update view shows this one: made when that view first opens.
 const TexturePtr& updateArt() {
-    static const TexturePtr art = engine::Texture::fromImage(makeUpdateBackground(), "update_bg");
+    static const TexturePtr art = [] {
+        TexturePtr t = engine::Texture::fromImage(makeUpdateBackground(), "update_bg");
+        followContrast(t, [](bool on) { return makeUpdateBackground(on); });
+        return t;
+    }();
     return art;
 }
 

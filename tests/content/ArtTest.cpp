@@ -399,6 +399,9 @@ TEST(ContrastArtTest, PlatesAreTwoTonesAtSevenToOneWithARimThatMeetsTheBackdrop)
                           return out;
                       }});
     plates.push_back({"tip close", [](bool on) { return makeCloseButton(on); }});
+    // Face-down tiles, under the veil of a pause or a window.
+    plates.push_back({"tile back", [](bool on) { return makeTileBack(on); }});
+    plates.push_back({"banner", [](bool on) { return makeBannerFrame(on); }});
 
     // Under a window the veil darkens the backdrop further: the bare backdrop
     // is the bright case.
@@ -417,6 +420,9 @@ TEST(ContrastArtTest, BakedTextsAreFlatFillsOnABlackOutline) {
         SCOPED_TRACE(static_cast<int>(look));
         EXPECT_GE(glyphContrast(makeTextImage("Level 12 Жж", 24, look, true)), 7.0);
     }
+    // The drawn "+" beside a bonus count, which the fonts lack.
+    EXPECT_GE(glyphContrast(makePlusSign(22, true)), 7.0);
+    EXPECT_LT(glyphContrast(makePlusSign(22)), 7.0);
 }
 
 TEST(ContrastArtTest, ThePickedTileShowsByAFrameAndCorners) {

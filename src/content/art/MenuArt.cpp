@@ -416,7 +416,7 @@ engine::Image makeRoundCross(bool highContrast) {
     return canvas.image();
 }
 
-engine::Image makeSpinner() {
+engine::Image makeSpinner(bool highContrast) {
     const int s = kSpinnerSize * kArtScale;
     Canvas canvas(s, s);
     cairo_t* cr = canvas.cr();
@@ -428,6 +428,15 @@ engine::Image makeSpinner() {
         const double a = -M_PI / 2 - i * 2 * M_PI / kDots;
         const double k = 1.0 - static_cast<double>(i) / kDots;
         const double x = c + r * std::cos(a), y = c + r * std::sin(a), dot = s * (0.05 + 0.045 * k);
+        if (highContrast) {
+            cairo_arc(cr, x, y, dot + 3, 0, 2 * M_PI);
+            source(cr, kContrastBody);
+            cairo_fill(cr);
+            cairo_arc(cr, x, y, dot, 0, 2 * M_PI);
+            source(cr, kContrastInk);
+            cairo_fill(cr);
+            continue;
+        }
         const double alpha = 0.2 + 0.8 * k;
         cairo_arc(cr, x, y, dot + 3, 0, 2 * M_PI);
         cairo_set_source_rgba(cr, kBrown.r, kBrown.g, kBrown.b, alpha);
@@ -439,15 +448,29 @@ engine::Image makeSpinner() {
     return canvas.image();
 }
 
-engine::Image makeUpdateBackground() {
+engine::Image makeUpdateBackground(bool highContrast) {
     const double w = kPageWidth * kArtScale, h = kPageHeight * kArtScale;
     Canvas canvas(static_cast<int>(w), static_cast<int>(h));
     cairo_t* cr = canvas.cr();
-    cairo_set_source_rgba(cr, 0.03, 0.10, 0.09, 0.72);
+    if (highContrast)
+        source(cr, kContrastBody, 0.85);
+    else
+        cairo_set_source_rgba(cr, 0.03, 0.10, 0.09, 0.72);
     cairo_paint(cr);
     const double pw = kUpdatePanelWidth * kArtScale, ph = kUpdatePanelHeight * kArtScale;
     // Raised over the middle: the spinner sits 100 px above the centre.
-    plate(cr, (w - pw) / 2, kUpdatePanelCentreY * kArtScale - ph / 2, pw, ph, 40);
+    const double x = (w - pw) / 2, y = kUpdatePanelCentreY * kArtScale - ph / 2;
+    if (highContrast) {
+        const double rim = 6;
+        roundedRect(cr, x, y, pw, ph, 40);
+        source(cr, kContrastInk);
+        cairo_fill(cr);
+        roundedRect(cr, x + rim, y + rim, pw - 2 * rim, ph - 2 * rim, 40 - rim);
+        source(cr, kContrastBody);
+        cairo_fill(cr);
+    } else {
+        plate(cr, x, y, pw, ph, 40);
+    }
     return canvas.image();
 }
 

@@ -29,15 +29,16 @@ engine::Image makeRoundButtonSheet(StripSymbol symbol, bool highContrast = false
 // The red cross laid over a switched-off music or sound button.
 engine::Image makeRoundCross(bool highContrast = false);
 
-// The loading spinner: a ring of dots fading around the circle.
+// The loading spinner: a ring of dots fading around the circle. With high
+// contrast the dots are white in black rims, fading by size alone.
 inline constexpr int kSpinnerSize = 72;
-engine::Image makeSpinner();
+engine::Image makeSpinner(bool highContrast = false);
 
 // The update view: a dark veil over the design area with a cream panel in
-// the middle.
+// the middle; with high contrast a black panel in a white rim.
 inline constexpr int kUpdatePanelWidth = 360;
 inline constexpr int kUpdatePanelHeight = 230;
 inline constexpr int kUpdatePanelCentreY = 198;
-engine::Image makeUpdateBackground();
+engine::Image makeUpdateBackground(bool highContrast = false);
 
 }  // namespace duolink::content

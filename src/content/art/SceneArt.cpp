@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/art/Canvas.h"
+#include "content/art/ContrastLook.h"
 
 namespace duolink::content {
 
@@ -55,7 +56,7 @@ engine::Image makeContrastBackdrop(int width, int height) {
     return canvas.image();
 }
 
-engine::Image makePlusSign(int designSize) {
+engine::Image makePlusSign(int designSize, bool highContrast) {
     const int s = designSize * kArtScale;
     Canvas canvas(s, s);
     cairo_t* cr = canvas.cr();
@@ -67,10 +68,18 @@ engine::Image makePlusSign(int designSize) {
     };
     // Brown outline as the font's, then a yellow-to-orange body.
     cross(s * 0.07);
-    cairo_set_source_rgb(cr, 0.42, 0.22, 0.08);
+    if (highContrast)
+        source(cr, kContrastBody);
+    else
+        cairo_set_source_rgb(cr, 0.42, 0.22, 0.08);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr);
     cross(0);
+    if (highContrast) {
+        source(cr, kContrastAccent);
+        cairo_fill(cr);
+        return canvas.image();
+    }
     cairo_pattern_t* body = cairo_pattern_create_linear(0, c - arm, 0, c + arm);
     cairo_pattern_add_color_stop_rgb(body, 0, 1.0, 0.92, 0.35);
     cairo_pattern_add_color_stop_rgb(body, 1, 1.0, 0.55, 0.10);

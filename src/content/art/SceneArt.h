@@ -16,7 +16,8 @@ engine::Image makeStageBackdrop();
 engine::Image makeContrastBackdrop(int width = kBackdropWidth, int height = kBackdropHeight);
 
 // A plus sign in the warm colours of font2, `designSize` square at twice the
-// scale; the bitmap fonts have no "+" glyph.
-engine::Image makePlusSign(int designSize);
+// scale; the bitmap fonts have no "+" glyph. With high contrast it is the
+// score's flat yellow on a black outline.
+engine::Image makePlusSign(int designSize, bool highContrast = false);
 
 }  // namespace duolink::content

@@ -9,6 +9,7 @@
 
 #include "content/art/ArtCache.h"
 #include "content/art/Canvas.h"
+#include "content/art/ContrastLook.h"
 #include "content/art/FontLookup.h"
 #include "content/art/TtfFont.h"
 #include "engine/base/Log.h"
@@ -382,11 +383,22 @@ engine::Image makeSelectionMark() {
 
 void drawFruitTileBody(cairo_t* cr) { drawTileBody(cr, hex(0xFFF4DC), hex(0xD9A75C)); }
 
-engine::Image makeTileBack() {
+engine::Image makeTileBack(bool highContrast) {
     const int s = kTileDesignSize * kArtScale;
     Canvas canvas(s, s);
     cairo_t* cr = canvas.cr();
-    drawTileBody(cr, hex(0x49B6E8), hex(0x1E6FA8));
+    if (highContrast) {
+        // The face tiles' outline and thickness, the rim white round a black face.
+        const double m = 3, depth = 5, r = 12, rim = 4;
+        roundedRect(cr, m, m, s - 2 * m, s - 2 * m, r);
+        source(cr, kContrastInk);
+        cairo_fill(cr);
+        roundedRect(cr, m + rim, m + rim, s - 2 * (m + rim), s - 2 * (m + rim) - depth, r - rim);
+        source(cr, kContrastBody);
+        cairo_fill(cr);
+    } else {
+        drawTileBody(cr, hex(0x49B6E8), hex(0x1E6FA8));
+    }
     // A four-pointed star in the middle of the back.
     const double cx = s / 2.0, cy = s / 2.0 - 3, outer = 26, inner = 8;
     cairo_new_path(cr);
@@ -396,10 +408,10 @@ engine::Image makeTileBack() {
         cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
     }
     cairo_close_path(cr);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    cairo_set_source_rgba(cr, 1, 1, 1, highContrast ? 1 : 0.85);
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, 36, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+    cairo_set_source_rgba(cr, 1, 1, 1, highContrast ? 1 : 0.45);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     return canvas.image();

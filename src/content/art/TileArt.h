@@ -41,7 +41,9 @@ engine::Image makeContrastTileBackground(TileKind kind);
 // frame inside the edge and corner brackets outside it, so the choice shows
 // by shape and not only by colour. Tile art size.
 engine::Image makeSelectionMark();
-engine::Image makeTileBack();
+// The face-down tile. With high contrast: a black body in a white rim under
+// a white star, as the other dark plates.
+engine::Image makeTileBack(bool highContrast = false);
 // The fruit tile's body drawn into a context at the tile's art size
 // (kTileDesignSize * kArtScale square); the caller places and scales it.
 void drawFruitTileBody(cairo_t* cr);

@@ -319,11 +319,22 @@ engine::Image makePopupRow(int designHeight, RowPart part, bool highContrast) {
 
 namespace duolink::content {
 
-engine::Image makeBannerFrame() {
+engine::Image makeBannerFrame(bool highContrast) {
     const int w = kBannerWidth * kArtScale, h = kBannerHeight * kArtScale;
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     const double m = 3, r = h * 0.4;
+    if (highContrast) {
+        // No shadow and no well: a black face in a white rim.
+        const double rim = 5;
+        roundedRect(cr, m, m, w - 2 * m, h - 2 * m - 4, r);
+        source(cr, kContrastInk);
+        cairo_fill(cr);
+        roundedRect(cr, m + rim, m + rim, w - 2 * (m + rim), h - 2 * (m + rim) - 4, r - rim);
+        source(cr, kContrastBody);
+        cairo_fill(cr);
+        return canvas.image();
+    }
     roundedRect(cr, m, m + 4, w - 2 * m, h - 2 * m - 4, r);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.28);
     cairo_fill(cr);

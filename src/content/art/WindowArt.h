@@ -79,9 +79,9 @@ namespace duolink::content {
 
 // The cross-promotion banner's plate, 190 x 56 design px: a cream plate
 // with a wood rim and a round well for the icon at the left; the ticker
-// runs over the rest.
+// runs over the rest. With high contrast a black face in a white rim.
 inline constexpr int kBannerWidth = 190;
 inline constexpr int kBannerHeight = 56;
-engine::Image makeBannerFrame();
+engine::Image makeBannerFrame(bool highContrast = false);
 
 }  // namespace duolink::content
