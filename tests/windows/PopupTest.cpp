@@ -187,7 +187,8 @@ TEST_F(PopupTest, FailedIconLeavesTheRowBlankAndThePopupWorking) {
 }
 
 // Larger text grows the pop-up as a whole: every row's text at least 1.25
-// times its usual height, and the grown stack still on the 800 x 480 stage.
+// times its usual height and still in the middle, and the grown stack still
+// on the 800 x 480 stage.
 TEST_F(PopupTest, LargerTextGrowsTheRowsAndKeepsThemOnTheStage) {
     const std::vector<std::vector<poppara>> popups = {
         {{0, 0, "", ""}, {1, 0, "", ""}, {2, 0, "like", ""}, {2, 1, "nolike", ""}, {3, 2, "close", ""}},
@@ -220,6 +221,8 @@ TEST_F(PopupTest, LargerTextGrowsTheRowsAndKeepsThemOnTheStage) {
                 const std::string& name = r->material().mainTexture->name();
                 if (name.rfind("text:", 0) != 0) continue;
                 ++texts;
+                // Each text stands in the pop-up's middle.
+                EXPECT_NEAR((a.x + b.x) / 2, 0, 0.02) << name;
                 const float h = std::abs(b.y - a.y);
                 if (!larger)
                     usual[name] = h;
