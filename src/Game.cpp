@@ -21,6 +21,7 @@
 #include "engine/app/App.h"
 #include "engine/app/ProcessState.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/host/HostToast.h"
 #include "engine/render/Window.h"
 #include "settings/Settings.h"
 #include "sound/SoundBase.h"
@@ -56,9 +57,11 @@ void buildScene(const engine::Options& opts) {
     // same wherever it runs.
     content::registerTileSets();
     settings::load(opts.headless || opts.scripted() ? std::nullopt : settings::readDesktopAnimations());
+    engine::HostToast::setTextScale(settings::textScale());
     settings::setListener([](const settings::Settings& s) {
         applyVolumes(s);
         content::applyContrast();
+        engine::HostToast::setTextScale(settings::textScale());
     });
     settings::setWindowHooks({[] {
                                   engine::App* app = engine::App::current();

@@ -15,6 +15,7 @@
 #include "engine/io/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
+#include "settings/Settings.h"
 #include "windows/Popup.h"
 #include "windows/PopupRows.h"
 
@@ -145,6 +146,9 @@ engine::Template popupTemplate() {
         r->sortingLayerName = kWindowLayer;
         r->sortingOrder = kPopupOrder - 1;
         n->addComponent<engine::BoxCollider2D>();
+        // Larger text grows the pop-up as a whole, like the windows: rows,
+        // pictures and buttons (a 220 px wide stack stays well on the stage).
+        if (const float k = settings::textScale(); k != 1) n->setLocalScale({k, k, k});
         auto* p = n->addComponent<Popup>();
         p->wintop_link = top;
         p->wintopMess_link = mess;

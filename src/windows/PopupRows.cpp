@@ -30,8 +30,8 @@ void wintop::showPicture(const std::vector<engine::Template>& set, int id, float
     }
     engine::Node* n = set[static_cast<size_t>(id)].instantiate(node());
     if (!n) return;
-    const engine::Vec3 at = node()->worldPosition();
-    n->setWorldPosition({at.x + kPictureX, at.y - down / 100, at.z});
+    // Through the row's own transform, so a grown pop-up keeps it centred.
+    n->setWorldPosition(node()->localToWorld({kPictureX, -down / 100, 0}));
     picture = n->getComponent<DisplayObject>();
     // Adopted where it stands, so its design position agrees with its node.
     if (picture) addChild(picture.get(), false);

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/app/Frame.h"
+#include "settings/Settings.h"
 #include "support/GameDataFixture.h"
 #include "support/HttpTestServer.h"
 #include "windows/IPopupOwner.h"
@@ -180,6 +184,59 @@ TEST_F(PopupTest, FailedIconLeavesTheRowBlankAndThePopupWorking) {
     p->DoButtonHandle("close");
     runFor(0.6);
     EXPECT_EQ(page->closed, (std::vector<std::string>{"close"}));
+}
+
+// Larger text grows the pop-up as a whole: every row's text at least 1.25
+// times its usual height and still in the middle, and the grown stack still
+// on the 800 x 480 stage.
+TEST_F(PopupTest, LargerTextGrowsTheRowsAndKeepsThemOnTheStage) {
+    const std::vector<std::vector<poppara>> popups = {
+        {{0, 0, "", ""}, {1, 0, "", ""}, {2, 0, "like", ""}, {2, 1, "nolike", ""}, {3, 2, "close", ""}},
+        {{0, 2, "", ""}, {4, 0, "", ""}, {2, 3, "view", ""}, {3, 2, "close", ""}}};
+    // Placed as a page places its pop-up: the page at the origin, the
+    // pop-up at the screen's centre.
+    page->SetFlashPostion(0, 0);
+    for (size_t i = 0; i < popups.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::map<std::string, float> usual;
+        for (bool larger : {false, true}) {
+            duolink::settings::Settings s = duolink::settings::current();
+            s.largerText = larger;
+            duolink::settings::change(s);
+            auto* p = duolink::content::popupTemplate().instantiate(nullptr)->getComponent<Popup>();
+            page->addChild(p);
+            p->SetFlashPostion(400, 240);
+            p->Init(popups[i]);
+            runFor(0.6);
+            int texts = 0;
+            for (const engine::SpriteRenderer* r : p->node()->getComponentsInChildren<engine::SpriteRenderer>()) {
+                if (r->node() == p->node() || !r->material().mainTexture) continue;  // the veil
+                const engine::Vec2 sz = r->drawnSize();
+                const engine::Vec3 a = r->node()->localToWorld({-sz.x * r->pivot.x, -sz.y * r->pivot.y, 0}),
+                                   b = r->node()->localToWorld({sz.x * (1 - r->pivot.x), sz.y * (1 - r->pivot.y), 0});
+                EXPECT_GE(std::min(a.x, b.x), -4.0f) << r->node()->name();
+                EXPECT_LE(std::max(a.x, b.x), 4.0f) << r->node()->name();
+                EXPECT_GE(std::min(a.y, b.y), -2.4f) << r->node()->name();
+                EXPECT_LE(std::max(a.y, b.y), 2.4f) << r->node()->name();
+                const std::string& name = r->material().mainTexture->name();
+                if (name.rfind("text:", 0) != 0) continue;
+                ++texts;
+                // Each text stands in the pop-up's middle.
+                EXPECT_NEAR((a.x + b.x) / 2, 0, 0.02) << name;
+                const float h = std::abs(b.y - a.y);
+                if (!larger)
+                    usual[name] = h;
+                else
+                    EXPECT_GE(h, usual.at(name) * 1.25f - 0.01f) << name;
+            }
+            EXPECT_EQ(texts, static_cast<int>(popups[i].size()) - (i == 1 ? 1 : 0));
+            p->Dispose();
+            frame();
+        }
+    }
+    duolink::settings::Settings s = duolink::settings::current();
+    s.largerText = false;
+    duolink::settings::change(s);
 }
 
 }  // namespace

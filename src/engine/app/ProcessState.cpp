@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
+#include "engine/host/HostToast.h"
 #include "engine/host/NativeHost.h"
 #include "engine/input/Input.h"
 #include "engine/io/ImageCache.h"
@@ -20,6 +21,7 @@ namespace engine {
 void resetProcessState(std::uint64_t seed) {
     Prefs::reset();
     NativeHost::reset();
+    HostToast::setTextScale(1);
     Automation::reset();
     WebRequest::reset();
     Time::useManualClock();

@@ -22,6 +22,11 @@ constexpr int kPadding = 14;
 constexpr int kRadius = 12;
 constexpr int kWrapWidth = 560;
 
+float gTextScale = 1;
+
+// A design size at the player's text scale.
+int grown(int size) { return static_cast<int>(std::ceil(static_cast<float>(size) * gTextScale)); }
+
 const std::string& sansFontPath() {
     static std::optional<std::string> path;
     if (path) return *path;
@@ -52,14 +57,14 @@ Image renderText(const std::string& text) {
         Log::warn("toast: font engine failed: ", TTF_GetError());
         return {};
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), kFontSize);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), grown(kFontSize));
     if (!font) {
         Log::warn("toast: cannot open font ", path, ": ", TTF_GetError());
         return {};
     }
     TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
     SDL_Surface* s =
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, kWrapWidth);
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, grown(kWrapWidth));
     TTF_CloseFont(font);
     if (!s) return {};
     Image rgba = imageFromSurface(s);
@@ -83,12 +88,17 @@ Image renderText(const std::string& text) {
 
 }  // namespace
 
+void HostToast::setTextScale(float k) { gTextScale = k > 0 ? k : 1; }
+
+float HostToast::textScale() { return gTextScale; }
+
 Image HostToast::render(const std::string& text) {
     Image glyphs = renderText(text);
-    int w = std::max(glyphs.width + 2 * kPadding, 4 * kRadius);
-    int h = std::max(glyphs.height + 2 * kPadding, 3 * kRadius);
+    const int pad = grown(kPadding), radius = grown(kRadius);
+    int w = std::max(glyphs.width + 2 * pad, 4 * radius);
+    int h = std::max(glyphs.height + 2 * pad, 3 * radius);
     Image img(w, h);
-    const float r = kRadius;
+    const float r = static_cast<float>(radius);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             // Distance outside the rounded rectangle, for a soft edge.
@@ -106,7 +116,7 @@ Image HostToast::render(const std::string& text) {
     for (int y = 0; y < glyphs.height; ++y)
         for (int x = 0; x < glyphs.width; ++x) {
             const std::uint8_t* g = glyphs.pixel(x, y);
-            std::uint8_t* p = img.pixel(x + kPadding, y + kPadding);
+            std::uint8_t* p = img.pixel(x + pad, y + pad);
             float a = g[3] / 255.f, b = p[3] / 255.f;
             float out = a + b * (1 - a);
             if (out <= 0) continue;

@@ -23,8 +23,14 @@ public:
     void lateUpdate() override;
 
     // The panel with the text as pixels (a sans font found by fontconfig;
-    // the bare panel when no font can be loaded).
+    // the bare panel when no font can be loaded), letters, margins and the
+    // wrap width all grown by the text scale.
     static Image render(const std::string& text);
+
+    // The player's text size factor (1.25 with larger text); the game sets
+    // it whenever its settings change.
+    static void setTextScale(float k);
+    static float textScale();
 
 private:
     void place();

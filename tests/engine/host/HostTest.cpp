@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "engine/host/HostToast.h"
 #include "engine/base/Log.h"
 #include "engine/host/RecordingHost.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/base/Time.h"
@@ -57,6 +59,7 @@ protected:
         manager = Node::create("AndroidManager")->addComponent<Manager>();
     }
     void TearDown() override {
+        HostToast::setTextScale(1);
         NativeHost::reset();
         WebRequest::reset();
         Automation::reset();
@@ -190,6 +193,45 @@ TEST_F(HostTest, DialogsAndToastsShowTheirTexts) {
     frames(3);
     EXPECT_FALSE(host->toastVisible());
     EXPECT_EQ(scene.findNode("HostToast"), nullptr);
+}
+
+// The height of the rows holding the toast's light letters.
+static int inkHeight(const Image& img) {
+    int top = img.height, bottom = -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.pixel(x, y)[0] > 160) top = std::min(top, y), bottom = std::max(bottom, y);
+    return bottom - top + 1;
+}
+
+TEST_F(HostTest, LargerTextGrowsToastsAndKeepsThemOnTheStage) {
+    const std::string texts[] = {DesktopHost::kNoPage,
+                                 "Network is not available, please try again. Your scores are kept and sent "
+                                 "to the leaderboard when the game is back online"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        HostToast::setTextScale(1);
+        const Image usual = HostToast::render(text);
+        HostToast::setTextScale(1.25f);
+        const Image larger = HostToast::render(text);
+        ASSERT_GT(inkHeight(usual), 10);
+        // Letters at least 1.25 times as tall, whole pixels aside.
+        EXPECT_GE(inkHeight(larger), inkHeight(usual) * 1.25 - 1);
+        EXPECT_GE(larger.height, usual.height * 1.25 - 1);
+
+        // Shown, the grown panel stays inside the 800 x 480 stage.
+        Camera::main().reset();
+        Camera::main().orthographicSize = 2.4f;
+        HostToast* toast = HostToast::show(text, 2);
+        auto* r = toast->node()->getComponent<SpriteRenderer>();
+        const Vec3 at = toast->node()->worldPosition();
+        const Vec2 half = r->drawnSize() * 0.5f;
+        EXPECT_LE(at.x + half.x, 4.0f);
+        EXPECT_GE(at.x - half.x, -4.0f);
+        EXPECT_GE(at.y - half.y, -2.4f);
+        toast->node()->destroy();
+        frames(1);
+    }
 }
 
 TEST_F(HostTest, LeaderboardKeepsTheBestValuesInTheDataFolder) {
