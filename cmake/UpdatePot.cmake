@@ -8,7 +8,7 @@ execute_process(
   COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --keyword=tr --keyword=ntr:1,2 --keyword=mark --keyword=caption:2 --keyword=putText:3 --keyword=Put:4
           --keyword=Init:2 --keyword=textTexture:1 --keyword=labelledButton:3 --keyword=labelledButtonAt:3 --keyword=titledPanel:3
           --keyword=modeButton:4 --keyword=windowBase:5 --keyword=addWindowFrame:4 --keyword=ShowTip:2
-          --keyword=label:2 --add-comments=TRANSLATORS:
+          --keyword=label:2 --keyword=hostText --add-comments=TRANSLATORS:
           --package-name=duolink --msgid-bugs-address=- --no-location -o ${TMP} ${sources}
   WORKING_DIRECTORY ${SRC}
   RESULT_VARIABLE rc

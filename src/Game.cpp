@@ -21,8 +21,10 @@
 #include "engine/app/App.h"
 #include "engine/app/ProcessState.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/host/DesktopHost.h"
 #include "engine/host/HostToast.h"
 #include "engine/render/Window.h"
+#include "i18n/Language.h"
 #include "settings/Settings.h"
 #include "sound/SoundBase.h"
 #include "engine/scene/Scene.h"
@@ -58,6 +60,7 @@ void buildScene(const engine::Options& opts) {
     content::registerTileSets();
     settings::load(opts.headless || opts.scripted() ? std::nullopt : settings::readDesktopAnimations());
     engine::HostToast::setTextScale(settings::textScale());
+    engine::DesktopHost::setTranslator([](const char* msgid) { return i18n::tr(msgid); });
     settings::setListener([](const settings::Settings& s) {
         applyVolumes(s);
         content::applyContrast();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Utf8.h"
+#include "engine/host/DesktopHost.h"
 #include "i18n/Catalog.h"
 #include "i18n/Language.h"
 #include "i18n/Plural.h"
@@ -202,6 +203,9 @@ TEST_F(LanguageTest, EveryLanguageHasACatalogueAndItsCharacters) {
         if (l.code == "en") continue;
         setLanguage(l.code);
         EXPECT_NE(tr("Classic"), "Classic") << "the catalogue is built in";
+        // The host's own toasts are in the catalogues too.
+        for (const char* msgid : {engine::DesktopHost::kNoPage, engine::DesktopHost::kNoBrowser})
+            EXPECT_NE(tr(msgid), msgid);
         const std::vector<char32_t> chars = languageCharacters(l.code);
         for (char32_t c : decodeUtf8(tr("Classic")))
             if (c >= 0x80) {

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
+#include "engine/host/DesktopHost.h"
 #include "engine/host/HostToast.h"
 #include "engine/host/NativeHost.h"
 #include "engine/input/Input.h"
@@ -22,6 +23,7 @@ void resetProcessState(std::uint64_t seed) {
     Prefs::reset();
     NativeHost::reset();
     HostToast::setTextScale(1);
+    DesktopHost::setTranslator(nullptr);
     Automation::reset();
     WebRequest::reset();
     Time::useManualClock();

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/Files.h"
@@ -30,6 +31,16 @@ namespace {
 constexpr const char* kStoreFile = "nativehost.json";
 constexpr const char* kEndlessBoard = "SubmitScoreModeAuto";
 constexpr const char* kClassicBoard = "SubmitLevelScoreModeAuto";
+
+std::function<std::string(const char*)>& translator() {
+    static std::function<std::string(const char*)> f;
+    return f;
+}
+
+std::string translated(const char* msgid) {
+    auto& f = translator();
+    return f ? f(msgid) : std::string(msgid);
+}
 
 bool isWebAddress(const std::string& s) { return isWebUrl(s); }
 
@@ -120,18 +131,22 @@ std::string DesktopHost::pageFor(const std::string& command, const std::string& 
     return isWebAddress(url) ? url : std::string();
 }
 
+void DesktopHost::setTranslator(std::function<std::string(const char*)> translate) {
+    translator() = std::move(translate);
+}
+
 void DesktopHost::openPage(const std::string& command, const std::string& argument) {
     std::string url = pageFor(command, argument);
     if (url.empty()) {
         Log::warn("host: \"", command, "\" refuses to open \"", argument,
                   "\" (not a web address or store id, or no page set)");
-        showToast(kNoPage, settings_.toastSeconds);
+        showToast(translated(kNoPage), settings_.toastSeconds);
         return;
     }
     opened_.push_back(url);
     if (!launcher_ || !launcher_({"xdg-open", url})) {
         Log::warn("host: cannot open ", url);
-        showToast(kNoBrowser, settings_.toastSeconds);
+        showToast(translated(kNoBrowser), settings_.toastSeconds);
     }
 }
 

@@ -14,6 +14,10 @@ namespace engine {
 class HostToast;
 class WebRequest;
 
+// Marks the host's own texts for the message template; they are shown
+// through DesktopHost's translator.
+constexpr const char* hostText(const char* msgid) { return msgid; }
+
 // The native host on a desktop: store and web pages open in the user's
 // browser, dialogs are native message boxes, toasts and the leaderboard
 // are drawn over the game, progress copies and leaderboard bests are kept
@@ -76,8 +80,11 @@ public:
     // xdg-open with the page as its one argument.
     static bool openInBrowser(const std::vector<std::string>& argv);
     // What the player is told when a page cannot be opened.
-    static constexpr const char* kNoPage = "There is no page to open here";
-    static constexpr const char* kNoBrowser = "No web browser could be started";
+    static constexpr const char* kNoPage = hostText("There is no page to open here");
+    static constexpr const char* kNoBrowser = hostText("No web browser could be started");
+    // The game's catalogue for the host's own texts: the host knows no
+    // languages. Empty shows them as written.
+    static void setTranslator(std::function<std::string(const char*)> translate);
     // Preference keys of the two pages a player can set: the feedback page
     // and the store page pattern ("{id}" for the app's id).
     static constexpr const char* kPrefFeedbackUrl = "host.feedbackUrl";

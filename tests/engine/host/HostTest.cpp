@@ -112,6 +112,11 @@ TEST_F(HostTest, WithoutAPageOrABrowserThePlayerIsToldInAToast) {
     host->setLauncher([](const std::vector<std::string>&) { return false; });
     host->onEvent("FeedBack", "corv");
     EXPECT_EQ(host->toastText(), DesktopHost::kNoBrowser);
+    // In the player's language, through the catalogue the game hands over.
+    DesktopHost::setTranslator([](const char* msgid) { return std::string("[") + msgid + "]"; });
+    host->onEvent("FeedBack", "corv");
+    EXPECT_EQ(host->toastText(), std::string("[") + DesktopHost::kNoBrowser + "]");
+    DesktopHost::setTranslator(nullptr);
 }
 
 TEST_F(HostTest, PagesOpenOnlyWebAddressesAndStoreIds) {
