@@ -22,6 +22,7 @@ struct State {
     unsigned generation = 0;
     int rate = 0;
     int outChannels = 2;
+    Uint16 format = AUDIO_S16SYS;
     std::vector<unsigned> owners;
 };
 
@@ -76,8 +77,7 @@ bool Audio::init(bool headless) {
         logFailureOnce(Mix_GetError());
         return false;
     }
-    Uint16 format = 0;
-    Mix_QuerySpec(&st.rate, &format, &st.outChannels);
+    Mix_QuerySpec(&st.rate, &st.format, &st.outChannels);
     g_outChannels = st.outChannels;
     Mix_AllocateChannels(kChannels);
     st.owners.assign(kChannels, 0);
@@ -108,6 +108,8 @@ void Audio::resetOutputPeak() { g_peak = 0; }
 std::uint64_t Audio::mixedFrames() { return g_frames.load(); }
 
 int Audio::sampleRate() { return state().rate; }
+std::uint16_t Audio::sampleFormat() { return state().format; }
+int Audio::outputChannels() { return state().outChannels; }
 
 unsigned Audio::generation() { return state().generation; }
 

@@ -21,6 +21,9 @@ public:
     static void resetOutputPeak();
     static std::uint64_t mixedFrames();
     static int sampleRate();
+    // The open device's sample format and channel count (SDL values).
+    static std::uint16_t sampleFormat();
+    static int outputChannels();
 
 private:
     friend class AudioClip;

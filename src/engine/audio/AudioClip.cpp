@@ -18,6 +18,11 @@ std::uint32_t le32(const std::uint8_t* p) {
 }
 std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
+// Longer clips are converted on a worker before they start: the music's
+// conversion would otherwise stall a frame by tens of milliseconds, while
+// an effect's costs less than starting a thread.
+constexpr double kConvertAheadSeconds = 1.0;
+
 }  // namespace
 
 std::vector<std::uint8_t> AudioClip::wavFromSamples(const std::vector<float>& mono, int sampleRate) {
@@ -153,8 +158,61 @@ bool AudioClip::assign(std::vector<std::uint8_t> wav) {
     return true;
 }
 
+std::vector<std::uint8_t> AudioClip::toDeviceFormat(const std::vector<std::uint8_t>& wav, int rate,
+                                                    std::uint16_t format, int channels) {
+    // The same steps as the mixer's own WAV loading, so the bytes played
+    // are the ones it would have made.
+    SDL_AudioSpec spec{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec, &buf, &len))
+        return {};
+    std::vector<std::uint8_t> out;
+    if (spec.format == format && spec.channels == channels && spec.freq == rate) {
+        out.assign(buf, buf + len);
+        SDL_FreeWAV(buf);
+        return out;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format, static_cast<Uint8>(channels),
+                          rate) < 0) {
+        SDL_FreeWAV(buf);
+        return {};
+    }
+    int sampleSize = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    cvt.len = static_cast<int>(len) & ~(sampleSize - 1);
+    out.assign(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult), 0);
+    std::memcpy(out.data(), buf, static_cast<size_t>(cvt.len));
+    SDL_FreeWAV(buf);
+    cvt.buf = out.data();
+    if (SDL_ConvertAudio(&cvt) < 0) return {};
+    out.resize(static_cast<size_t>(cvt.len_cvt));
+    out.shrink_to_fit();
+    return out;
+}
+
 AudioClip::~AudioClip() {
+    // The worker reads wav_.
+    if (converting_.valid()) converting_.wait();
     if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+}
+
+bool AudioClip::startable() {
+    if (!Audio::isOpen()) return true;
+    if (!ready()) return false;
+    resolved();
+    if (wav_.empty() || length_ < kConvertAheadSeconds) return true;
+    if (chunk_ && chunkGeneration_ == Audio::generation()) return true;
+    if (!converting_.valid()) {
+        if (loadFailed_ && chunkGeneration_ == Audio::generation()) return true;
+        convertingGeneration_ = Audio::generation();
+        converting_ = std::async(std::launch::async,
+                                 [wav = &wav_, rate = Audio::sampleRate(), format = Audio::sampleFormat(),
+                                  channels = Audio::outputChannels()] {
+                                     return toDeviceFormat(*wav, rate, format, channels);
+                                 });
+    }
+    return converting_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void* AudioClip::chunk() {
@@ -169,6 +227,17 @@ void* AudioClip::chunk() {
         return nullptr;
     }
     chunkGeneration_ = Audio::generation();
+    if (converting_.valid()) {
+        std::vector<std::uint8_t> pcm = converting_.get();
+        if (convertingGeneration_ == chunkGeneration_ && !pcm.empty()) {
+            pcm_ = std::move(pcm);
+            chunk_ = Mix_QuickLoad_RAW(pcm_.data(), static_cast<Uint32>(pcm_.size()));
+            loadFailed_ = chunk_ == nullptr;
+            if (chunk_) return chunk_;
+        }
+    }
+    pcm_.clear();
+    pcm_.shrink_to_fit();
     chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav_.data(), static_cast<int>(wav_.size())), 1);
     loadFailed_ = chunk_ == nullptr;
     if (loadFailed_) Log::warn("audio: clip \"", name_, "\" cannot be loaded: ", Mix_GetError());

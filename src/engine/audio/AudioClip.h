@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +33,11 @@ public:
     void supply(std::vector<std::uint8_t> wav);
     // The samples are there (always true for clips not made pending).
     bool ready() const;
+    // A WAV image converted to a device format (SDL values) as the mixer
+    // would load it, so a long clip can be converted off the main thread;
+    // empty when it cannot be.
+    static std::vector<std::uint8_t> toDeviceFormat(const std::vector<std::uint8_t>& wav, int rate,
+                                                    std::uint16_t format, int channels);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -48,6 +54,9 @@ private:
     AudioClip() = default;
     // The Mix_Chunk for the open device; null when silent or on failure.
     void* chunk();
+    // chunk() would not hold the main thread up: the samples are there and
+    // a long clip's conversion (started here, on a worker) is done.
+    bool startable();
     // Reads a WAV image into the fields; false (with a log line) when it
     // is not one.
     bool assign(std::vector<std::uint8_t> wav);
@@ -70,6 +79,11 @@ private:
     mutable int sampleRate_ = 0;
     mutable int channels_ = 0;
     void* chunk_ = nullptr;
+    // A long clip's device-format samples, made on a worker; `pcm_` backs
+    // a chunk that points into it.
+    std::future<std::vector<std::uint8_t>> converting_;
+    unsigned convertingGeneration_ = 0;
+    std::vector<std::uint8_t> pcm_;
     unsigned chunkGeneration_ = 0;
     bool loadFailed_ = false;
 };

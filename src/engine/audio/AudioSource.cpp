@@ -26,9 +26,9 @@ void AudioSource::play() {
     Audio::halt(channel_, id_);
     channel_ = -1;
     waiting_ = false;
-    if (Audio::isOpen() && !clip->ready()) {
-        // Starts in the first frame after the samples arrive instead of
-        // holding this frame up.
+    if (Audio::isOpen() && !clip->startable()) {
+        // Starts in the first frame after the samples arrive (and a long
+        // clip's conversion is done) instead of holding this frame up.
         waiting_ = true;
         return;
     }
@@ -45,7 +45,7 @@ void AudioSource::play() {
 
 void AudioSource::update() {
     if (waiting_) Time::wakeWithin(0);
-    if (!waiting_ || !clip || !clip->ready()) return;
+    if (!waiting_ || !clip || !clip->startable()) return;
     waiting_ = false;
     if (Audio::isOpen()) channel_ = Audio::playChunk(clip->chunk(), loop ? -1 : 0, channelVolume(1), id_);
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <SDL_mixer.h>
+
 #include "engine/app/Frame.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
@@ -151,6 +153,37 @@ TEST_F(AudioTest, PendingClipsStartWhenTheirSamplesArrive) {
     src->play();
     runFrame(scene);
     EXPECT_FALSE(src->isPlaying());
+}
+
+// A long clip is converted on a worker: play() returns at once, the source
+// starts in a frame after, with the bytes the mixer's own loading makes.
+TEST_F(AudioTest, LongClipsConvertOffTheFrameToTheMixersBytes) {
+    std::vector<std::uint8_t> wav = AudioClip::wavFromSamples(tone(3.0, 22050), 22050);
+    Mix_Chunk* mixer = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    ASSERT_TRUE(mixer);
+    std::vector<std::uint8_t> ours =
+        AudioClip::toDeviceFormat(wav, Audio::sampleRate(), Audio::sampleFormat(), Audio::outputChannels());
+    ASSERT_EQ(ours.size(), mixer->alen);
+    EXPECT_TRUE(std::equal(ours.begin(), ours.end(), mixer->abuf));
+    Mix_FreeChunk(mixer);
+    EXPECT_TRUE(AudioClip::toDeviceFormat({'n', 'o', 'p', 'e'}, 44100, AUDIO_S16SYS, 2).empty());
+
+    auto clip = AudioClip::fromWav(wav, "long");
+    Node* n = Node::create("music");
+    auto* src = n->addComponent<AudioSource>();
+    src->clip = clip;
+    src->loop = true;
+    Audio::resetOutputPeak();
+    src->play();
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_TRUE(waitFor([&] {
+        runFrame(scene);
+        return Audio::outputPeak() > 0.1f;
+    })) << "the source starts once its conversion is done";
+    src->stop();
+    src->play();  // converted once: starts at once
+    mixFor(2048);
+    EXPECT_GT(Audio::outputPeak(), 0.1f);
 }
 
 TEST_F(AudioTest, MuteSilencesWhatTheSourcePlays) {
