@@ -162,24 +162,24 @@ std::vector<std::uint8_t> AudioClip::toDeviceFormat(const std::vector<std::uint8
                                                     std::uint16_t format, int channels) {
     // The same steps as the mixer's own WAV loading, so the bytes played
     // are the ones it would have made.
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec source{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec, &buf, &len))
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &source, &buf, &len))
         return {};
     std::vector<std::uint8_t> out;
-    if (spec.format == format && spec.channels == channels && spec.freq == rate) {
+    if (source.format == format && source.channels == channels && source.freq == rate) {
         out.assign(buf, buf + len);
         SDL_FreeWAV(buf);
         return out;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format, static_cast<Uint8>(channels),
+    if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, format, static_cast<Uint8>(channels),
                           rate) < 0) {
         SDL_FreeWAV(buf);
         return {};
     }
-    int sampleSize = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    int sampleSize = (SDL_AUDIO_BITSIZE(source.format) / 8) * source.channels;
     cvt.len = static_cast<int>(len) & ~(sampleSize - 1);
     out.assign(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult), 0);
     std::memcpy(out.data(), buf, static_cast<size_t>(cvt.len));
