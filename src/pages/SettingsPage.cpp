@@ -107,27 +107,7 @@ void SettingsPage::OnInit(int index) {
 }
 
 void SettingsPage::put(Container* holder, const std::string& text, float scale, int align, float width) {
-    if (!holder || !holder->node()) return;
-    // A value changes in place: the old text goes first.
-    for (const auto& c : holder->node()->children()) c->destroy();
-    engine::Table para{{ImageText::Fonts_OffY, -14.0 * scale},
-                       {ImageText::Fonts_FontWidth, 14.0},
-                       {ImageText::Fonts_SortLayer, std::string("GroundLayer")},
-                       {ImageText::Fonts_SortId, 4.0},
-                       {ImageText::Fonts_Scale, static_cast<double>(scale)},
-                       {ImageText::Fonts_UpToLowDiff, 0.0},
-                       {ImageText::Fonts_Align, static_cast<double>(align)},
-                       {ImageText::Fonts_Room, static_cast<double>(width)}};
-    ImageText* t = ImageText::Put(stage(), holder, "font1", text, para);
-    // Fits the holder's width whatever the language: the text comes down
-    // in size until it does.
-    if (t && width > 0 && t->FontWidth() > width) {
-        const float k = width / t->FontWidth();
-        t->destroy();
-        para.set(ImageText::Fonts_Scale, static_cast<double>(scale * k));
-        para.set(ImageText::Fonts_OffY, -14.0 * scale * k);
-        ImageText::Put(stage(), holder, "font1", text, para);
-    }
+    ImageText::PutLine(stage(), holder, text, scale, align, width);
 }
 
 void SettingsPage::refresh(bool labels) {

@@ -53,25 +53,7 @@ std::string FreePlayPage::ruleText(int index) { return std::string(freeplay::rul
 
 void FreePlayPage::putLine(PageInterface& page, Container* holder, const std::string& text, float scale,
                            int align, float width) {
-    if (!holder || !holder->node()) return;
-    for (const auto& c : holder->node()->children()) c->destroy();
-    engine::Table para{{ImageText::Fonts_OffY, -14.0 * scale},
-                       {ImageText::Fonts_FontWidth, 14.0},
-                       {ImageText::Fonts_SortLayer, std::string("GroundLayer")},
-                       {ImageText::Fonts_SortId, 4.0},
-                       {ImageText::Fonts_Scale, static_cast<double>(scale)},
-                       {ImageText::Fonts_UpToLowDiff, 0.0},
-                       {ImageText::Fonts_Align, static_cast<double>(ImageText::alignCenter + align)},
-                       {ImageText::Fonts_Room, static_cast<double>(width)}};
-    ImageText* t = ImageText::Put(page.stage(), holder, "font1", text, para);
-    // Any language fits: the line comes down in size until it does.
-    if (t && width > 0 && t->FontWidth() > width) {
-        const float k = width / t->FontWidth();
-        t->destroy();
-        para.set(ImageText::Fonts_Scale, static_cast<double>(scale * k));
-        para.set(ImageText::Fonts_OffY, -14.0 * scale * k);
-        ImageText::Put(page.stage(), holder, "font1", text, para);
-    }
+    ImageText::PutLine(page.stage(), holder, text, scale, ImageText::alignCenter + align, width);
 }
 
 void FreePlayPage::OnInit(int index) {

@@ -88,6 +88,30 @@ float ImageText::GetFontWidth(std::int32_t index) const {
     return width * text_scale;
 }
 
+ImageText* ImageText::PutLine(const Display::Stage* stage, Display::DisplayObjectContainer* holder,
+                              const std::string& content, float scale, std::int32_t align, float width) {
+    if (!holder || !holder->node()) return nullptr;
+    // A value changes in place: the old text goes first.
+    for (const auto& c : holder->node()->children()) c->destroy();
+    engine::Table para{{Fonts_OffY, -14.0 * scale},
+                       {Fonts_FontWidth, 14.0},
+                       {Fonts_SortLayer, std::string("GroundLayer")},
+                       {Fonts_SortId, 4.0},
+                       {Fonts_Scale, static_cast<double>(scale)},
+                       {Fonts_UpToLowDiff, 0.0},
+                       {Fonts_Align, static_cast<double>(align)},
+                       {Fonts_Room, static_cast<double>(width)}};
+    ImageText* t = Put(stage, holder, "font1", content, para);
+    if (t && width > 0 && t->FontWidth() > width) {
+        const float k = width / t->FontWidth();
+        t->destroy();
+        para.set(Fonts_Scale, static_cast<double>(scale * k));
+        para.set(Fonts_OffY, -14.0 * scale * k);
+        t = Put(stage, holder, "font1", content, para);
+    }
+    return t;
+}
+
 ImageText* ImageText::Put(const Display::Stage* stage, Display::DisplayObjectContainer* holder,
                           const std::string& fontName, const std::string& content, const engine::Table& Para) {
     if (!holder) return nullptr;

@@ -72,6 +72,11 @@ public:
     // holder or template.
     static ImageText* Put(const Display::Stage* stage, Display::DisplayObjectContainer* holder,
                           const std::string& fontName, const std::string& content, const engine::Table& Para);
+    // One line of font1 in place of what `holder` shows, at `scale`, and
+    // brought down in size until it fits `width` (0: any width) whatever
+    // the language.
+    static ImageText* PutLine(const Display::Stage* stage, Display::DisplayObjectContainer* holder,
+                              const std::string& content, float scale, std::int32_t align, float width);
     // The glyph template of the current font; empty when out of range.
     engine::Template GetFontType(std::int32_t index) const;
 
