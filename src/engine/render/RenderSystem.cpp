@@ -544,16 +544,9 @@ unsigned long long RenderSystem::frameDigest(const Scene& scene, const Camera& c
     d.add(cam.aspect);
     d.add(cam.position);
     d.add(cam.backgroundColor);
-    collectDrawn(scene);
     // Each renderer's own digest is kept for a partial redraw of this frame.
-    digestScratch_.resize(keyedScratch_.size());
-    for (size_t i = 0; i < keyedScratch_.size(); ++i) {
-        DrawDigest own;
-        keyedScratch_[i].second->digest(own);
-        digestScratch_[i] = own.value();
-        d.add(digestScratch_[i]);
-    }
-    listReady_ = true;
+    digestRenderers(scene);
+    for (unsigned long long own : digestScratch_) d.add(own);
     for (RectMask* m : masks_)
         if (m->node() && m->enabled()) {
             Clip c = maskRect(*m, cam);
@@ -561,6 +554,17 @@ unsigned long long RenderSystem::frameDigest(const Scene& scene, const Camera& c
         }
     for (const Debug::Line& l : Debug::lines()) d.add(l);
     return d.value();
+}
+
+void RenderSystem::digestRenderers(const Scene& scene) {
+    collectDrawn(scene);
+    digestScratch_.resize(keyedScratch_.size());
+    for (size_t i = 0; i < keyedScratch_.size(); ++i) {
+        DrawDigest own;
+        keyedScratch_[i].second->digest(own);
+        digestScratch_[i] = own.value();
+    }
+    listReady_ = true;
 }
 
 unsigned long long RenderSystem::headDigest(const Camera& cam) const {
@@ -585,16 +589,7 @@ void RenderSystem::render(Scene& scene, const Camera& cam, bool digested) {
 bool RenderSystem::renderChanges(Scene& scene, const Camera& cam, std::vector<SDL_Rect>& dirty) {
     dirty.clear();
     // The list and digests the frame's digest just took, else fresh ones.
-    if (!listReady_) {
-        collectDrawn(scene);
-        digestScratch_.resize(keyedScratch_.size());
-        for (size_t i = 0; i < keyedScratch_.size(); ++i) {
-            DrawDigest own;
-            keyedScratch_[i].second->digest(own);
-            digestScratch_[i] = own.value();
-        }
-        listReady_ = true;
-    }
+    if (!listReady_) digestRenderers(scene);
     // The whole frame, from the list and digests already taken.
     auto whole = [&] {
         draw(scene, cam, nullptr);

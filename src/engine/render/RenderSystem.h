@@ -123,6 +123,8 @@ private:
     unsigned long long headDigest(const Camera& cam) const;
     // Fills keyedScratch_ with the drawn renderers in drawing order.
     void collectDrawn(const Scene& scene);
+    // The drawn list and each renderer's digest, kept for this frame.
+    void digestRenderers(const Scene& scene);
 
     // The last frame drawn, renderer by renderer in drawing order: its
     // digest and the window rectangle it covered (software renderer).
