@@ -308,7 +308,11 @@ void App::frame() {
                            const bool partial = keptFrame_ && !redraw_ && presented_ > 0 &&
                                                 render_->renderChanges(*scene_, Camera::main(), dirty_);
                            if (partial) {
-                               if (!dirty_.empty()) {
+                               // An expose wants the whole window again:
+                               // the kept frame, changes drawn in.
+                               if (reshow_) {
+                                   SDL_RenderPresent(window_->renderer());
+                               } else if (!dirty_.empty()) {
                                    SDL_RenderFlush(window_->renderer());
                                    SDL_UpdateWindowSurfaceRects(window_->sdl(), dirty_.data(),
                                                                 static_cast<int>(dirty_.size()));
