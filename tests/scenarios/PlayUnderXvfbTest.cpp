@@ -5,11 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -118,12 +120,39 @@ double cream(const engine::Image& img, int x0, int y0, int x1, int y1) {
     return all ? double(n) / all : 0;
 }
 
+// Another program's window laid over the whole screen of `display` and
+// taken away again, `times` times, `uncovered` called after each: every
+// window under it is exposed, and the pointer leaves the one it was over
+// and comes back where it was. The focus stays (no window manager, and the
+// program does not take it), as when another window is moved off the game.
+bool coverScreen(const std::string& display, int times, const fs::path& log,
+                 const std::function<void()>& uncovered = {}) {
+    const std::string d = "DISPLAY=" + display + " ";
+    pid_t top = spawn({"xlogo", "-geometry", "1280x800+0+0"}, {"DISPLAY=" + display}, log);
+    if (top <= 0) return false;
+    std::string w;
+    for (int k = 0; k < 100 && w.empty(); ++k) {
+        w = capture(d + "xdotool search --onlyvisible --name '^xlogo$' 2>/dev/null | head -n 1");
+        if (w.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (int i = 0; !w.empty() && i < times; ++i) {
+        if (i > 0) capture(d + "xdotool windowmap --sync " + w);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        capture(d + "xdotool windowunmap --sync " + w);
+        std::this_thread::sleep_for(std::chrono::milliseconds(70));
+        if (uncovered) uncovered();
+    }
+    stopProcess(top);
+    return !w.empty();
+}
+
 // scripts/play builds the release game and opens its real window on a
 // virtual X display; mouse clicks made by xdotool pick the classic mode,
-// level 1 and play, and the window's picture shows the dealt board.
+// level 1 and play, and the window's picture shows the dealt board. Covered
+// and uncovered, running and paused, the window shows its picture again.
 TEST(PlayUnderXvfbTest, ScriptsPlayOpensTheWindowAndALevelStartsWithMouseClicks) {
-    if (!have("Xvfb") || !have("xdotool") || !have("xwd"))
-        GTEST_SKIP() << "Xvfb, xdotool and xwd come with scripts/setup";
+    if (!have("Xvfb") || !have("xdotool") || !have("xwd") || !have("xlogo"))
+        GTEST_SKIP() << "Xvfb, xdotool, xwd and xlogo come with scripts/setup";
     TempDir dir;
     const fs::path root = DUOLINK_SOURCE_DIR;
     const std::string display = std::string(":") + std::to_string(200 + getpid() % 700);
@@ -168,9 +197,26 @@ TEST(PlayUnderXvfbTest, ScriptsPlayOpensTheWindowAndALevelStartsWithMouseClicks)
     const fs::path dump = fs::path(dir.path()) / "prepare.xwd";
     capture(d + "xwd -silent -id " + win + " -out " + dump.string());
     engine::Image prepare = readXwd(dump);
-    click(400, 358, 1500);  // play
+    click(400, 327, 1500);  // play
     capture(d + "xwd -silent -id " + win + " -out " + dump.string());
     engine::Image shot = readXwd(dump);
+    // Uncovered at moments that fall in drawn frames and in sleeps alike.
+    engine::Image running;
+    double leastBoard = 1;
+    const bool coveredRunning = coverScreen(display, 12, fs::path(dir.path()) / "cover.log", [&] {
+        capture(d + "xwd -silent -id " + win + " -out " + dump.string());
+        engine::Image now = readXwd(dump);
+        const double board = now.width == 1200 ? cream(now, 140, 40, 185, 400) : 0;
+        if (board < leastBoard || running.width == 0) running = std::move(now);
+        leastBoard = std::min(leastBoard, board);
+    });
+    click(30, 448, 1500);  // pause
+    capture(d + "xwd -silent -id " + win + " -out " + dump.string());
+    engine::Image paused = readXwd(dump);
+    const bool covered = coverScreen(display, 5, fs::path(dir.path()) / "cover.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    capture(d + "xwd -silent -id " + win + " -out " + dump.string());
+    engine::Image exposed = readXwd(dump);
     stopProcess(game);
     stopProcess(x);
 
@@ -179,11 +225,25 @@ TEST(PlayUnderXvfbTest, ScriptsPlayOpensTheWindowAndALevelStartsWithMouseClicks)
     const char* env = std::getenv("DUOLINK_SCREENSHOT_DIR");
     const fs::path shots = env ? fs::path(env) : fs::temp_directory_path();
     engine::savePng(shot, (shots / "play-xvfb.png").string());
+    engine::savePng(running, (shots / "play-xvfb-uncovered.png").string());
+    engine::savePng(exposed, (shots / "play-xvfb-paused-uncovered.png").string());
     // Behind the prepare window the tiles show their backs; once play is
     // pressed the faces are up across the board.
     ASSERT_EQ(prepare.width, 1200);
     EXPECT_LT(cream(prepare, 110, 40, 200, 400), 0.05);
     EXPECT_GT(cream(shot, 110, 40, 690, 400), 0.3);
+    EXPECT_GT(cream(shot, 140, 40, 185, 400), 0.3);
+    // Uncovered while the round runs (and its clock is drawn alone), the
+    // whole board is shown again every time.
+    ASSERT_TRUE(coveredRunning && covered) << "xlogo did not show";
+    ASSERT_EQ(running.width, 1200);
+    EXPECT_GT(leastBoard, 0.3);
+    // The paused screen holds still, so what an expose shows is the frame
+    // drawn before it.
+    ASSERT_EQ(paused.width, 1200);
+    EXPECT_TRUE(paused.rgba != shot.rgba) << "the pause window did not open";
+    EXPECT_EQ(exposed.width, paused.width);
+    EXPECT_TRUE(exposed.rgba == paused.rgba) << "the uncovered window does not show the paused screen";
 }
 
 }  // namespace

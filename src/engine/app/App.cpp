@@ -308,7 +308,11 @@ void App::frame() {
                            const bool partial = keptFrame_ && !redraw_ && presented_ > 0 &&
                                                 render_->renderChanges(*scene_, Camera::main(), dirty_);
                            if (partial) {
-                               if (!dirty_.empty()) {
+                               // An expose wants the whole window again:
+                               // the kept frame, changes drawn in.
+                               if (reshow_) {
+                                   SDL_RenderPresent(window_->renderer());
+                               } else if (!dirty_.empty()) {
                                    SDL_RenderFlush(window_->renderer());
                                    SDL_UpdateWindowSurfaceRects(window_->sdl(), dirty_.data(),
                                                                 static_cast<int>(dirty_.size()));
@@ -349,15 +353,39 @@ bool App::screenshot(const std::string& path) {
     return Files::writeBytes(path, png);
 }
 
+namespace {
+
+// An event the frame step would take without any change to the game, and
+// whether it asks for the picture again.
+bool changesNothing(const SDL_Event& e, const Window& window, bool& exposed) {
+    if (e.type == SDL_WINDOWEVENT) {
+        exposed = exposed || e.window.event == SDL_WINDOWEVENT_EXPOSED;
+        // The pointer crossing the window's edge: another window laid over
+        // it and taken away again sends these with the expose.
+        return e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_ENTER ||
+               e.window.event == SDL_WINDOWEVENT_LEAVE;
+    }
+    // The pointer coming back in where it left: the same hover as before.
+    return e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID && e.motion.state == 0 &&
+           Input::hovering() && !Input::pointerHeld() &&
+           window.toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)) ==
+               Input::mousePosition();
+}
+
+}  // namespace
+
 bool App::reshowKept() {
     if (!keptFrame_ || presented_ == 0) return false;
     SDL_Event queued[16];
     const int n = SDL_PeepEvents(queued, 16, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (n <= 0 || n == 16) return false;
+    bool exposed = false;
     for (int i = 0; i < n; ++i)
-        if (queued[i].type != SDL_WINDOWEVENT || queued[i].window.event != SDL_WINDOWEVENT_EXPOSED) return false;
-    SDL_FlushEvent(SDL_WINDOWEVENT);
-    SDL_RenderPresent(window_->renderer());
+        if (!changesNothing(queued[i], *window_, exposed)) return false;
+    // Exactly the events looked at: one arriving meanwhile waits for the
+    // frame step.
+    SDL_PeepEvents(queued, n, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (exposed) SDL_RenderPresent(window_->renderer());
     return true;
 }
 

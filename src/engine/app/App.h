@@ -67,8 +67,10 @@ private:
     void syncScreenSize();
     void render();
     void releaseIdleMemory();
-    // When only exposes wait in the queue: takes them and presents the
-    // kept frame again, true.
+    // When only events that change nothing wait in the queue (exposes, the
+    // pointer leaving and coming back where it was): takes them, presents
+    // the kept frame again if one was an expose, and is true; no frame
+    // step runs for them.
     bool reshowKept();
 
     Options opts_;
