@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "engine/scene/Node.h"
 #include "engine/render/Camera.h"
@@ -23,6 +24,21 @@ std::optional<DrawKey> stackingKey(const Node* n) {
 bool below(const std::optional<DrawKey>& a, const std::optional<DrawKey>& b) {
     if (!a || !b) return !a && b;
     return drawnBefore(*a, *b);
+}
+
+// The scene's colliders, looked for again only when its components changed:
+// every button asks under the pointer each frame, and the type test per
+// component was most of each query.
+const std::vector<BoxCollider2D*>& collidersOf(const Scene& scene) {
+    static const Scene* listed = nullptr;
+    static unsigned long long version = 0;
+    static std::vector<BoxCollider2D*> list;
+    if (&scene != listed || scene.componentsVersion() != version) {
+        listed = &scene;
+        version = scene.componentsVersion();
+        list = scene.findObjectsOfType<BoxCollider2D>();
+    }
+    return list;
 }
 
 }  // namespace
@@ -47,7 +63,7 @@ BoxCollider2D* Physics2D::overlapPoint(Vec2 world) {
     if (!scene) return nullptr;
     BoxCollider2D* best = nullptr;
     std::optional<DrawKey> bestKey;
-    for (BoxCollider2D* c : scene->findObjectsOfType<BoxCollider2D>()) {
+    for (BoxCollider2D* c : collidersOf(*scene)) {
         if (!c->node() || !c->isActiveAndEnabled() || c->destroyPending() ||
             !(c->cover || c->containsWorldPoint(world)))
             continue;

@@ -10,6 +10,7 @@ Component::~Component() { markDead(); }
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    ++enabledEpoch_;
     if (!node_ || destroyed_ || !node_->activeInHierarchy() || !awoken_) return;
     if (on && !enableCalled_) {
         enableCalled_ = true;

@@ -50,6 +50,7 @@ private:
     bool enableCalled_ = false;  // onEnable delivered, onDisable owed
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    static inline unsigned long long enabledEpoch_ = 0;  // any component's enabled flag changed
 };
 
 }  // namespace engine

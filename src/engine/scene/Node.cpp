@@ -96,15 +96,18 @@ Node::~Node() {
 }
 
 bool Node::activeInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->active_) return false;
-    return true;
+    if (activeAt_ != activeEpoch_) {
+        activeHere_ = active_ && (!parent_ || parent_->activeInHierarchy());
+        activeAt_ = activeEpoch_;
+    }
+    return activeHere_;
 }
 
 void Node::setActive(bool on) {
     if (active_ == on) return;
     bool was = activeInHierarchy();
     active_ = on;
+    ++activeEpoch_;
     propagateActive(was);
 }
 
@@ -161,6 +164,7 @@ void Node::setParent(Node* parent, bool keepWorld) {
     std::unique_ptr<Node> self = std::move(*it);
     from.erase(it);
     parent_ = parent;
+    ++activeEpoch_;
     (parent ? parent->children_ : scene_->roots_).push_back(std::move(self));
 
     if (keepWorld) {

@@ -140,6 +140,11 @@ private:
     static inline unsigned long long placementEpoch_ = 1;
     mutable unsigned long long worldEpoch_ = 0;  // placementEpoch_ when world_ was worked out
     mutable World world_{};
+    // The same for activeInHierarchy, which every frame pass asks of every
+    // component's node: bumped by any change of an active flag or a parent.
+    static inline unsigned long long activeEpoch_ = 1;
+    mutable unsigned long long activeAt_ = 0;
+    mutable bool activeHere_ = true;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

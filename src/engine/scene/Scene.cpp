@@ -60,6 +60,7 @@ void Scene::queueAwake(Component* c) {
 void Scene::deliverAwake(Component* c) {
     if (c->awoken_) return;
     c->awoken_ = true;
+    startsSeen_ = {};
     c->awake();
 }
 
@@ -82,6 +83,12 @@ void Scene::forEachLive(F&& f) {
 }
 
 void Scene::runStarts() {
+    // Only an awake call, an enabled flag or a node's activity lets a
+    // component start: with none of them since the last pass, this one
+    // would start nothing. What changes during the pass counts for the next.
+    const StartsSeen now{Node::activeEpoch_, Component::enabledEpoch_};
+    if (now == startsSeen_) return;
+    startsSeen_ = now;
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];

@@ -88,6 +88,13 @@ private:
     std::vector<Component*> components_;  // creation order; null once gone
     unsigned long long nextIndex_ = 1;
     unsigned long long componentsVersion_ = 0;
+    // The node activity and enabled counts the last start pass began at;
+    // cleared by an awake call.
+    struct StartsSeen {
+        unsigned long long active = 0, enabled = 0;
+        bool operator==(const StartsSeen&) const = default;
+    };
+    StartsSeen startsSeen_;
     std::vector<Ref<Component>> awakeQueue_;
     std::vector<Ref<Node>> destroyNodes_;
     std::vector<Ref<Component>> destroyComponents_;

@@ -104,6 +104,40 @@ TEST_F(InputTest, EqualDrawingOrderGoesToTheNewestCollider) {
     EXPECT_EQ(hit->node()->name(), "new");
 }
 
+// The scene's collider list is kept between queries: a collider made,
+// destroyed or added to a node since the last query must count in the next,
+// and another scene's colliders never.
+TEST_F(InputTest, QueriesFollowCollidersComingAndGoing) {
+    auto at = [](Vec2 p) {
+        BoxCollider2D* hit = Physics2D::overlapPoint(p);
+        return hit ? hit->node()->name() : std::string("nothing");
+    };
+    EXPECT_EQ(at({0, 0}), "nothing");
+    BoxCollider2D* a = box("a", {0, 0, 0}, {1, 1});
+    EXPECT_EQ(at({0, 0}), "a");
+    box("b", {0, 0, 0}, {1, 1});
+    EXPECT_EQ(at({0, 0}), "b") << "the newer of two";
+    Node* plain = Node::create("plain");
+    plain->setLocalPosition({3, 0, 0});
+    EXPECT_EQ(at({3, 0}), "nothing");
+    plain->addComponent<BoxCollider2D>();
+    EXPECT_EQ(at({3, 0}), "plain") << "a collider added to a node";
+    Node* b = Physics2D::overlapPoint({0, 0})->node();
+    b->destroy();
+    scene.flushDestroyed();
+    EXPECT_EQ(at({0, 0}), "a") << "the newer one destroyed";
+    a->destroy();
+    scene.flushDestroyed();
+    EXPECT_EQ(at({0, 0}), "nothing");
+    {
+        Scene other;
+        box("elsewhere", {0, 0, 0}, {1, 1});
+        EXPECT_EQ(at({0, 0}), "elsewhere");
+    }
+    EXPECT_EQ(at({0, 0}), "nothing") << "back in the first scene";
+    EXPECT_EQ(at({3, 0}), "plain");
+}
+
 TEST_F(InputTest, ReleaseAndDragGoToThePressedColliderWherever) {
     BoxCollider2D* a = box("a", {-2, 0, 0}, {1, 1});
     a->node()->addComponent<Recorder>("a1");

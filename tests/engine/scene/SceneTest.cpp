@@ -18,7 +18,10 @@ class Probe : public Component {
 public:
     explicit Probe(std::string tag) : tag_(std::move(tag)) {}
     void awake() override { note("awake"); }
-    void start() override { note("start"); }
+    void start() override {
+        note("start");
+        if (atStart) atStart();
+    }
     void update() override {
         note("update");
         if (destroySelfInUpdate) node()->destroy();
@@ -28,6 +31,7 @@ public:
     void onDisable() override { note("disable"); }
     void onDestroy() override { note("destroy"); }
     bool destroySelfInUpdate = false;
+    std::function<void()> atStart;
 
     static const CallTable& calls() {
         static const CallTable t{&Callable::calls(), {{"Ping", CallTable::method(&Probe::Ping)}}};
@@ -197,6 +201,104 @@ TEST_F(SceneTest, AKeptWorldPlacementFollowsEveryChangeAboveAndOnTheNode) {
         EXPECT_NEAR(x.x, c.leafWorld.x, 1e-4) << c.what;
         EXPECT_NEAR(x.y, c.leafWorld.y, 1e-4) << c.what;
     }
+}
+
+// Whether a node is active in the hierarchy is kept between questions too;
+// every change of an active flag or a parent, on the node or above it, must
+// show in the next answer.
+TEST_F(SceneTest, AKeptActivityFollowsEveryChangeAboveAndOnTheNode) {
+    Node* top = Node::create("top");
+    Node* mid = Node::create("mid", top);
+    Node* leaf = Node::create("leaf", mid);
+    Node* other = Node::create("other");
+    other->setActive(false);
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+        bool leafActive, midActive;
+    };
+    const Case cases[] = {
+        {"grandparent off", [&] { top->setActive(false); }, false, false},
+        {"grandparent on", [&] { top->setActive(true); }, true, true},
+        {"node off", [&] { leaf->setActive(false); }, false, true},
+        {"node on", [&] { leaf->setActive(true); }, true, true},
+        {"moved under an inactive parent", [&] { leaf->setParent(other, false); }, false, true},
+        {"that parent on", [&] { other->setActive(true); }, true, true},
+        {"parent off, then moved back", [&] {
+             mid->setActive(false);
+             leaf->setParent(mid, false);
+         }, false, false},
+        {"parent under the inactive one moved to the top", [&] {
+             mid->setActive(true);
+             other->setActive(false);
+             mid->setParent(other, false);
+             mid->setParent(nullptr, false);
+         }, true, true},
+    };
+    for (const Case& c : cases) {
+        (void)leaf->activeInHierarchy();
+        (void)mid->activeInHierarchy();
+        c.apply();
+        EXPECT_EQ(leaf->activeInHierarchy(), c.leafActive) << c.what;
+        EXPECT_EQ(mid->activeInHierarchy(), c.midActive) << c.what;
+    }
+}
+
+// The start pass is skipped while nothing could let a component start;
+// whatever does (its enabling, its node's activation above it, another's
+// start) starts it in the next pass, once, in creation order.
+TEST_F(SceneTest, AComponentStartsInThePassAfterWhateverLetsItAndOnlyOnce) {
+    Node* a = Node::create("a");
+    auto* pa = a->addComponent<Probe>("a");
+    pa->setEnabled(false);
+    Node* holder = Node::create("holder");
+    Node* b = Node::create("b", holder);
+    b->addComponent<Probe>("b");
+    Node* c = Node::create("c");
+    auto* pc = c->addComponent<Probe>("c");
+    holder->setActive(false);
+    auto starts = [&] {
+        std::vector<std::string> s;
+        for (const std::string& l : log)
+            if (l.ends_with(".start")) s.push_back(l);
+        return s;
+    };
+    using V = std::vector<std::string>;
+    log.clear();
+    engine::runFrame(scene);
+    engine::runFrame(scene);
+    EXPECT_EQ(starts(), (V{"c.start"}));
+
+    log.clear();
+    holder->setActive(true);
+    engine::runFrame(scene);
+    engine::runFrame(scene);
+    EXPECT_EQ(starts(), (V{"b.start"})) << "activated above it";
+
+    // Started ones are not started again when they become startable again.
+    log.clear();
+    holder->setActive(false);
+    holder->setActive(true);
+    pc->setEnabled(false);
+    pc->setEnabled(true);
+    engine::runFrame(scene);
+    EXPECT_EQ(starts(), V{});
+
+    // A start that enables a component made before it and makes a new one:
+    // both start in the pass after, in creation order.
+    log.clear();
+    Node* e = Node::create("e");
+    auto* pe = e->addComponent<Probe>("e");
+    pe->atStart = [&] {
+        pa->setEnabled(true);
+        Node::create("d")->addComponent<Probe>("d");
+    };
+    engine::runFrame(scene);
+    EXPECT_EQ(starts(), (V{"e.start"}));
+    log.clear();
+    engine::runFrame(scene);
+    engine::runFrame(scene);
+    EXPECT_EQ(starts(), (V{"a.start", "d.start"}));
 }
 
 TEST_F(SceneTest, EulerZReadsBackInZeroTo360) {
