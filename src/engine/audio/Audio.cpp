@@ -24,6 +24,7 @@ struct State {
     int outChannels = 2;
     Uint16 format = AUDIO_S16SYS;
     std::vector<unsigned> owners;
+    unsigned streamOwner = 0;
 };
 
 State& state() {
@@ -91,6 +92,8 @@ void Audio::shutdown() {
     auto& st = state();
     if (!st.open) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    st.streamOwner = 0;
     Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -108,8 +111,6 @@ void Audio::resetOutputPeak() { g_peak = 0; }
 std::uint64_t Audio::mixedFrames() { return g_frames.load(); }
 
 int Audio::sampleRate() { return state().rate; }
-std::uint16_t Audio::sampleFormat() { return state().format; }
-int Audio::outputChannels() { return state().outChannels; }
 
 unsigned Audio::generation() { return state().generation; }
 
@@ -132,18 +133,41 @@ int Audio::playChunk(void* chunk, int loops, float volume, unsigned owner) {
     return ch;
 }
 
+int Audio::playMusic(void* music, bool loop, float volume, unsigned owner) {
+    auto& st = state();
+    if (!st.open || !music) return -1;
+    // Set first: the stream starts at this volume, a muted one silent.
+    Mix_VolumeMusic(toMixVolume(volume));
+    if (Mix_PlayMusic(static_cast<Mix_Music*>(music), loop ? -1 : 1) != 0) {
+        Log::debug("audio: cannot stream: ", Mix_GetError());
+        return -1;
+    }
+    st.streamOwner = owner;
+    return kStream;
+}
+
 bool Audio::playing(int channel, unsigned owner) {
     auto& st = state();
+    if (channel == kStream) return st.open && st.streamOwner == owner && Mix_PlayingMusic();
     return st.open && channel >= 0 && static_cast<size_t>(channel) < st.owners.size() &&
            st.owners[channel] == owner && Mix_Playing(channel);
 }
 
 void Audio::setVolume(int channel, unsigned owner, float volume) {
-    if (playing(channel, owner)) Mix_Volume(channel, toMixVolume(volume));
+    if (!playing(channel, owner)) return;
+    if (channel == kStream)
+        Mix_VolumeMusic(toMixVolume(volume));
+    else
+        Mix_Volume(channel, toMixVolume(volume));
 }
 
 void Audio::halt(int channel, unsigned owner) {
     if (!playing(channel, owner)) return;
+    if (channel == kStream) {
+        Mix_HaltMusic();
+        state().streamOwner = 0;
+        return;
+    }
     Mix_HaltChannel(channel);
     state().owners[channel] = 0;
 }
