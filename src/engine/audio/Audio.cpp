@@ -35,6 +35,8 @@ State& state() {
 std::atomic<int> g_peak{0};
 std::atomic<std::uint64_t> g_frames{0};
 std::atomic<int> g_outChannels{2};
+// Also read by clip makers on worker threads.
+std::atomic<bool> g_open{false};
 
 // Runs on the audio thread with the final mix (16-bit, as opened).
 void postMix(void*, Uint8* stream, int len) {
@@ -84,6 +86,7 @@ bool Audio::init(bool headless) {
     st.owners.assign(kChannels, 0);
     Mix_SetPostMix(postMix, nullptr);
     st.open = true;
+    g_open = true;
     ++st.generation;
     return true;
 }
@@ -99,10 +102,11 @@ void Audio::shutdown() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     st.subsystem = false;
     st.open = false;
+    g_open = false;
     st.owners.assign(kChannels, 0);
 }
 
-bool Audio::isOpen() { return state().open; }
+bool Audio::isOpen() { return g_open.load(); }
 
 float Audio::outputPeak() { return static_cast<float>(g_peak.load()) / 32767.f; }
 

@@ -12,6 +12,7 @@ public:
     // Opens the device unless `headless`. True when sound is audible.
     static bool init(bool headless);
     static void shutdown();
+    // Read from any thread.
     static bool isOpen();
 
     // What the mixer has put out since the last reset: the loudest sample

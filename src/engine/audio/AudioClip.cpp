@@ -86,10 +86,19 @@ std::shared_ptr<AudioClip> AudioClip::pending(std::string name,
 void AudioClip::supply(std::vector<std::uint8_t> wav) {
     std::shared_ptr<Pending> p = pending_;
     if (!p) return;
+    // Without a device only the length is read: a clip that can be made
+    // again lets its image go here already. The fields are read only once
+    // `done` is seen.
+    bool assigned = false;
+    if (remake_ && !Audio::isOpen() && !wav.empty() && assign(std::move(wav))) {
+        std::vector<std::uint8_t>().swap(wav_);
+        assigned = true;
+    }
     {
         std::lock_guard<std::mutex> lock(p->mutex);
         if (p->done) return;
         p->wav = std::move(wav);
+        p->assigned = assigned;
         p->done = true;
     }
     p->arrived.notify_all();
@@ -104,12 +113,15 @@ bool AudioClip::ready() const {
 const AudioClip& AudioClip::resolved() const {
     if (!pending_) return *this;
     std::vector<std::uint8_t> wav;
+    bool assigned = false;
     {
         std::unique_lock<std::mutex> lock(pending_->mutex);
         pending_->arrived.wait(lock, [this] { return pending_->done; });
         wav = std::move(pending_->wav);
+        assigned = pending_->assigned;
     }
     pending_.reset();
+    if (assigned) return *this;
     if (!wav.empty() && const_cast<AudioClip*>(this)->assign(std::move(wav))) {
         // Nothing is mixed without a device: only the length is read.
         if (!Audio::isOpen()) releaseImage();

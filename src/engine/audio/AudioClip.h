@@ -33,7 +33,8 @@ public:
     static std::shared_ptr<AudioClip> pending(std::string name,
                                               std::function<std::vector<std::uint8_t>()> remake = {});
     // Hands a pending clip its WAV image (or nothing, when making it
-    // failed: the clip stays silent). Callable from any thread, once.
+    // failed: the clip stays silent). Callable from any thread, once; the
+    // playing thread reads the clip only through resolved() after it.
     void supply(std::vector<std::uint8_t> wav);
     // The samples are there (always true for clips not made pending).
     bool ready() const;
@@ -49,7 +50,7 @@ public:
     // The WAV image (made again if it was let go).
     const std::vector<std::uint8_t>& wav() const;
     // The image is in memory now.
-    bool holdsWav() const { return !wav_.empty(); }
+    bool holdsWav() const { return !resolved().wav_.empty(); }
 
 private:
     friend class AudioSource;
@@ -75,6 +76,8 @@ private:
         std::condition_variable arrived;
         bool done = false;
         std::vector<std::uint8_t> wav;
+        // The maker read the image into the clip already.
+        bool assigned = false;
     };
 
     std::string name_;
