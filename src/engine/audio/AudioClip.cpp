@@ -86,6 +86,10 @@ std::shared_ptr<AudioClip> AudioClip::pending(std::string name,
 void AudioClip::supply(std::vector<std::uint8_t> wav) {
     std::shared_ptr<Pending> p = pending_;
     if (!p) return;
+    {
+        std::lock_guard<std::mutex> lock(p->mutex);
+        if (p->done) return;
+    }
     // Without a device only the length is read: a clip that can be made
     // again lets its image go here already. The fields are read only once
     // `done` is seen.
