@@ -14,20 +14,27 @@ namespace duolink::content {
 
 namespace {
 
+constexpr int kRate = 44100;
+
 // The synthesis runs on a worker thread from the first call on; the clips
 // are handed out at once and fill in as it goes (effects first). The
 // future is kept so the worker is joined before the process tears down.
+// A clip lets its WAV image go once the mixer holds its samples, and
+// synthesises it again should the device be reopened.
 struct Synthesis {
     GameSounds sounds;
     std::future<void> worker;
 
     Synthesis() {
         for (int i = 0; i < ClipSet::kCount; ++i)
-            sounds.effects[static_cast<size_t>(i)] = engine::AudioClip::pending(std::string(ClipSet::fieldName(i)));
-        sounds.music = engine::AudioClip::pending("Music");
+            sounds.effects[static_cast<size_t>(i)] = engine::AudioClip::pending(
+                std::string(ClipSet::fieldName(i)),
+                [i] { return engine::AudioClip::wavFromSamples(makeGameClip(i, kRate), kRate); });
+        sounds.music = engine::AudioClip::pending(
+            "Music", [] { return engine::AudioClip::wavFromSamples(makeMusicLoop(kRate), kRate); });
         GameSounds out = sounds;
         worker = std::async(std::launch::async, [out] {
-            ClipSet set = makeGameClips();
+            ClipSet set = makeGameClips(kRate);
             for (int i = 0; i < ClipSet::kCount; ++i)
                 out.effects[static_cast<size_t>(i)]->supply(
                     engine::AudioClip::wavFromSamples(set.clips[static_cast<size_t>(i)], set.sampleRate));
@@ -67,6 +74,7 @@ engine::Template musicPlayerTemplate() {
         auto* source = n->addComponent<engine::AudioSource>();
         source->clip = gameSounds().music;
         source->loop = true;
+        source->stream = true;
         n->addComponent<MusicManage>();
         return n;
     });

@@ -23,7 +23,7 @@ const GameSounds& gameSounds();
 
 // A node "Sound" with an audio source and a SoundManage holding every clip.
 engine::Template soundPlayerTemplate();
-// A node "Music" with a looping audio source on the music clip and a
+// A node "Music" with a looping audio source streaming the music clip and a
 // MusicManage, which starts it when the scene starts.
 engine::Template musicPlayerTemplate();
 

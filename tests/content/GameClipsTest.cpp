@@ -52,6 +52,10 @@ TEST(GameClipsTest, SoundIdsMapToTheirClipsInFieldOrder) {
     // The clips differ from one another (no copy-paste slot).
     for (int i = 0; i < ClipSet::kCount; ++i)
         for (int j = i + 1; j < ClipSet::kCount; ++j) EXPECT_NE(set.clips[i], set.clips[j]) << i << " " << j;
+    // One clip made alone (as a clip that let its samples go makes it
+    // again) is the same sound as in the set.
+    for (int i = 0; i < ClipSet::kCount; ++i) EXPECT_EQ(makeGameClip(i, 44100), set.clips[i]) << i;
+    EXPECT_TRUE(makeGameClip(ClipSet::kCount, 44100).empty());
 }
 
 TEST(GameClipsTest, MusicLoopJoinsItselfSmoothly) {

@@ -245,6 +245,11 @@ TEST_F(SoundContentTest, MusicStartsWithTheSceneAndEffectsHaveClips) {
     int before = sound->audioSource()->playCount();
     sound->PlaySound(GameConfig::ButtonClip, 1, 0, 0);
     EXPECT_EQ(sound->audioSource()->playCount(), before + 1);
+    // The mixer holds a played effect's samples, so its WAV image goes; the
+    // streamed music reads its image as it plays.
+    EXPECT_FALSE(sound->clipFor(GameConfig::ButtonClip)->holdsWav());
+    EXPECT_TRUE(src->stream);
+    EXPECT_TRUE(src->clip->holdsWav());
 }
 
 }  // namespace

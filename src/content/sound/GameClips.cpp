@@ -322,25 +322,32 @@ std::string_view ClipSet::fieldName(int index) {
     return names[index];
 }
 
+std::vector<float> makeGameClip(int index, int rate) {
+    if (rate <= 0) return {};
+    switch (index) {
+        case 0: return fireworks(rate, 0);
+        case 1: return fireworks(rate, 1);
+        case 2: return fireworks(rate, 2);
+        case 3: return buttonClick(rate);
+        case 4: return newHighScore(rate);
+        case 5: return tileClick(rate);
+        case 6: return dismissChime(rate);
+        case 7: return bombBoom(rate);
+        case 8: return hintTwinkle(rate);
+        case 9: return shuffleRiffle(rate);
+        case 10: return errorBuzz(rate);
+        case 11: return hurryTick(rate);
+        case 12: return levelClear(rate);
+        case 13: return gameOver(rate);
+        default: return {};
+    }
+}
+
 ClipSet makeGameClips(int rate) {
     ClipSet set;
     set.sampleRate = rate;
     if (rate <= 0) return set;
-    auto& c = set.clips;
-    c[0] = fireworks(rate, 0);
-    c[1] = fireworks(rate, 1);
-    c[2] = fireworks(rate, 2);
-    c[3] = buttonClick(rate);
-    c[4] = newHighScore(rate);
-    c[5] = tileClick(rate);
-    c[6] = dismissChime(rate);
-    c[7] = bombBoom(rate);
-    c[8] = hintTwinkle(rate);
-    c[9] = shuffleRiffle(rate);
-    c[10] = errorBuzz(rate);
-    c[11] = hurryTick(rate);
-    c[12] = levelClear(rate);
-    c[13] = gameOver(rate);
+    for (int i = 0; i < ClipSet::kCount; ++i) set.clips[static_cast<size_t>(i)] = makeGameClip(i, rate);
     return set;
 }
 

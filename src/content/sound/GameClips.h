@@ -24,6 +24,9 @@ struct ClipSet {
 
 // Mono float samples (-1..1) for every game sound.
 ClipSet makeGameClips(int rate = 44100);
+// The same samples for one clip, by its index in ClipSet; empty for an index
+// out of range.
+std::vector<float> makeGameClip(int index, int rate = 44100);
 
 // The menu and game music: a few cheerful bars that loop seamlessly (the
 // tails of the last notes continue at the start).

@@ -24,6 +24,7 @@ struct State {
     int outChannels = 2;
     Uint16 format = AUDIO_S16SYS;
     std::vector<unsigned> owners;
+    unsigned streamOwner = 0;
 };
 
 State& state() {
@@ -34,6 +35,8 @@ State& state() {
 std::atomic<int> g_peak{0};
 std::atomic<std::uint64_t> g_frames{0};
 std::atomic<int> g_outChannels{2};
+// Also read by clip makers on worker threads.
+std::atomic<bool> g_open{false};
 
 // Runs on the audio thread with the final mix (16-bit, as opened).
 void postMix(void*, Uint8* stream, int len) {
@@ -83,6 +86,7 @@ bool Audio::init(bool headless) {
     st.owners.assign(kChannels, 0);
     Mix_SetPostMix(postMix, nullptr);
     st.open = true;
+    g_open = true;
     ++st.generation;
     return true;
 }
@@ -91,15 +95,18 @@ void Audio::shutdown() {
     auto& st = state();
     if (!st.open) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    st.streamOwner = 0;
     Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     st.subsystem = false;
     st.open = false;
+    g_open = false;
     st.owners.assign(kChannels, 0);
 }
 
-bool Audio::isOpen() { return state().open; }
+bool Audio::isOpen() { return g_open.load(); }
 
 float Audio::outputPeak() { return static_cast<float>(g_peak.load()) / 32767.f; }
 
@@ -108,8 +115,6 @@ void Audio::resetOutputPeak() { g_peak = 0; }
 std::uint64_t Audio::mixedFrames() { return g_frames.load(); }
 
 int Audio::sampleRate() { return state().rate; }
-std::uint16_t Audio::sampleFormat() { return state().format; }
-int Audio::outputChannels() { return state().outChannels; }
 
 unsigned Audio::generation() { return state().generation; }
 
@@ -132,18 +137,41 @@ int Audio::playChunk(void* chunk, int loops, float volume, unsigned owner) {
     return ch;
 }
 
+int Audio::playMusic(void* music, bool loop, float volume, unsigned owner) {
+    auto& st = state();
+    if (!st.open || !music) return -1;
+    // Set first: the stream starts at this volume, a muted one silent.
+    Mix_VolumeMusic(toMixVolume(volume));
+    if (Mix_PlayMusic(static_cast<Mix_Music*>(music), loop ? -1 : 1) != 0) {
+        Log::debug("audio: cannot stream: ", Mix_GetError());
+        return -1;
+    }
+    st.streamOwner = owner;
+    return kStream;
+}
+
 bool Audio::playing(int channel, unsigned owner) {
     auto& st = state();
+    if (channel == kStream) return st.open && st.streamOwner == owner && Mix_PlayingMusic();
     return st.open && channel >= 0 && static_cast<size_t>(channel) < st.owners.size() &&
            st.owners[channel] == owner && Mix_Playing(channel);
 }
 
 void Audio::setVolume(int channel, unsigned owner, float volume) {
-    if (playing(channel, owner)) Mix_Volume(channel, toMixVolume(volume));
+    if (!playing(channel, owner)) return;
+    if (channel == kStream)
+        Mix_VolumeMusic(toMixVolume(volume));
+    else
+        Mix_Volume(channel, toMixVolume(volume));
 }
 
 void Audio::halt(int channel, unsigned owner) {
     if (!playing(channel, owner)) return;
+    if (channel == kStream) {
+        Mix_HaltMusic();
+        state().streamOwner = 0;
+        return;
+    }
     Mix_HaltChannel(channel);
     state().owners[channel] = 0;
 }

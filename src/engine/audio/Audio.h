@@ -12,6 +12,7 @@ public:
     // Opens the device unless `headless`. True when sound is audible.
     static bool init(bool headless);
     static void shutdown();
+    // Read from any thread.
     static bool isOpen();
 
     // What the mixer has put out since the last reset: the loudest sample
@@ -21,9 +22,6 @@ public:
     static void resetOutputPeak();
     static std::uint64_t mixedFrames();
     static int sampleRate();
-    // The open device's sample format and channel count (SDL values).
-    static std::uint16_t sampleFormat();
-    static int outputChannels();
 
 private:
     friend class AudioClip;
@@ -33,6 +31,11 @@ private:
     static unsigned generation();
     // Plays a loaded chunk for `owner` on a free channel; -1 when none.
     static int playChunk(void* chunk, int loops, float volume, unsigned owner);
+    // Plays a loaded music on the mixer's one music stream for `owner`
+    // (stopping whatever it played); kStream, or -1 on failure. The other
+    // calls take kStream for it as for a channel.
+    static constexpr int kStream = -2;
+    static int playMusic(void* music, bool loop, float volume, unsigned owner);
     static bool playing(int channel, unsigned owner);
     static void setVolume(int channel, unsigned owner, float volume);
     static void halt(int channel, unsigned owner);

@@ -18,11 +18,6 @@ std::uint32_t le32(const std::uint8_t* p) {
 }
 std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
-// Longer clips are converted on a worker before they start: the music's
-// conversion would otherwise stall a frame by tens of milliseconds, while
-// an effect's costs less than starting a thread.
-constexpr double kConvertAheadSeconds = 1.0;
-
 }  // namespace
 
 std::vector<std::uint8_t> AudioClip::wavFromSamples(const std::vector<float>& mono, int sampleRate) {
@@ -79,9 +74,11 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::vector<std::uint8_t> wav, std
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::pending(std::string name) {
+std::shared_ptr<AudioClip> AudioClip::pending(std::string name,
+                                              std::function<std::vector<std::uint8_t>()> remake) {
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = std::move(name);
+    clip->remake_ = std::move(remake);
     clip->pending_ = std::make_shared<Pending>();
     return clip;
 }
@@ -92,7 +89,20 @@ void AudioClip::supply(std::vector<std::uint8_t> wav) {
     {
         std::lock_guard<std::mutex> lock(p->mutex);
         if (p->done) return;
+    }
+    // Without a device only the length is read: a clip that can be made
+    // again lets its image go here already. The fields are read only once
+    // `done` is seen.
+    bool assigned = false;
+    if (remake_ && !Audio::isOpen() && !wav.empty() && assign(std::move(wav))) {
+        std::vector<std::uint8_t>().swap(wav_);
+        assigned = true;
+    }
+    {
+        std::lock_guard<std::mutex> lock(p->mutex);
+        if (p->done) return;
         p->wav = std::move(wav);
+        p->assigned = assigned;
         p->done = true;
     }
     p->arrived.notify_all();
@@ -107,14 +117,41 @@ bool AudioClip::ready() const {
 const AudioClip& AudioClip::resolved() const {
     if (!pending_) return *this;
     std::vector<std::uint8_t> wav;
+    bool assigned = false;
     {
         std::unique_lock<std::mutex> lock(pending_->mutex);
         pending_->arrived.wait(lock, [this] { return pending_->done; });
         wav = std::move(pending_->wav);
+        assigned = pending_->assigned;
     }
     pending_.reset();
-    if (!wav.empty()) const_cast<AudioClip*>(this)->assign(std::move(wav));
+    if (assigned) return *this;
+    if (!wav.empty() && const_cast<AudioClip*>(this)->assign(std::move(wav))) {
+        // Nothing is mixed without a device: only the length is read.
+        if (!Audio::isOpen()) releaseImage();
+    } else {
+        remake_ = nullptr;
+    }
     return *this;
+}
+
+const std::vector<std::uint8_t>& AudioClip::wav() const {
+    resolved();
+    holdImage();
+    return wav_;
+}
+
+bool AudioClip::holdImage() const {
+    if (!wav_.empty()) return true;
+    if (!remake_) return false;
+    std::vector<std::uint8_t> wav = remake_();
+    if (wav.empty() || !const_cast<AudioClip*>(this)->assign(std::move(wav))) remake_ = nullptr;
+    return !wav_.empty();
+}
+
+void AudioClip::releaseImage() const {
+    if (!remake_ || music_) return;
+    std::vector<std::uint8_t>().swap(wav_);
 }
 
 bool AudioClip::assign(std::vector<std::uint8_t> wav) {
@@ -158,67 +195,16 @@ bool AudioClip::assign(std::vector<std::uint8_t> wav) {
     return true;
 }
 
-std::vector<std::uint8_t> AudioClip::toDeviceFormat(const std::vector<std::uint8_t>& wav, int rate,
-                                                    std::uint16_t format, int channels) {
-    // The same steps as the mixer's own WAV loading, so the bytes played
-    // are the ones it would have made.
-    SDL_AudioSpec source{};
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &source, &buf, &len))
-        return {};
-    std::vector<std::uint8_t> out;
-    if (source.format == format && source.channels == channels && source.freq == rate) {
-        out.assign(buf, buf + len);
-        SDL_FreeWAV(buf);
-        return out;
-    }
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, format, static_cast<Uint8>(channels),
-                          rate) < 0) {
-        SDL_FreeWAV(buf);
-        return {};
-    }
-    int sampleSize = (SDL_AUDIO_BITSIZE(source.format) / 8) * source.channels;
-    cvt.len = static_cast<int>(len) & ~(sampleSize - 1);
-    out.assign(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult), 0);
-    std::memcpy(out.data(), buf, static_cast<size_t>(cvt.len));
-    SDL_FreeWAV(buf);
-    cvt.buf = out.data();
-    if (SDL_ConvertAudio(&cvt) < 0) return {};
-    out.resize(static_cast<size_t>(cvt.len_cvt));
-    out.shrink_to_fit();
-    return out;
-}
-
 AudioClip::~AudioClip() {
-    // The worker reads wav_.
-    if (converting_.valid()) converting_.wait();
+    // Freeing the music halts it first, so the mixer stops reading the
+    // image before it goes.
+    if (music_) Mix_FreeMusic(static_cast<Mix_Music*>(music_));
     if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
-}
-
-bool AudioClip::startable() {
-    if (!Audio::isOpen()) return true;
-    if (!ready()) return false;
-    resolved();
-    if (wav_.empty() || length_ < kConvertAheadSeconds) return true;
-    if (chunk_ && chunkGeneration_ == Audio::generation()) return true;
-    if (!converting_.valid()) {
-        if (loadFailed_ && chunkGeneration_ == Audio::generation()) return true;
-        convertingGeneration_ = Audio::generation();
-        converting_ = std::async(std::launch::async,
-                                 [wav = &wav_, rate = Audio::sampleRate(), format = Audio::sampleFormat(),
-                                  channels = Audio::outputChannels()] {
-                                     return toDeviceFormat(*wav, rate, format, channels);
-                                 });
-    }
-    return converting_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void* AudioClip::chunk() {
     if (!Audio::isOpen()) return nullptr;
     resolved();
-    if (wav_.empty()) return nullptr;
     if (chunk_ && chunkGeneration_ == Audio::generation()) return chunk_;
     if (chunk_) {
         Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
@@ -227,21 +213,38 @@ void* AudioClip::chunk() {
         return nullptr;
     }
     chunkGeneration_ = Audio::generation();
-    if (converting_.valid()) {
-        std::vector<std::uint8_t> pcm = converting_.get();
-        if (convertingGeneration_ == chunkGeneration_ && !pcm.empty()) {
-            pcm_ = std::move(pcm);
-            chunk_ = Mix_QuickLoad_RAW(pcm_.data(), static_cast<Uint32>(pcm_.size()));
-            loadFailed_ = chunk_ == nullptr;
-            if (chunk_) return chunk_;
-        }
+    if (!holdImage()) {
+        loadFailed_ = true;
+        return nullptr;
     }
-    pcm_.clear();
-    pcm_.shrink_to_fit();
     chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav_.data(), static_cast<int>(wav_.size())), 1);
     loadFailed_ = chunk_ == nullptr;
     if (loadFailed_) Log::warn("audio: clip \"", name_, "\" cannot be loaded: ", Mix_GetError());
+    // The chunk holds the samples in the device's format.
+    releaseImage();
     return chunk_;
+}
+
+void* AudioClip::music() {
+    if (!Audio::isOpen()) return nullptr;
+    resolved();
+    if (music_ && musicGeneration_ == Audio::generation()) return music_;
+    if (music_) {
+        Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+        music_ = nullptr;
+    } else if (musicFailed_ && musicGeneration_ == Audio::generation()) {
+        return nullptr;
+    }
+    musicGeneration_ = Audio::generation();
+    if (!holdImage()) {
+        musicFailed_ = true;
+        return nullptr;
+    }
+    // Converted to the device's format a mixer buffer at a time, as it plays.
+    music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(wav_.data(), static_cast<int>(wav_.size())), 1);
+    musicFailed_ = music_ == nullptr;
+    if (musicFailed_) Log::warn("audio: clip \"", name_, "\" cannot be streamed: ", Mix_GetError());
+    return music_;
 }
 
 }  // namespace engine

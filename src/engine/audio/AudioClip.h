@@ -2,7 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <future>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,7 +11,8 @@
 namespace engine {
 
 // A sound held in memory as a WAV image. Its mixer copy is made on first
-// play while a device is open (and again after the device is reopened).
+// play while a device is open (and again after the device is reopened); a
+// streamed clip is read from the image as it plays instead.
 class AudioClip {
 public:
     // Mono float samples (-1..1, clamped) at `sampleRate`, stored as 16-bit
@@ -26,18 +27,17 @@ public:
     // A clip whose samples are still being made (on a worker thread): it
     // can be handed out and played at once; whatever needs its samples
     // waits for `supply`, and a source started before then begins when
-    // they arrive.
-    static std::shared_ptr<AudioClip> pending(std::string name);
+    // they arrive. With `remake` (which makes the same WAV image again, on
+    // the playing thread) the clip lets its image go while nothing needs it:
+    // once its mixer copy exists, or at once while no device is open.
+    static std::shared_ptr<AudioClip> pending(std::string name,
+                                              std::function<std::vector<std::uint8_t>()> remake = {});
     // Hands a pending clip its WAV image (or nothing, when making it
-    // failed: the clip stays silent). Callable from any thread, once.
+    // failed: the clip stays silent). Callable from any thread, once; the
+    // playing thread reads the clip only through resolved() after it.
     void supply(std::vector<std::uint8_t> wav);
     // The samples are there (always true for clips not made pending).
     bool ready() const;
-    // A WAV image converted to a device format (SDL values) as the mixer
-    // would load it, so a long clip can be converted off the main thread;
-    // empty when it cannot be.
-    static std::vector<std::uint8_t> toDeviceFormat(const std::vector<std::uint8_t>& wav, int rate,
-                                                    std::uint16_t format, int channels);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -47,27 +47,37 @@ public:
     double length() const { return resolved().length_; }
     int sampleRate() const { return resolved().sampleRate_; }
     int channels() const { return resolved().channels_; }
-    const std::vector<std::uint8_t>& wav() const { return resolved().wav_; }
+    // The WAV image (made again if it was let go).
+    const std::vector<std::uint8_t>& wav() const;
+    // The image is in memory now.
+    bool holdsWav() const { return !resolved().wav_.empty(); }
 
 private:
     friend class AudioSource;
     AudioClip() = default;
     // The Mix_Chunk for the open device; null when silent or on failure.
     void* chunk();
-    // chunk() would not hold the main thread up: the samples are there and
-    // a long clip's conversion (started here, on a worker) is done.
-    bool startable();
+    // The Mix_Music streaming the WAV image for the open device; null when
+    // silent or on failure. The image stays while it exists.
+    void* music();
     // Reads a WAV image into the fields; false (with a log line) when it
     // is not one.
     bool assign(std::vector<std::uint8_t> wav);
     // Waits for a pending clip's samples; the clip itself.
     const AudioClip& resolved() const;
+    // The image back in memory, when it was let go; false when it cannot
+    // be had.
+    bool holdImage() const;
+    // Lets the image go when it can be made again and nothing reads it.
+    void releaseImage() const;
 
     struct Pending {
         std::mutex mutex;
         std::condition_variable arrived;
         bool done = false;
         std::vector<std::uint8_t> wav;
+        // The maker read the image into the clip already.
+        bool assigned = false;
     };
 
     std::string name_;
@@ -78,14 +88,14 @@ private:
     mutable double length_ = 0;
     mutable int sampleRate_ = 0;
     mutable int channels_ = 0;
+    // Cleared when making the image failed, so it is not tried again.
+    mutable std::function<std::vector<std::uint8_t>()> remake_;
     void* chunk_ = nullptr;
-    // A long clip's device-format samples, made on a worker; `pcm_` backs
-    // a chunk that points into it.
-    std::future<std::vector<std::uint8_t>> converting_;
-    unsigned convertingGeneration_ = 0;
-    std::vector<std::uint8_t> pcm_;
     unsigned chunkGeneration_ = 0;
     bool loadFailed_ = false;
+    void* music_ = nullptr;
+    unsigned musicGeneration_ = 0;
+    bool musicFailed_ = false;
 };
 
 }  // namespace engine

@@ -26,14 +26,14 @@ void AudioSource::play() {
     Audio::halt(channel_, id_);
     channel_ = -1;
     waiting_ = false;
-    if (Audio::isOpen() && !clip->startable()) {
-        // Starts in the first frame after the samples arrive (and a long
-        // clip's conversion is done) instead of holding this frame up.
+    if (Audio::isOpen() && !clip->ready()) {
+        // Starts in the first frame after the samples arrive instead of
+        // holding this frame up.
         waiting_ = true;
         return;
     }
     if (Audio::isOpen()) {
-        channel_ = Audio::playChunk(clip->chunk(), loop ? -1 : 0, channelVolume(1), id_);
+        startOnDevice();
         silentEnd_ = -1;
     } else {
         // A silent loop never ends, so it needs no length (and does not
@@ -43,11 +43,16 @@ void AudioSource::play() {
     }
 }
 
+void AudioSource::startOnDevice() {
+    channel_ = stream ? Audio::playMusic(clip->music(), loop, channelVolume(1), id_)
+                      : Audio::playChunk(clip->chunk(), loop ? -1 : 0, channelVolume(1), id_);
+}
+
 void AudioSource::update() {
     if (waiting_) Time::wakeWithin(0);
-    if (!waiting_ || !clip || !clip->startable()) return;
+    if (!waiting_ || !clip || !clip->ready()) return;
     waiting_ = false;
-    if (Audio::isOpen()) channel_ = Audio::playChunk(clip->chunk(), loop ? -1 : 0, channelVolume(1), id_);
+    if (Audio::isOpen()) startOnDevice();
 }
 
 void AudioSource::stop() {

@@ -19,6 +19,10 @@ public:
 
     std::shared_ptr<AudioClip> clip;
     bool loop = false;
+    // Plays `clip` on the mixer's one music stream, read from its WAV image
+    // as it plays rather than held converted: for long music. A source
+    // streaming stops the one that streamed before.
+    bool stream = false;
 
     // Plays `clip` from the start (restarting it if it plays).
     void play();
@@ -51,6 +55,8 @@ private:
     };
     float channelVolume(float scale) const { return mute_ ? 0.f : volume_ * scale; }
     void refreshVolumes();
+    // Starts `clip` on the open device.
+    void startOnDevice();
 
     unsigned id_;
     int channel_ = -1;

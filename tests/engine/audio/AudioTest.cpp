@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
-
-#include <SDL_mixer.h>
 
 #include "engine/app/Frame.h"
 #include "engine/audio/Audio.h"
@@ -155,35 +154,122 @@ TEST_F(AudioTest, PendingClipsStartWhenTheirSamplesArrive) {
     EXPECT_FALSE(src->isPlaying());
 }
 
-// A long clip is converted on a worker: play() returns at once, the source
-// starts in a frame after, with the bytes the mixer's own loading makes.
-TEST_F(AudioTest, LongClipsConvertOffTheFrameToTheMixersBytes) {
-    std::vector<std::uint8_t> wav = AudioClip::wavFromSamples(tone(3.0, 22050), 22050);
-    Mix_Chunk* mixer = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-    ASSERT_TRUE(mixer);
-    std::vector<std::uint8_t> ours =
-        AudioClip::toDeviceFormat(wav, Audio::sampleRate(), Audio::sampleFormat(), Audio::outputChannels());
-    ASSERT_EQ(ours.size(), mixer->alen);
-    EXPECT_TRUE(std::equal(ours.begin(), ours.end(), mixer->abuf));
-    Mix_FreeChunk(mixer);
-    EXPECT_TRUE(AudioClip::toDeviceFormat({'n', 'o', 'p', 'e'}, 44100, AUDIO_S16SYS, 2).empty());
-
-    auto clip = AudioClip::fromWav(wav, "long");
+// A streamed source plays its clip on the music stream: heard, looping,
+// silenced by mute and brought back, stopped by a second streamed source;
+// a clip destroyed while it streams stops before its image goes.
+TEST_F(AudioTest, StreamedSourcesLoopMuteAndHandTheStreamOver) {
+    auto clip = AudioClip::fromSamples(tone(0.05, 22050, 0.8f), 22050, "music");
     Node* n = Node::create("music");
     auto* src = n->addComponent<AudioSource>();
     src->clip = clip;
     src->loop = true;
+    src->stream = true;
     Audio::resetOutputPeak();
     src->play();
     EXPECT_TRUE(src->isPlaying());
-    EXPECT_TRUE(waitFor([&] {
-        runFrame(scene);
-        return Audio::outputPeak() > 0.1f;
-    })) << "the source starts once its conversion is done";
+    mixFor(44100 / 5);  // four times the clip's length
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_GT(Audio::outputPeak(), 0.5f);
+
+    src->setMute(true);
+    mixFor(4096);
+    Audio::resetOutputPeak();
+    mixFor(8192);
+    EXPECT_EQ(Audio::outputPeak(), 0.f);
+    EXPECT_TRUE(src->isPlaying());
+    src->setVolume(0.5f);
+    src->setMute(false);
+    EXPECT_TRUE(waitFor([] { return Audio::outputPeak() > 0.3f; }));
+    mixFor(4096);
+    Audio::resetOutputPeak();
+    mixFor(8192);
+    EXPECT_LT(Audio::outputPeak(), 0.45f) << "half the volume";
+
+    Node* other = Node::create("other");
+    auto* second = other->addComponent<AudioSource>();
+    second->clip = AudioClip::fromSamples(tone(0.05, 44100, 0.8f), 44100);
+    second->stream = true;
+    second->play();
+    EXPECT_TRUE(second->isPlaying());
+    EXPECT_FALSE(src->isPlaying()) << "one stream";
+    EXPECT_TRUE(waitFor([&] { return !second->isPlaying(); })) << "a clip not looping ends";
+
+    src->play();
+    EXPECT_TRUE(src->isPlaying());
+    src->clip.reset();
+    clip.reset();  // the last holder: the stream stops with it
+    EXPECT_FALSE(src->isPlaying());
+    mixFor(4096);
+}
+
+// Clips that can be made again hold their WAV image only while something
+// reads it: a chunk's samples live in the mixer, a silent run only needs the
+// length, a stream reads the image as it plays; a reopened device gets its
+// chunk from an image made again.
+TEST_F(AudioTest, ImagesThatCanBeMadeAgainGoWhenNothingReadsThem) {
+    std::atomic<int> made{0};
+    auto remade = [&made](const char* name) {
+        return AudioClip::pending(name, [&made] {
+            ++made;
+            return AudioClip::wavFromSamples(tone(0.2, 22050, 0.8f), 22050);
+        });
+    };
+    const std::vector<std::uint8_t> image = AudioClip::wavFromSamples(tone(0.2, 22050, 0.8f), 22050);
+    auto effect = remade("effect");
+    effect->supply(image);
+    Node* n = Node::create("sfx");
+    auto* src = n->addComponent<AudioSource>();
+    Audio::resetOutputPeak();
+    src->playOneShot(effect);
+    EXPECT_TRUE(waitFor([] { return Audio::outputPeak() > 0.5f; }));
+    EXPECT_FALSE(effect->holdsWav()) << "the mixer holds the samples";
+    EXPECT_EQ(effect->wav(), image) << "made again when asked for";
+    EXPECT_EQ(made, 1);
+    src->playOneShot(effect);
+    EXPECT_EQ(made, 1) << "the chunk is kept";
+
+    auto music = remade("music");
+    music->supply(image);
+    src->clip = music;
+    src->stream = true;
+    src->loop = true;
+    src->play();
+    EXPECT_TRUE(music->holdsWav()) << "a stream reads the image";
+
+    auto fixed = AudioClip::fromWav(image, "fixed");
+    src->playOneShot(fixed);
+    EXPECT_TRUE(fixed->holdsWav()) << "a clip that cannot be made again keeps it";
+
+    Audio::shutdown();
+    ASSERT_TRUE(Audio::init(false));
+    src->play();
+    EXPECT_TRUE(src->isPlaying()) << "the stream is opened again for the new device";
     src->stop();
-    src->play();  // converted once: starts at once
-    mixFor(2048);
-    EXPECT_GT(Audio::outputPeak(), 0.1f);
+    src->playOneShot(effect);  // from the image wav() brought back, then let go
+    EXPECT_FALSE(effect->holdsWav());
+    Audio::shutdown();
+    ASSERT_TRUE(Audio::init(false));
+    made = 0;
+    Audio::resetOutputPeak();
+    src->playOneShot(effect);
+    EXPECT_EQ(made, 1) << "the new device's chunk is made from a new image";
+    EXPECT_TRUE(waitFor([] { return Audio::outputPeak() > 0.5f; }));
+
+    Audio::shutdown();
+    ASSERT_FALSE(Audio::init(true));
+    auto silent = remade("silent");
+    silent->supply(image);
+    EXPECT_NEAR(silent->length(), 0.2, 1e-3);
+    EXPECT_FALSE(silent->holdsWav()) << "nothing is mixed without a device";
+    auto failed = remade("failed");
+    failed->supply({});
+    EXPECT_EQ(failed->length(), 0);
+    EXPECT_TRUE(failed->wav().empty());
+    made = 0;
+    EXPECT_TRUE(failed->wav().empty());
+    EXPECT_EQ(made, 0) << "a clip whose making failed is not made again";
+    Audio::shutdown();
+    ASSERT_TRUE(Audio::init(false));
 }
 
 TEST_F(AudioTest, MuteSilencesWhatTheSourcePlays) {
