@@ -24,6 +24,7 @@ constexpr char kMagic[8] = {'D', 'L', 'I', 'M', 'G', '3', '\r', '\n'};
 struct Read {
     std::string version;
     Image image;
+    bool baked = false;  // read from the build's folder
 };
 
 struct State {
@@ -217,7 +218,15 @@ Read readEither(const std::string& dir, const std::string& baked, const std::str
     Read r = readEntry(dir, key);
     if (baked.empty() || !r.image.empty()) return r;
     Read b = readEntry(baked, key);
+    b.baked = true;
     return b.image.empty() ? r : b;
+}
+
+// A user entry the build's stands in for goes, so that it is not read at
+// every start.
+void dropUserEntry(const std::string& path) {
+    std::error_code ec;
+    if (Files::fileExists(path)) std::filesystem::remove(path, ec);
 }
 
 // Waits for the reads prefetch started.
@@ -235,29 +244,28 @@ Image ImageCache::get(const std::string& key, const std::string& version, const 
         std::find(st.asked.begin(), st.asked.end(), key) == st.asked.end())
         st.asked.push_back(key);
     collect(st);
+    const std::string dir = Paths::contentCacheDir();
+    const std::string path = dir + "/" + key + ".img";
     if (auto it = st.read.find(key); it != st.read.end()) {
         Read r = std::move(it->second);
         st.read.erase(it);
         if (!r.image.empty() && r.version == version) {
+            if (r.baked) dropUserEntry(path);
             ++st.hits;
             return std::move(r.image);
         }
     }
-    const std::string dir = Paths::contentCacheDir();
-    const std::string path = dir + "/" + key + ".img";
     Read r = readEntry(dir, key);
     if (!r.image.empty() && r.version == version) {
         ++st.hits;
         return std::move(r.image);
     }
     // The build's entry stands in for a missing, stale or damaged one of the
-    // user's, which goes so that it is not read at every start; a stale
-    // baked entry is drawn again like any other.
+    // user's; a stale baked entry is drawn again like any other.
     if (const std::string& baked = bakedDir(st); !baked.empty()) {
         Read b = readEntry(baked, key);
         if (!b.image.empty() && b.version == version) {
-            std::error_code ec;
-            if (Files::fileExists(path)) std::filesystem::remove(path, ec);
+            dropUserEntry(path);
             ++st.hits;
             return std::move(b.image);
         }
