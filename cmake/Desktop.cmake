@@ -2,6 +2,7 @@
 #
 #   bin/duolink
 #   share/duolink/assets/...                 the shipped data (levels.txt)
+#   share/duolink/art-cache/...              the pictures a first start draws
 #   share/applications/ID.desktop
 #   share/metainfo/ID.metainfo.xml
 #   share/icons/hicolor/{scalable,NxN}/apps/ID.{svg,png}
@@ -33,6 +34,13 @@ add_custom_target(duolink_icons ALL DEPENDS ${icon_files})
 # The install takes the icons, so building the game alone must draw them.
 add_dependencies(duolink duolink_icons)
 
+# A first start reads its pictures from here instead of drawing them
+# (engine::ImageCache); drawn by the game itself, headless, after each link.
+add_custom_command(TARGET duolink POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:duolink> -DOUT=${CMAKE_BINARY_DIR}/art-cache
+          -P ${CMAKE_SOURCE_DIR}/cmake/BakeArt.cmake
+  COMMENT "Drawing the art cache" VERBATIM)
+
 configure_file(${CMAKE_SOURCE_DIR}/desktop/${DUOLINK_APP_ID}.metainfo.xml.in
   ${CMAKE_BINARY_DIR}/desktop/${DUOLINK_APP_ID}.metainfo.xml.in @ONLY)
 # Both carry their translations from the catalogues (po/LINGUAS names them).
@@ -54,6 +62,7 @@ install(TARGETS duolink RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The README's screenshots live beside the data but are not the game's.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/duolink/assets
   PATTERN screenshots EXCLUDE)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/art-cache/ DESTINATION ${CMAKE_INSTALL_DATADIR}/duolink/art-cache)
 install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/${DUOLINK_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -51,6 +51,8 @@ TEST_F(InstallTest, PutsProgramDataDesktopEntryIconsAndMetainfoUnderThePrefix) {
     EXPECT_EQ(slurp(share() / "duolink" / "assets" / "levels.txt"),
               slurp(fs::path(DUOLINK_SOURCE_DIR) / "assets" / "levels.txt"));
     EXPECT_FALSE(fs::exists(share() / "duolink" / "assets" / "screenshots")) << "the README's pictures are not data";
+    EXPECT_EQ(slurp(share() / "duolink" / "art-cache" / "start-list"),
+              slurp(fs::path(DUOLINK_BUILD_DIR) / "art-cache" / "start-list"));
 
     const std::string entry = slurp(share() / "applications" / (id + ".desktop"));
     EXPECT_NE(entry.find("[Desktop Entry]\n"), std::string::npos);
@@ -109,6 +111,8 @@ TEST_F(InstallTest, InstalledGameStartsFromAnotherFolderWithAFreshDataFolder) {
               (share() / "duolink" / "assets").lexically_normal());
     EXPECT_EQ(state.at("page"), "MenuPage");
     EXPECT_TRUE(fs::is_directory(dir / "fresh"));
+    EXPECT_FALSE(fs::exists(dir / "fresh" / "content-cache" / "menu-bg.img"))
+        << "a first start reads the installed art cache instead of drawing";
 }
 
 }  // namespace

@@ -75,14 +75,14 @@ TEST_F(DataFolderTest, HugeFilesAndPipesInTheDataFolderReadAsDamaged) {
         {"nativehost.json", false},           {"content-cache/menu-bg.img", true}, {"content-cache/start-list", true},
         {"device-id", true},                  {"nativehost.json", true},
     };
-    // A first run fills the cache and writes the device id.
+    // A first run makes the cache folder and writes the device id.
     {
         auto g = launch();
         step(*g, "wait 1\n");
         g->send("quit\n");
         ASSERT_EQ(g->exitCode(), 0) << g->err();
     }
-    ASSERT_TRUE(fs::is_regular_file(data() / "content-cache" / "menu-bg.img"));
+    ASSERT_TRUE(fs::is_directory(data() / "content-cache"));
     const fs::path pristine = dir / "pristine";
     fs::copy(data(), pristine, fs::copy_options::recursive);
     for (const Case& c : cases) {
@@ -117,8 +117,9 @@ TEST_F(DataFolderTest, HugeFilesAndPipesInTheDataFolderReadAsDamaged) {
                 kept |= e.path().filename().string().starts_with("nativehost.json.bad-");
             EXPECT_TRUE(kept);
         } else if (name == "menu-bg.img" && !c.pipe) {
-            // Drawn again and cached at its real size.
-            EXPECT_LT(fs::file_size(f), 64u << 20);
+            // Drawn again and cached at its real size, or gone where the
+            // build's entry stands in for it.
+            EXPECT_TRUE(!fs::exists(f) || fs::file_size(f) < (64u << 20));
         }
     }
 }
@@ -188,7 +189,8 @@ TEST_F(DataFolderTest, ARefusedLevelFileIsShownAndAReadOnlyDataFolderLogsOnce) {
         ++lines;
         cacheLines += line.find("cache") != std::string::npos;
     }
-    EXPECT_EQ(cacheLines, 1) << r.out;
+    // None when the build's own entries stand in for every picture.
+    EXPECT_LE(cacheLines, 1) << r.out;
     EXPECT_LE(lines, 3) << r.out;
 }
 

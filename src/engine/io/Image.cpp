@@ -1,11 +1,10 @@
 #include "engine/io/Image.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
-#include <climits>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -14,33 +13,6 @@
 #include "engine/io/Files.h"
 
 namespace engine {
-namespace {
-
-// A loader's surface as an image; the surface is freed.
-Image fromLoaded(SDL_Surface* loaded) {
-    Image out = imageFromSurface(loaded);
-    if (loaded) SDL_FreeSurface(loaded);
-    return out;
-}
-
-// A write-only SDL stream appending to a byte vector.
-Sint64 vecSize(SDL_RWops* rw) {
-    return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1)->size());
-}
-Sint64 vecSeek(SDL_RWops* rw, Sint64, int) { return vecSize(rw); }
-size_t vecRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-size_t vecWrite(SDL_RWops* rw, const void* p, size_t size, size_t n) {
-    auto* v = static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
-    auto* b = static_cast<const std::uint8_t*>(p);
-    v->insert(v->end(), b, b + size * n);
-    return n;
-}
-int vecClose(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-}
-
-}  // namespace
 
 Image imageFromSurface(SDL_Surface* surface) {
     if (!surface) return {};
@@ -165,9 +137,8 @@ Image decodePng(const std::vector<std::uint8_t>& bytes, long long maxPixels) {
         return {};
     }
     std::uint32_t w = 0, h = 0;
-    // Only a PNG: SDL_image would otherwise decode any format it recognises
-    // (SVG, GIF, BMP...) whatever type is asked for, with no header check
-    // of its size.
+    // Only a PNG, and its size checked from the header before any pixels
+    // are made.
     if (!pngSize(bytes, w, h)) {
         Log::warn("png: ", bytes.size(), " bytes that are no PNG are refused");
         return {};
@@ -178,12 +149,16 @@ Image decodePng(const std::vector<std::uint8_t>& bytes, long long maxPixels) {
                   kMaxDecodeSide, " a side)");
         return {};
     }
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) return {};
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    Image img = fromLoaded(s);
-    if (img.empty()) Log::warn("png: cannot decode ", bytes.size(), " bytes: ", IMG_GetError());
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    Image img;
+    if (png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        png.format = PNG_FORMAT_RGBA;
+        img = Image(static_cast<int>(png.width), static_cast<int>(png.height));
+        if (!png_image_finish_read(&png, nullptr, img.rgba.data(), 0, nullptr)) img = {};
+    }
+    if (img.empty()) Log::warn("png: cannot decode ", bytes.size(), " bytes: ", png.message);
+    png_image_free(&png);
     return img;
 }
 
@@ -200,33 +175,21 @@ bool encodePng(const Image& image, std::vector<std::uint8_t>& out) {
         Log::warn("png: cannot encode an empty image");
         return false;
     }
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        Log::warn("png: ", SDL_GetError());
-        return false;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    // Sized first, then written into the buffer.
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr)) {
+        out.resize(size);
+        if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) size = 0;
+        out.resize(size);
     }
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) {
-        SDL_FreeSurface(s);
-        return false;
-    }
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &out;
-    rw->size = vecSize;
-    rw->seek = vecSeek;
-    rw->read = vecRead;
-    rw->write = vecWrite;
-    rw->close = vecClose;
-    int rc = IMG_SavePNG_RW(s, rw, 1);
-    SDL_FreeSurface(s);
-    if (rc != 0 || out.empty()) {
-        Log::warn("png: cannot encode: ", IMG_GetError());
-        out.clear();
-        return false;
-    }
-    return true;
+    if (out.empty()) Log::warn("png: cannot encode: ", png.message);
+    png_image_free(&png);
+    return !out.empty();
 }
 
 bool savePng(const Image& image, const std::string& path) {

@@ -24,6 +24,7 @@ constexpr char kMagic[8] = {'D', 'L', 'I', 'M', 'G', '3', '\r', '\n'};
 struct Read {
     std::string version;
     Image image;
+    bool baked = false;  // read from the build's folder
 };
 
 struct State {
@@ -38,6 +39,10 @@ struct State {
     // Keys asked for during the start, in order, and the list read at it.
     bool starting = true;
     std::vector<std::string> asked, lastStart;
+    // The build's pictures, read when the user's cache has no good entry;
+    // found beside the shipped data unless a test set it.
+    bool bakedSet = false;
+    std::string baked;
 };
 
 constexpr const char* kStartList = "start-list";
@@ -197,6 +202,33 @@ Read readEntry(const std::string& dir, const std::string& key) {
     return r;
 }
 
+const std::string& bakedDir(State& st) {
+    if (!st.bakedSet) {
+        st.bakedSet = true;
+        st.baked = Paths::bakedContentDir();
+        std::error_code ec;
+        if (!std::filesystem::is_directory(st.baked, ec)) st.baked.clear();
+    }
+    return st.baked;
+}
+
+// The user's entry, else the build's when the user's is missing or damaged
+// (the version is checked where it is known).
+Read readEither(const std::string& dir, const std::string& baked, const std::string& key) {
+    Read r = readEntry(dir, key);
+    if (baked.empty() || !r.image.empty()) return r;
+    Read b = readEntry(baked, key);
+    b.baked = true;
+    return b.image.empty() ? r : b;
+}
+
+// A user entry the build's stands in for goes, so that it is not read at
+// every start.
+void dropUserEntry(const std::string& path) {
+    std::error_code ec;
+    if (Files::fileExists(path)) std::filesystem::remove(path, ec);
+}
+
 // Waits for the reads prefetch started.
 void collect(State& st) {
     if (!st.reading.valid()) return;
@@ -212,24 +244,36 @@ Image ImageCache::get(const std::string& key, const std::string& version, const 
         std::find(st.asked.begin(), st.asked.end(), key) == st.asked.end())
         st.asked.push_back(key);
     collect(st);
+    const std::string dir = Paths::contentCacheDir();
+    const std::string path = dir + "/" + key + ".img";
     if (auto it = st.read.find(key); it != st.read.end()) {
         Read r = std::move(it->second);
         st.read.erase(it);
         if (!r.image.empty() && r.version == version) {
+            if (r.baked) dropUserEntry(path);
             ++st.hits;
             return std::move(r.image);
         }
     }
-    const std::string dir = Paths::contentCacheDir();
     Read r = readEntry(dir, key);
     if (!r.image.empty() && r.version == version) {
         ++st.hits;
         return std::move(r.image);
     }
+    // The build's entry stands in for a missing, stale or damaged one of the
+    // user's; a stale baked entry is drawn again like any other.
+    if (const std::string& baked = bakedDir(st); !baked.empty()) {
+        Read b = readEntry(baked, key);
+        if (!b.image.empty() && b.version == version) {
+            dropUserEntry(path);
+            ++st.hits;
+            return std::move(b.image);
+        }
+    }
     if (!r.version.empty()) Log::debug("content cache: ", key, " is stale; drawing it again");
     ++st.misses;
     Image img = make();
-    if (!img.empty()) writeEntry(st, dir + "/" + key + ".img", dir, encode(key, version, img));
+    if (!img.empty()) writeEntry(st, path, dir, encode(key, version, img));
     return img;
 }
 
@@ -238,15 +282,19 @@ void ImageCache::prefetchLastStart() {
     if (!st.enabled || st.reading.valid()) return;
     const std::string dir = Paths::contentCacheDir();
     st.lastStart.clear();
-    if (auto text = Files::readText(dir + "/" + kStartList, kStartListMax * 128)) {
+    // A first start reads what the build's own first start asked for.
+    const std::string baked = bakedDir(st);
+    auto text = Files::readText(dir + "/" + kStartList, kStartListMax * 128);
+    if (!text && !baked.empty()) text = Files::readText(baked + "/" + kStartList, kStartListMax * 128);
+    if (text) {
         std::istringstream lines(*text);
         for (std::string k; std::getline(lines, k) && st.lastStart.size() < kStartListMax;)
             if (plainKey(k)) st.lastStart.push_back(k);
     }
     if (st.lastStart.empty()) return;
-    st.reading = std::async(std::launch::async, [dir, keys = st.lastStart] {
+    st.reading = std::async(std::launch::async, [dir, baked, keys = st.lastStart] {
         std::map<std::string, Read> out;
-        for (const std::string& k : keys) out[k] = readEntry(dir, k);
+        for (const std::string& k : keys) out[k] = readEither(dir, baked, k);
         return out;
     });
 }
@@ -262,6 +310,12 @@ void ImageCache::endStart() {
     for (const std::string& k : st.asked) text += k + "\n";
     const std::string dir = Paths::contentCacheDir();
     writeEntry(st, dir + "/" + kStartList, dir, {text.begin(), text.end()});
+}
+
+void ImageCache::setBakedDir(const std::string& dir) {
+    State& st = state();
+    st.bakedSet = true;
+    st.baked = dir;
 }
 
 void ImageCache::setEnabled(bool on) { state().enabled = on; }

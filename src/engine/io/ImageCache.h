@@ -11,7 +11,8 @@ namespace engine {
 // Generated pictures kept on disk between runs, so a start does not draw
 // again what an earlier one drew. One file per key in
 // Paths::contentCacheDir(), holding the key, the version it was made for,
-// the size, the pixels and a checksum over all of them. A missing, stale
+// the size, the pixels and a checksum over all of them; the build's own
+// entries, beside the shipped data, stand in for missing ones. A missing, stale
 // (other version) or damaged entry is never trusted: `make` draws the
 // picture again and the entry is rewritten.
 class ImageCache {
@@ -28,6 +29,10 @@ public:
     // The start is over: what it asked for is kept for the next one, and
     // read pictures nobody asked for are dropped.
     static void endStart();
+    // The read-only folder of pictures the build drew (Paths::
+    // bakedContentDir() unless set; empty: none), read when the user's
+    // cache has no good entry and never written.
+    static void setBakedDir(const std::string& dir);
     // Off: every get() calls `make` and nothing is read or written.
     static void setEnabled(bool on);
     static bool enabled();

@@ -126,6 +126,8 @@ std::string Paths::resourceDir() {
     return candidates.front().lexically_normal().string();
 }
 
+std::string Paths::bakedContentDir() { return (fs::path(resourceDir()).parent_path() / "art-cache").string(); }
+
 void Paths::reset() {
     g_override.clear();
     g_ensured.clear();

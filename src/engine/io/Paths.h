@@ -25,6 +25,9 @@ public:
     // installed, <exe dir>/assets in a build folder (a link to the source
     // tree's assets).
     static std::string resourceDir();
+    // Pictures the build drew with the game's own code, beside the shipped
+    // data: <resourceDir>/../art-cache (read-only; may be missing).
+    static std::string bakedContentDir();
     // Folder of the running executable; empty if it cannot be found.
     static std::string executableDir();
     // Forgets the override and what was created (tests).

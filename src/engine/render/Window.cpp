@@ -14,6 +14,8 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 
 namespace engine {
@@ -83,6 +85,23 @@ std::string currentGlRenderer() {
     return s ? reinterpret_cast<const char*>(s) : std::string();
 }
 
+// libX11 compiles the whole Compose table each time SDL opens the input
+// method (milliseconds of every start) unless it may keep the compiled table
+// in a folder, which it does not make itself: a folder in the content cache,
+// when the user has chosen none (XCOMPOSECACHE, ~/.compose-cache). True when
+// XCOMPOSECACHE was set here, to be unset once the input method is open so
+// that nothing the game launches inherits it.
+bool keepComposeTable() {
+    if (std::getenv("XCOMPOSECACHE")) return false;
+    std::error_code ec;
+    const char* home = std::getenv("HOME");
+    if (home && *home && std::filesystem::exists(std::filesystem::path(home) / ".compose-cache", ec)) return false;
+    const std::string dir = Paths::contentCacheDir() + "/compose";
+    std::filesystem::create_directories(dir, ec);
+    if (!Files::dirExists(dir)) return false;
+    return setenv("XCOMPOSECACHE", dir.c_str(), 0) == 0;
+}
+
 }  // namespace
 
 Window::Window(const Config& cfg) : headless_(cfg.headless) {
@@ -101,8 +120,10 @@ Window::Window(const Config& cfg) : headless_(cfg.headless) {
     std::optional<std::string> display;
     if (const char* d = headless_ ? std::getenv("DISPLAY") : nullptr) display = d;
     if (display) unsetenv("DISPLAY");
+    const bool composeKept = !headless_ && keepComposeTable();
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (display) setenv("DISPLAY", display->c_str(), 1);
+    if (composeKept) unsetenv("XCOMPOSECACHE");
     if (!started) {
         Log::error("window: cannot start SDL video: ", SDL_GetError());
         return;

@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         Paths::setDataDir(dir.path());
         ImageCache::reset();
+        ImageCache::setBakedDir("");
     }
     void TearDown() override {
         ImageCache::reset();
@@ -129,6 +130,54 @@ TEST_F(ImageCacheTest, TheNextStartReadsAheadWhatTheLastStartAskedFor) {
     ImageCache::prefetchLastStart();
     EXPECT_EQ(get("menu-bg", "v1", 99).rgba, picture(10).rgba);
     EXPECT_EQ(made, 0);
+}
+
+// The build's folder stands in for the user's cache: its good entries are
+// read (and a damaged user entry goes), a stale one is drawn again and kept
+// in the user's cache, and the build's folder is never written. A first
+// start reads ahead what the build's start asked for.
+TEST_F(ImageCacheTest, TheBuildsEntriesStandInForMissingOnes) {
+    TempDir built;
+    const std::string baked = built.path() + "/content-cache";
+    ImageCache::setBakedDir("");
+    Paths::setDataDir(built.path());
+    get("menu-bg", "v1", 10);
+    get("title", "v1", 20);
+    ImageCache::endStart();
+    const std::string bakedBg = entry("menu-bg");
+    const auto bakedBytes = *Files::readBytes(bakedBg);
+
+    Paths::setDataDir(dir.path());
+    ImageCache::reset();
+    ImageCache::setBakedDir(baked);
+    made = 0;
+    ImageCache::prefetchLastStart();
+    EXPECT_EQ(get("menu-bg", "v1", 99).rgba, picture(10).rgba) << "read ahead from the build's list";
+    EXPECT_EQ(get("title", "v2", 30).rgba, picture(30).rgba) << "a stale baked entry is drawn again";
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(Files::fileExists(entry("menu-bg"))) << "a good baked entry is not copied";
+    EXPECT_TRUE(Files::fileExists(entry("title"))) << "the remade one is the user's";
+
+    ASSERT_TRUE(Files::writeText(entry("menu-bg"), "junk"));
+    ImageCache::reset();
+    ImageCache::setBakedDir(baked);
+    made = 0;
+    EXPECT_EQ(get("menu-bg", "v1", 99).rgba, picture(10).rgba);
+    EXPECT_EQ(get("title", "v2", 99).rgba, picture(30).rgba);
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(Files::fileExists(entry("menu-bg"))) << "the damaged user entry went";
+    EXPECT_EQ(*Files::readBytes(bakedBg), bakedBytes) << "the build's folder is only read";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(baked),
+                            std::filesystem::directory_iterator{}),
+              3);
+
+    // Without the build's folder, everything is drawn as before.
+    std::filesystem::remove(entry("title"));
+    ImageCache::reset();
+    ImageCache::setBakedDir("");
+    made = 0;
+    get("menu-bg", "v1", 40);
+    EXPECT_EQ(made, 1);
 }
 
 }  // namespace
