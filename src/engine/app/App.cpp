@@ -55,6 +55,11 @@ App::App(const Options& opts) : opts_(opts), previous_(g_app), started_(std::chr
     // heap, what a worker read and the main thread freed goes back to the
     // system at the next trim instead of staying in the worker's own heap.
     mallopt(M_ARENA_MAX, 1);
+    // Pictures and their copies (a quarter of a megabyte and up) get pages
+    // of their own, given back when freed: left to itself, the allocator
+    // raises this bound to the largest block freed and then serves them
+    // from the heap, which a page change leaves full of holes.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     g_app = this;
     Log::setLevel(opts_.logLevel);
