@@ -284,10 +284,16 @@ void App::releaseIdleMemory() {
     size_t freed =
         Texture::releaseIdle(std::chrono::seconds(1)) + render_->releaseUnused(std::chrono::seconds(1));
     if (trimmed_ && freed == 0) return;
-    trimmed_ = true;
 #ifdef __GLIBC__
+    // Once the start is over, pictures and their copies (a quarter of a
+    // megabyte and up) get pages of their own, given back when freed: left
+    // to itself, the allocator raises this bound to the largest block freed
+    // and serves them from the heap, which a page change leaves full of
+    // holes. The start keeps the heap's reuse for the art it draws.
+    if (!trimmed_) mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     malloc_trim(0);
 #endif
+    trimmed_ = true;
 }
 
 void App::frame() {

@@ -146,20 +146,16 @@ std::optional<Out> readAll(const std::string& path, size_t cap) {
         return std::nullopt;
     }
     // Sized once from the file, read straight into place; a file that grows
-    // meanwhile is read to its end, up to the cap.
+    // meanwhile is read to its end, up to the cap. The end is looked for in
+    // a small buffer of its own: growing the full one to look would copy a
+    // picture of megabytes into a buffer of twice its size.
     Out out;
     out.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;
     for (;;) {
-        if (got == out.size()) {
-            if (out.size() > cap) {
-                ::close(fd);
-                Log::warn("cannot read ", path, ": it grew past the ", cap, " bytes it can hold");
-                return std::nullopt;
-            }
-            out.resize(out.size() + 65536);
-        }
-        ssize_t n = ::read(fd, &out[got], out.size() - got);
+        char more[4096];
+        const bool full = got == out.size();
+        ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, &out[got], out.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             Log::warn("cannot read ", path, ": ", std::strerror(errno));
@@ -167,6 +163,14 @@ std::optional<Out> readAll(const std::string& path, size_t cap) {
             return std::nullopt;
         }
         if (n == 0) break;
+        if (full) {
+            if (out.size() + static_cast<size_t>(n) > cap) {
+                ::close(fd);
+                Log::warn("cannot read ", path, ": it grew past the ", cap, " bytes it can hold");
+                return std::nullopt;
+            }
+            out.insert(out.end(), more, more + n);
+        }
         got += static_cast<size_t>(n);
     }
     ::close(fd);

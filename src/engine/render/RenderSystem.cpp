@@ -97,6 +97,9 @@ bool sameOwner(const std::weak_ptr<Texture>& kept, const std::shared_ptr<Texture
     return !kept.expired() && !kept.owner_before(t) && !t.owner_before(kept);
 }
 
+// Copies of a quarter of a megabyte and up: a window's panel, a backdrop.
+constexpr long long kLargeCopy = 256 * 1024;
+
 bool opaquePixels(const Image& img) {
     for (size_t i = 3; i < img.rgba.size(); i += 4)
         if (img.rgba[i] != 255) return false;
@@ -184,6 +187,7 @@ RenderSystem::CachedTexture* RenderSystem::gpuTexture(const std::shared_ptr<Text
     e.lastUsed = frameTime_;
     if (e.uploaded) return &e;
     readForCopies_.push_back(t);
+    if (!t->resident()) makeRoom();
     const Image& img = t->image();
     if (!e.tex) {
         e.state = {};
@@ -223,13 +227,44 @@ RenderSystem::ScaledCopy* RenderSystem::scaledTexture(const std::shared_ptr<Text
     bool first = owner != textures_.end() && owner->second.firstScaled == frames_;
     if (!first && e.streak < 2) return nullptr;
     readForCopies_.push_back(t);
+    const bool readBack = !t->resident();
+    if (readBack) makeRoom();
     Image img = scaleArea(t->image(), key.sx, key.sy, key.sw, key.sh, key.dw, key.dh);
+    // A picture read back for this copy goes again at once: a new page
+    // reads all of its pictures in its first frame, and they are not all
+    // kept at once beside their copies. One read again in the same frame
+    // (another cell or size) or in the frame before (a size tweening) stays
+    // until a frame does not read it.
+    auto listed = [&t](const std::vector<std::weak_ptr<Texture>>& list) {
+        return std::any_of(list.begin(), list.end(),
+                           [&t](const std::weak_ptr<Texture>& w) { return !w.owner_before(t) && !t.owner_before(w); });
+    };
+    if (readBack && !listed(readBefore_) &&
+        std::find(releasedNow_.begin(), releasedNow_.end(), t.get()) == releasedNow_.end()) {
+        releasedNow_.push_back(t.get());
+        t->release();
+    }
     if (img.empty()) return nullptr;
     e.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!e.tex) return nullptr;
     SDL_UpdateTexture(e.tex, nullptr, img.rgba.data(), img.width * 4);
     e.owner = t;
     e.version = t->version();
+    // A window growing in or out leaves a size behind every few frames: a
+    // new size of a large cell drops its other sizes that this frame did
+    // not draw. Small cells (a glyph shown at many sizes by many labels)
+    // keep theirs.
+    const bool large = static_cast<long long>(key.dw) * key.dh * 4 >= kLargeCopy;
+    for (auto it = scaled_.begin(); large && it != scaled_.end();) {
+        const ScaledKey& k = it->first;
+        if (it->second.lastFrame != frames_ && k.texture == key.texture && k.sx == key.sx && k.sy == key.sy &&
+            k.sw == key.sw && k.sh == key.sh) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     return &e;
 }
 
@@ -256,9 +291,36 @@ void RenderSystem::sweepTextures() {
 
 size_t RenderSystem::releaseUnused(std::chrono::milliseconds idle) {
     const auto now = std::chrono::steady_clock::now();
-    auto unused = [&](unsigned lastFrame, std::chrono::steady_clock::time_point lastUsed) {
-        return lastFrame < lastWhole_ && now - lastUsed >= idle;
-    };
+    return dropCopies(
+        [&](const Texture*, unsigned lastFrame, std::chrono::steady_clock::time_point lastUsed) {
+            return lastFrame < lastWhole_ && now - lastUsed >= idle;
+        },
+        false);
+}
+
+void RenderSystem::makeRoom() {
+    // A picture read back to be drawn: something new is coming in, most
+    // often a whole page. The copies of pictures that no renderer of this
+    // frame shows go first, so the old page's copies and the new page's
+    // pictures are not all held at once (shown again, they are made again,
+    // as at a first showing).
+    if (roomMade_ == frames_) return;
+    roomMade_ = frames_;
+    std::vector<const Texture*> shown;
+    for (const auto& [key, r] : keyedScratch_)
+        for (const auto& m : r->materials())
+            if (m && m->mainTexture) shown.push_back(m->mainTexture.get());
+    std::sort(shown.begin(), shown.end());
+    dropCopies(
+        [&](const Texture* t, unsigned lastFrame, std::chrono::steady_clock::time_point) {
+            return lastFrame != frames_ && !std::binary_search(shown.begin(), shown.end(), t);
+        },
+        true);
+}
+
+size_t RenderSystem::dropCopies(
+    const std::function<bool(const Texture*, unsigned, std::chrono::steady_clock::time_point)>& unused,
+    bool midFrame) {
     auto bytes = [](SDL_Texture* t) {
         int w = 0, h = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
@@ -266,7 +328,11 @@ size_t RenderSystem::releaseUnused(std::chrono::milliseconds idle) {
     };
     size_t freed = 0;
     for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (it->second.owner.expired() || unused(it->second.lastFrame, it->second.lastUsed)) {
+        // Mid-frame, what this frame asked for stays (the copy being made
+        // has no owner yet).
+        const bool asked = midFrame && it->second.lastFrame == frames_;
+        if (!asked && (it->second.owner.expired() ||
+                       unused(it->first.texture, it->second.lastFrame, it->second.lastUsed))) {
             if (it->second.tex) {
                 freed += bytes(it->second.tex);
                 SDL_DestroyTexture(it->second.tex);
@@ -282,7 +348,8 @@ size_t RenderSystem::releaseUnused(std::chrono::milliseconds idle) {
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
         CachedTexture& e = it->second;
-        if (e.owner.expired()) {
+        // Mid-frame, the entries stay: the frame holds pointers to them.
+        if (e.owner.expired() && !midFrame) {
             if (e.tex) {
                 freed += bytes(e.tex);
                 SDL_DestroyTexture(e.tex);
@@ -292,7 +359,7 @@ size_t RenderSystem::releaseUnused(std::chrono::milliseconds idle) {
         }
         // What is known of the pixels stays; the copy is made again when
         // the picture is drawn from itself again.
-        if (e.tex && unused(e.lastFrame, e.lastUsed)) {
+        if (e.tex && !(midFrame && e.lastFrame == frames_) && unused(it->first, e.lastFrame, e.lastUsed)) {
             freed += bytes(e.tex);
             SDL_DestroyTexture(e.tex);
             e.tex = nullptr;
@@ -721,6 +788,7 @@ void RenderSystem::draw(Scene& scene, const Camera& cam, const std::vector<SDL_R
     };
     ++frames_;
     if (!limits) lastWhole_ = frames_;
+    releasedNow_.clear();
     frameTime_ = std::chrono::steady_clock::now();
     drawn_ = 0;
     if (!limits) {

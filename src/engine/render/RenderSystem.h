@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -117,6 +118,14 @@ private:
     CachedTexture* gpuTexture(const std::shared_ptr<Texture>& t, bool upload = true);
     ScaledCopy* scaledTexture(const std::shared_ptr<Texture>& t, const ScaledKey& key);
     void sweepTextures();
+    // Drops the copies `unused` says go (given the picture, the last frame
+    // and the time it was drawn); bytes freed. `midFrame`: while drawing,
+    // what this frame drew stays and no entry is erased.
+    size_t dropCopies(
+        const std::function<bool(const Texture*, unsigned, std::chrono::steady_clock::time_point)>& unused,
+        bool midFrame);
+    // Before a picture is read back to be drawn, once a frame.
+    void makeRoom();
     // The whole frame, or only inside `limits` (rectangles apart).
     void draw(Scene& scene, const Camera& cam, const std::vector<SDL_Rect>* limits);
     // The camera, masks and immediate lines: what moves every renderer.
@@ -150,6 +159,9 @@ private:
     // those that can be made again let their pixels go after a frame that
     // did not read them (a new size is copied in the frame after it shows).
     std::vector<std::weak_ptr<Texture>> readForCopies_, readBefore_;
+    // Read back and let go again in this frame; the frame room was made in.
+    std::vector<const Texture*> releasedNow_;
+    unsigned roomMade_ = 0;
     unsigned frames_ = 0;
     unsigned lastWhole_ = 0;  // the last frame drawn whole
     std::chrono::steady_clock::time_point frameTime_{};

@@ -93,6 +93,9 @@ TEST_F(FilesTest, WriteReadRoundTripAndReplace) {
     auto back = Files::readBytes(bin);
     ASSERT_TRUE(back.has_value());
     EXPECT_TRUE(*back == bytes);
+    // Held at its size: a cached picture is megabytes, and looking for the
+    // end of the file must not leave it in a buffer twice as large.
+    EXPECT_EQ(back->capacity(), bytes.size());
 
     ASSERT_TRUE(Files::writeText(text, ""));
     EXPECT_EQ(Files::readText(text).value_or("?"), "");
@@ -101,6 +104,18 @@ TEST_F(FilesTest, WriteReadRoundTripAndReplace) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.bin"}));
     EXPECT_TRUE(warnings.empty());
+}
+
+// A file whose size says nothing (or grows while read) is read to its end,
+// within the cap.
+TEST_F(FilesTest, AFileLongerThanItsSizeIsReadToItsEndWithinTheCap) {
+    const auto status = Files::readText("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(status->find("VmRSS:"), std::string::npos);
+    EXPECT_GT(status->size(), 200u);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(Files::readText("/proc/self/status", 100).has_value());
+    EXPECT_FALSE(warnings.empty());
 }
 
 TEST_F(FilesTest, FailuresReportAndLeaveNothingBehind) {

@@ -508,6 +508,83 @@ TEST_F(RenderTest, CopiesNoFrameShowsGoAndAPictureShownAgainLooksTheSame) {
     EXPECT_EQ(back.rgba, first.rgba);
 }
 
+// A page coming in: the copies of the page gone go before its pictures are
+// read back, and each picture read back to make its copy goes again at once
+// (a page reads all of its pictures in its first frame). It looks as a
+// picture never let go would.
+TEST_F(RenderTest, APageComingInReadsItsPicturesWithoutHoldingTheOldPagesCopies) {
+    open(1200, 720);
+    auto gradient = [](int shade) {
+        Image img(120, 80);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 120; ++x) {
+                auto* p = img.pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(x * 2), p[1] = static_cast<std::uint8_t>(y * 3);
+                p[2] = static_cast<std::uint8_t>(shade), p[3] = 255;
+            }
+        return img;
+    };
+    int made = 0;
+    auto tex = Texture::fromImage(gradient(200), "page");
+    tex->setRemake([&] {
+        ++made;
+        return gradient(200);
+    });
+    // The page was shown once before; its copies and pixels went since.
+    auto* page = sprite("page", design(500, 300), {3, 2}, tex);
+    frame();
+    page->node()->setActive(false);
+    frame();
+    system->releaseUnused(std::chrono::milliseconds(0));
+    tex->release();
+
+    auto* old = sprite("old", design(300, 200), {3, 2}, Texture::fromImage(gradient(10)));
+    frame();
+    ASSERT_EQ(system->scaledCopies(), 1u);
+    old->node()->setActive(false);
+    page->node()->setActive(true);
+    frame();
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(tex->resident()) << "let go once its copy was made";
+    EXPECT_EQ(system->scaledCopies(), 1u) << "the old page's copy went in the same frame";
+    const Image shown = frame();
+    EXPECT_EQ(made, 1) << "drawn from its copy";
+
+    page->material().mainTexture = Texture::fromImage(gradient(200), "reference");
+    for (int i = 0; i < 2; ++i) frame();
+    EXPECT_EQ(frame().rgba, shown.rgba);
+}
+
+// A sprite whose size changes frame by frame (a window growing in) keeps
+// only the copy of its current size when the picture is large; small ones
+// (a glyph many labels show at many sizes) keep theirs.
+TEST_F(RenderTest, AGrowingLargePictureLeavesNoCopiesOfItsSizesBehind) {
+    open(1200, 720);
+    struct Case {
+        Vec2 size;  // world units: 300 x 240 and 60 x 45 window pixels
+        size_t copies;
+    };
+    for (const Case& c : {Case{{2, 1.6f}, 1u}, Case{{0.4f, 0.3f}, 3u}}) {
+        SCOPED_TRACE(c.size.x);
+        Image img(120, 80);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 120; ++x) {
+                auto* p = img.pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(x * 2), p[1] = static_cast<std::uint8_t>(y * 3), p[2] = 90;
+                p[3] = 255;
+            }
+        auto* s = sprite("growing", design(400, 240), c.size, Texture::fromImage(std::move(img)));
+        for (float grow : {1.f, 1.1f, 1.2f}) {
+            s->size = {c.size.x * grow, c.size.y * grow};
+            for (int i = 0; i < 3; ++i) frame();
+        }
+        EXPECT_EQ(system->scaledCopies(), c.copies);
+        s->node()->setActive(false);
+        frame();
+        system->releaseUnused(std::chrono::milliseconds(0));
+    }
+}
+
 // A picture over the whole design area in a window half as large again:
 // every row of the picture comes out one colour across the whole width,
 // without a seam along the diagonal where two triangles would meet.
