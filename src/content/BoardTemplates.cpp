@@ -69,7 +69,8 @@ const BoardArt& boardArt() {
         a.back = engine::Texture::fromImage(makeTileBack(), "tile_back");
         followContrast(a.back, [](bool on) { return makeTileBack(on); });
         a.faces = cachedTileFaceTextures();
-        a.burst = engine::Texture::fromImage(makeBurstSheet(), "burst");
+        // Shown only at a match, through the renderer's copies: its pixels may go.
+        a.burst = artTexture("burst-sheet", [] { return makeBurstSheet(); }, "burst");
         a.plus = engine::Texture::fromImage(makePlusSign(kPlusDesignSize), "plus");
         followContrast(a.plus, [](bool on) { return makePlusSign(kPlusDesignSize, on); });
         return a;

@@ -11,7 +11,12 @@ struct Follower {
     std::weak_ptr<engine::Texture> texture;
     std::function<engine::Image(bool)> draw;
     bool drawnFor = false;
+    bool remakeable = false;
 };
+
+void setRemake(engine::Texture& t, const Follower& f, bool on) {
+    if (f.remakeable) t.setRemake([draw = f.draw, on] { return draw(on); });
+}
 
 std::vector<Follower>& followers() {
     static std::vector<Follower> list;
@@ -20,15 +25,20 @@ std::vector<Follower>& followers() {
 
 void bring(Follower& f, bool on) {
     if (f.drawnFor == on) return;
-    if (auto t = f.texture.lock()) t->replace(f.draw(on));
+    if (auto t = f.texture.lock()) {
+        t->replace(f.draw(on));
+        setRemake(*t, f, on);
+    }
     f.drawnFor = on;
 }
 
 }  // namespace
 
-void followContrast(const std::shared_ptr<engine::Texture>& texture, std::function<engine::Image(bool)> draw) {
+void followContrast(const std::shared_ptr<engine::Texture>& texture, std::function<engine::Image(bool)> draw,
+                    bool remakeable) {
     if (!texture) return;
-    Follower f{texture, std::move(draw), false};
+    Follower f{texture, std::move(draw), false, remakeable};
+    setRemake(*texture, f, false);
     bring(f, settings::current().highContrast);
     auto& list = followers();
     // Texts are made per language: drop the textures gone since, now and then.

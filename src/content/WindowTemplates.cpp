@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "content/ContrastArt.h"
+#include "content/art/ArtCache.h"
 #include "content/art/Canvas.h"
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/SimpleButton.h"
@@ -54,8 +56,16 @@ TexturePtr windowPanelTexture(int designWidth, int designHeight, bool titled, Ri
     auto& t = cache[{designWidth, designHeight, titled, static_cast<int>(ribbon)}];
     if (!t) {
         const int band = titled ? kTitleBand : 0;
-        t = engine::Texture::fromImage(makeWindowPanel(designWidth, designHeight, band, ribbon), "window_panel");
-        followContrast(t, [=](bool on) { return makeWindowPanel(designWidth, designHeight, band, ribbon, on); });
+        // Large and shown only through the renderer's copies: kept in the
+        // content cache, one entry per contrast, so its pixels may go.
+        auto draw = [=](bool on) {
+            const std::string key = "window-panel-" + std::to_string(designWidth) + "x" +
+                                    std::to_string(designHeight) + "-" + std::to_string(band) + "-" +
+                                    std::to_string(static_cast<int>(ribbon)) + (on ? "-contrast" : "");
+            return cachedArt(key, "", [=] { return makeWindowPanel(designWidth, designHeight, band, ribbon, on); });
+        };
+        t = engine::Texture::fromImage(draw(false), "window_panel");
+        followContrast(t, draw, true);
     }
     return t;
 }

@@ -81,9 +81,10 @@ void Texture::replace(Image image) {
 }
 
 void Texture::setRemake(std::function<Image()> remake) {
-    bool first = !remake_;
     remake_ = std::move(remake);
-    if (!first || !remake_) return;
+    // Listed once, also when a replace() came between two remakes.
+    if (listed_ || !remake_) return;
+    listed_ = true;
     Remakeable& r = remakeable();
     std::lock_guard<std::mutex> lock(r.mutex);
     r.list.push_back(weak_from_this());

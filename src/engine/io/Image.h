@@ -60,6 +60,7 @@ private:
     mutable Image image_;
     std::function<Image()> remake_;
     mutable bool released_ = false;
+    bool listed_ = false;
     mutable std::chrono::steady_clock::time_point read_ = std::chrono::steady_clock::now();
     int width_ = 0, height_ = 0;
     std::string name_;
