@@ -285,12 +285,9 @@ void App::releaseIdleMemory() {
         Texture::releaseIdle(std::chrono::seconds(1)) + render_->releaseUnused(std::chrono::seconds(1));
     if (trimmed_ && freed == 0) return;
 #ifdef __GLIBC__
-    // Once the start is over, pictures and their copies (a quarter of a
-    // megabyte and up) get pages of their own, given back when freed: left
-    // to itself, the allocator raises this bound to the largest block freed
-    // and serves them from the heap, which a page change leaves full of
-    // holes. The start keeps the heap's reuse for the art it draws.
-    if (!trimmed_) mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // The allocator keeps its own mmap threshold: with a fixed one, live
+    // rounds crashed in SDL's software blitter, reading just past a block
+    // that had pages of its own.
     malloc_trim(0);
 #endif
     trimmed_ = true;
