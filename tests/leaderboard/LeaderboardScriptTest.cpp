@@ -67,6 +67,12 @@ TEST_F(LeaderboardScriptTest, TwoPlayersSeeEachOtherInOrder) {
     step(*ann, "tapname RankBtn\nwait 1\ntapname NameButton\ntype Ann\nkey Return\nwait 0.5\n");
     // The new name goes with the next request the sync spacing allows.
     json a = step(*ann, "wait 6\n" + std::string(kNet))["leaderboard"];
+    // The board read may be answered before the upload that carries the
+    // name: the next read shows the row.
+    for (int i = 0; i < 10 && !(a["lines"].is_array() && !a["lines"].empty() &&
+                                std::string(a["lines"][0]).rfind("1. ", 0) == 0);
+         ++i)
+        a = step(*ann, "wait 1\n" + std::string(kNet))["leaderboard"];
     ASSERT_EQ(a.value("state", ""), "online") << a.dump();
     EXPECT_EQ(std::string(a["lines"][0]).rfind("1. Ann  (you) 6,460", 0), 0u) << a.dump();
 
